@@ -1,0 +1,56 @@
+#include "display/box_view.h"
+
+#include <cmath>
+#include <limits>
+
+namespace particulas {
+
+namespace {
+
+constexpr int kBackground = 0;
+constexpr int kForeground = 15;
+constexpr int kOrigin = 100;  // pixel of the box corner x = 0, y = 0
+constexpr int kParticleRadius = 2;
+// Offsets of the piston's top and bottom rows from Ly, single precision as
+// the model has them.
+constexpr float kPistonTopOffset = 103.0f;
+constexpr float kPistonBottomOffset = 107.0f;
+
+}  // namespace
+
+std::int16_t screen_int(Real value) {
+    const Real whole = std::trunc(value);
+    if (!(whole >= -32768.0L && whole <= 32767.0L)) return std::numeric_limits<std::int16_t>::min();
+    return static_cast<std::int16_t>(whole);
+}
+
+void redraw_box(Graphics& g, const Gas& gas) {
+    setfillstyle(g, kEmptyFill, kBackground);
+    bar(g, 99, 99, 401, 407);
+
+    const Real ly = gas.Ly;
+    rectangle(g, 99, screen_int(Real{kPistonTopOffset} + ly), 401,
+              screen_int(Real{kPistonBottomOffset} + ly));
+
+    line(g, 98, 98, 402, 98);
+    line(g, 402, 407, 402, 98);
+    // The left side stops five rows above the right one: that is the
+    // picture users know, and it is kept.
+    line(g, 98, 402, 98, 98);
+
+    // No bottom side: row 407 between the sides is painted out, over the
+    // piston's lower edge when the piston stands at 300.
+    setcolor(g, kBackground);
+    line(g, 99, 407, 401, 407);
+    setcolor(g, kForeground);
+
+    for (int n = 0; n < kParticles; ++n) {
+        // 16-bit screen arithmetic: the offset is added to the truncated
+        // value and wraps as a 16-bit integer would.
+        const auto column = static_cast<std::int16_t>(screen_int(gas.x[n]) + kOrigin);
+        const auto row = static_cast<std::int16_t>(screen_int(gas.y[n]) + kOrigin);
+        circle(g, column, row, kParticleRadius);
+    }
+}
+
+}  // namespace particulas

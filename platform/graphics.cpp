@@ -1,0 +1,151 @@
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/font8x8.h"
+
+namespace particulas {
+
+namespace {
+
+// 64-bit throughout: differences of two ints and the circle's decision
+// variable cannot overflow, whatever the caller passes.
+using Coord = long long;
+
+void plot(Graphics& g, Coord x, Coord y, int colour) {
+    if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
+    g.pixels[y][x] = static_cast<std::uint8_t>(colour);
+}
+
+// round(i * m / n) with halves rounded up, for 0 <= i <= n and m <= n, both
+// below 2^32: the split into quotient and remainder keeps it within 64 bits.
+std::uint64_t nearest_step(std::uint64_t i, std::uint64_t m, std::uint64_t n) {
+    if (n == 0) return 0;
+    const std::uint64_t p = i * m;
+    return p / n + (2 * (p % n) + n) / (2 * n);
+}
+
+}  // namespace
+
+void initgraph(Graphics& g, int* grdriver, int* grmode, const char* /*path*/) {
+    std::memset(g.pixels, 0, sizeof g.pixels);
+    g.colour = kColours - 1;
+    g.background = 0;
+    g.fill_pattern = kSolidFill;
+    g.fill_colour = kColours - 1;
+    if (grdriver != nullptr) *grdriver = kDriverVga;
+    if (grmode != nullptr) *grmode = kModeVgaHigh;
+}
+
+void closegraph(Graphics& g) { std::memset(g.pixels, 0, sizeof g.pixels); }
+
+int getmaxx(const Graphics&) { return kScreenWidth - 1; }
+int getmaxy(const Graphics&) { return kScreenHeight - 1; }
+
+void setcolor(Graphics& g, int colour) { g.colour = colour & (kColours - 1); }
+
+void setfillstyle(Graphics& g, int pattern, int colour) {
+    if (pattern != kEmptyFill && pattern != kSolidFill) return;
+    g.fill_pattern = pattern;
+    g.fill_colour = colour & (kColours - 1);
+}
+
+void putpixel(Graphics& g, int x, int y, int colour) { plot(g, x, y, colour & (kColours - 1)); }
+
+void line(Graphics& g, int x1, int y1, int x2, int y2) {
+    // Walk the major axis one pixel at a time, but only over the stretch
+    // that lies on the screen, so that a line reaching far off the screen
+    // costs no more than one that stays on it.
+    const Coord dx = Coord{x2} - x1;
+    const Coord dy = Coord{y2} - y1;
+    const bool x_major = std::llabs(dx) >= std::llabs(dy);
+    const Coord a1 = x_major ? x1 : y1;
+    const Coord b1 = x_major ? y1 : x1;
+    const Coord da = x_major ? dx : dy;
+    const Coord db = x_major ? dy : dx;
+    const Coord extent = x_major ? kScreenWidth : kScreenHeight;
+    const Coord n = std::llabs(da);
+    const Coord m = std::llabs(db);
+    const Coord sa = da < 0 ? -1 : 1;
+    const Coord sb = db < 0 ? -1 : 1;
+
+    Coord first = sa > 0 ? -a1 : a1 - (extent - 1);
+    Coord last = sa > 0 ? (extent - 1) - a1 : a1;
+    first = std::max<Coord>(first, 0);
+    last = std::min(last, n);
+    for (Coord i = first; i <= last; ++i) {
+        const Coord a = a1 + sa * i;
+        const Coord b = b1 + sb * static_cast<Coord>(nearest_step(static_cast<std::uint64_t>(i),
+                                                                  static_cast<std::uint64_t>(m),
+                                                                  static_cast<std::uint64_t>(n)));
+        if (x_major) {
+            plot(g, a, b, g.colour);
+        } else {
+            plot(g, b, a, g.colour);
+        }
+    }
+}
+
+void rectangle(Graphics& g, int left, int top, int right, int bottom) {
+    line(g, left, top, right, top);
+    line(g, right, top, right, bottom);
+    line(g, right, bottom, left, bottom);
+    line(g, left, bottom, left, top);
+}
+
+void bar(Graphics& g, int left, int top, int right, int bottom) {
+    const int colour = g.fill_pattern == kEmptyFill ? g.background : g.fill_colour;
+    const int x0 = std::max(std::min(left, right), 0);
+    const int x1 = std::min(std::max(left, right), kScreenWidth - 1);
+    const int y0 = std::max(std::min(top, bottom), 0);
+    const int y1 = std::min(std::max(top, bottom), kScreenHeight - 1);
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) g.pixels[y][x] = static_cast<std::uint8_t>(colour);
+    }
+}
+
+void circle(Graphics& g, int x, int y, int radius) {
+    if (radius < 0) return;
+    const Coord cx = x, cy = y, r = radius;
+    if (cx + r < 0 || cx - r >= kScreenWidth || cy + r < 0 || cy - r >= kScreenHeight) return;
+
+    // Midpoint circle: one octant computed, eight plotted.
+    Coord px = 0, py = r, d = 1 - r;
+    while (px <= py) {
+        const Coord offsets[8][2] = {{px, py},  {-px, py},  {px, -py},  {-px, -py},
+                                     {py, px},  {-py, px},  {py, -px},  {-py, -px}};
+        for (const auto& o : offsets) plot(g, cx + o[0], cy + o[1], g.colour);
+        if (d < 0) {
+            d += 2 * px + 3;
+        } else {
+            d += 2 * (px - py) + 5;
+            --py;
+        }
+        ++px;
+    }
+}
+
+void outtextxy(Graphics& g, int x, int y, const char* text) {
+    if (text == nullptr) return;
+    Coord left = x;
+    for (const char* c = text; *c != '\0'; ++c, left += kGlyphSize) {
+        const Glyph& glyph = glyph_of(static_cast<unsigned char>(*c));
+        for (int row = 0; row < kGlyphSize; ++row) {
+            for (int col = 0; col < kGlyphSize; ++col) {
+                if (glyph[row] & (0x80u >> col)) plot(g, left + col, Coord{y} + row, g.colour);
+            }
+        }
+    }
+}
+
+std::uint32_t palette_rgb(int colour) {
+    static constexpr std::uint32_t kVga[kColours] = {
+        0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+    };
+    return kVga[colour & (kColours - 1)];
+}
+
+}  // namespace particulas

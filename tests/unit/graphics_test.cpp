@@ -1,0 +1,295 @@
+#include "platform/graphics.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "picture_match.h"
+#include "platform/font8x8.h"
+#include "platform/png_file.h"
+
+namespace particulas {
+namespace {
+
+using testing::region_matches;
+
+using Pixel = std::pair<int, int>;
+
+class GraphicsTest : public ::testing::Test {
+protected:
+    void SetUp() override { initgraph(g, nullptr, nullptr, ""); }
+
+    // The pixels that are not black, as (column, row).
+    std::set<Pixel> lit() const {
+        std::set<Pixel> out;
+        for (int y = 0; y < kScreenHeight; ++y) {
+            for (int x = 0; x < kScreenWidth; ++x) {
+                if (g.pixels[y][x] != 0) out.insert({x, y});
+            }
+        }
+        return out;
+    }
+
+    std::unique_ptr<Graphics> screen = std::make_unique<Graphics>();
+    Graphics& g = *screen;
+};
+
+TEST_F(GraphicsTest, InitgraphClearsTheScreenAndRestoresEveryDefault) {
+    g.pixels[0][0] = 7;
+    g.pixels[479][639] = 7;
+    setcolor(g, 3);
+    setfillstyle(g, kEmptyFill, 5);
+    int driver = 0, mode = 77;
+    initgraph(g, &driver, &mode, "");
+
+    EXPECT_EQ(driver, 9);
+    EXPECT_EQ(mode, 2);
+    EXPECT_TRUE(lit().empty());
+    EXPECT_EQ(g.colour, 15);
+    EXPECT_EQ(g.background, 0);
+    // Solid fill in the highest colour, as a bar straight after start shows.
+    bar(g, 10, 10, 11, 11);
+    EXPECT_EQ(g.pixels[10][10], 15);
+    EXPECT_EQ(getmaxx(g), 639);
+    EXPECT_EQ(getmaxy(g), 479);
+}
+
+TEST_F(GraphicsTest, ClosegraphLeavesABlankScreen) {
+    bar(g, 0, 0, 639, 479);
+    closegraph(g);
+    EXPECT_TRUE(lit().empty());
+}
+
+TEST_F(GraphicsTest, ColoursAreTakenModuloSixteen) {
+    setcolor(g, 16 + 14);
+    line(g, 0, 0, 0, 0);
+    EXPECT_EQ(g.pixels[0][0], 14);
+    EXPECT_EQ(palette_rgb(16 + 14), palette_rgb(14));
+}
+
+TEST(Palette, IsTheStandardVgaPalette) {
+    const std::uint32_t vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                   0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(palette_rgb(c), vga[c]) << "colour " << c;
+}
+
+struct LineCase {
+    const char* name;
+    int x1, y1, x2, y2;
+    std::vector<std::string> drawing;  // from pixel (0, 0)
+    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LineTest : public GraphicsTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineTest, LightsThePixelsNearestTheLineWithBothEnds) {
+    const LineCase& c = GetParam();
+    line(g, c.x1, c.y1, c.x2, c.y2);
+    EXPECT_TRUE(region_matches(g, 0, 0, c.drawing, std::string("line_") + c.name));
+    // Nothing outside the drawing either.
+    std::size_t in_drawing = 0;
+    for (const auto& row : c.drawing) in_drawing += static_cast<std::size_t>(std::count(row.begin(), row.end(), '#'));
+    EXPECT_EQ(lit().size(), in_drawing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, LineTest,
+    ::testing::Values(
+        LineCase{"point", 2, 1, 2, 1, {"....", "..#."}},
+        LineCase{"rightwards", 1, 0, 5, 0, {".#####"}},
+        LineCase{"leftwards", 5, 0, 1, 0, {".#####"}},
+        LineCase{"upwards", 0, 4, 0, 1, {".", "#", "#", "#", "#"}},
+        LineCase{"diagonal", 3, 3, 0, 0, {"#...", ".#..", "..#.", "...#"}},
+        LineCase{"shallow", 0, 0, 6, 2, {"##.....", "..###..", ".....##"}},
+        LineCase{"steep", 0, 0, 1, 4, {"#.", "#.", ".#", ".#", ".#"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GraphicsTest, LinesReachingFarOffTheScreenKeepTheirOnScreenPixels) {
+    line(g, -1000000, 7, 1000000, 7);
+    line(g, INT_MIN, INT_MIN, INT_MAX, INT_MAX);  // the screen's diagonal
+    std::set<Pixel> want;
+    for (int x = 0; x < kScreenWidth; ++x) want.insert({x, 7});
+    for (int i = 0; i < kScreenHeight; ++i) want.insert({i, i});
+    EXPECT_EQ(lit(), want);
+}
+
+TEST_F(GraphicsTest, RectangleDrawsTheOutlineAndLeavesTheInside) {
+    setfillstyle(g, kSolidFill, 9);
+    bar(g, 0, 0, 6, 4);
+    setcolor(g, 15);
+    rectangle(g, 1, 1, 5, 3);
+    for (int y = 0; y <= 4; ++y) {
+        for (int x = 0; x <= 6; ++x) {
+            const bool edge = (y == 1 || y == 3 || x == 1 || x == 5) && y >= 1 && y <= 3 && x >= 1 && x <= 5;
+            EXPECT_EQ(g.pixels[y][x], edge ? 15 : 9) << "(" << x << ", " << y << ")";
+        }
+    }
+}
+
+TEST_F(GraphicsTest, BarFillsEdgesIncludedWithTheFillSetting) {
+    setcolor(g, 14);  // no outline in the drawing colour
+    setfillstyle(g, kSolidFill, 15);
+    bar(g, 4, 2, 1, 1);  // corners in either order
+    setfillstyle(g, kEmptyFill, 15);  // the empty pattern paints the background
+    bar(g, 2, 1, 2, 2);
+    EXPECT_TRUE(region_matches(g, 0, 0, {".....", ".#.##", ".#.##", "....."}, "bar_fill"));
+}
+
+TEST_F(GraphicsTest, AnUnknownFillPatternLeavesTheFillSettingAlone) {
+    setfillstyle(g, kEmptyFill, 0);
+    setfillstyle(g, 5, 14);
+    EXPECT_EQ(g.fill_pattern, kEmptyFill);
+    EXPECT_EQ(g.fill_colour, 0);
+}
+
+TEST_F(GraphicsTest, CircleOfRadiusTwoIsFivePixelsAcrossWithItsAxisPointsLit) {
+    circle(g, 10, 10, 2);
+    EXPECT_TRUE(region_matches(g, 8, 8,
+                               {".###.",
+                                "#...#",
+                                "#...#",
+                                "#...#",
+                                ".###."},
+                               "circle_r2"));
+    EXPECT_EQ(lit().size(), 12u);
+}
+
+TEST_F(GraphicsTest, CircleRadiusZeroIsItsCentreAndNegativeDrawsNothing) {
+    circle(g, 3, 3, 0);
+    circle(g, 20, 20, -1);
+    EXPECT_EQ(lit(), (std::set<Pixel>{{3, 3}}));
+}
+
+TEST_F(GraphicsTest, DrawingAtTheCornersIsClippedWithoutWrapping) {
+    circle(g, 0, 0, 2);
+    circle(g, 639, 479, 2);
+    bar(g, -5, 470, 1, 500);
+    outtextxy(g, 636, 200, "HH");
+    outtextxy(g, -4, -4, "H");
+    for (const Pixel& p : lit()) {
+        const auto [x, y] = p;
+        const bool corner_circle = (x <= 2 && y <= 2) || (x >= 637 && y >= 477);
+        const bool corner_bar = x <= 1 && y >= 470;
+        const bool clipped_text = (x >= 636 && y >= 200 && y < 208) || (x < 4 && y < 4);
+        EXPECT_TRUE(corner_circle || corner_bar || clipped_text) << "stray pixel (" << x << ", " << y << ")";
+    }
+    EXPECT_EQ(g.pixels[2][0], 15);
+    EXPECT_EQ(g.pixels[477][639], 15);
+    EXPECT_EQ(g.pixels[479][0], 15);
+    // The part of the H that fits: its left stroke, column 637.
+    EXPECT_EQ(g.pixels[203][637], 15);
+}
+
+TEST_F(GraphicsTest, TextPutsOneGlyphPerEightPixelCell) {
+    setcolor(g, 14);
+    outtextxy(g, 3, 5, "AB\x7f");
+    for (int n = 0; n < 3; ++n) {
+        const Glyph& glyph = glyph_of(static_cast<unsigned char>("AB\x7f"[n]));
+        for (int row = 0; row < 8; ++row) {
+            for (int col = 0; col < 8; ++col) {
+                const bool set = glyph[row] & (0x80 >> col);
+                EXPECT_EQ(g.pixels[5 + row][3 + 8 * n + col], set ? 14 : 0)
+                    << "character " << n << " row " << row << " col " << col;
+            }
+        }
+    }
+    // Nothing outside the three cells.
+    for (const Pixel& p : lit()) {
+        EXPECT_TRUE(p.first >= 3 && p.first < 27 && p.second >= 5 && p.second < 13);
+    }
+}
+
+TEST(Font, EveryPrintableCharacterHasItsOwnVisibleGlyph) {
+    std::set<Glyph> seen;
+    for (int c = kFirstGlyph; c <= kLastGlyph; ++c) {
+        const Glyph& glyph = glyph_of(static_cast<unsigned char>(c));
+        int pixels = 0;
+        for (std::uint8_t row : glyph) {
+            pixels += std::popcount(row);
+            EXPECT_EQ(row & 0x01, 0) << "'" << static_cast<char>(c) << "' touches its neighbour";
+        }
+        if (c == ' ') {
+            EXPECT_EQ(pixels, 0);
+        } else {
+            EXPECT_GT(pixels, 0) << "'" << static_cast<char>(c) << "' is blank";
+        }
+        EXPECT_TRUE(seen.insert(glyph).second) << "'" << static_cast<char>(c) << "' looks like another character";
+    }
+    EXPECT_EQ(glyph_of(31), Glyph{});
+    EXPECT_EQ(glyph_of(127), Glyph{});
+    EXPECT_EQ(glyph_of(200), Glyph{});
+}
+
+TEST(Font, CapitalsStandOnRowSixAndDescendersReachRowSeven) {
+    for (int c = 'A'; c <= 'Z'; ++c) EXPECT_NE(glyph_of(c)[6], 0) << static_cast<char>(c);
+    for (int c = 'A'; c <= 'Z'; ++c) EXPECT_EQ(glyph_of(c)[7], 0) << static_cast<char>(c);
+    for (char c : std::string("gjpqy")) EXPECT_NE(glyph_of(c)[7], 0) << c;
+}
+
+// The picture as libpng reads it back, 0xRRGGBB per pixel.
+std::vector<std::uint32_t> read_png_rgb(const std::string& path) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    if (image.width != kScreenWidth || image.height != kScreenHeight ||
+        !png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    std::vector<std::uint32_t> out;
+    for (std::size_t n = 0; n + 2 < rgb.size(); n += 3) {
+        out.push_back(std::uint32_t{rgb[n]} << 16 | std::uint32_t{rgb[n + 1]} << 8 | rgb[n + 2]);
+    }
+    return out;
+}
+
+TEST_F(GraphicsTest, PngHoldsThePictureInPaletteColours) {
+    for (int c = 0; c < 16; ++c) putpixel(g, c, 0, c);
+    putpixel(g, 639, 479, 14);
+    const std::string path = "graphics_test_picture.png";
+    std::string why;
+    ASSERT_TRUE(write_png(g, path, &why)) << why;
+
+    const std::vector<std::uint32_t> rgb = read_png_rgb(path);
+    ASSERT_EQ(rgb.size(), std::size_t{kScreenWidth} * kScreenHeight);
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(rgb[c], palette_rgb(c)) << "colour " << c;
+    EXPECT_EQ(rgb.back(), 0xFFFF55u);
+    EXPECT_EQ(rgb[kScreenWidth + 1], 0u);
+    std::remove(path.c_str());
+}
+
+TEST_F(GraphicsTest, PngFailureTellsTheSystemsReason) {
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    std::vector<Case> cases = {{"no_such_folder/picture.png", std::strerror(ENOENT)}};
+    if (std::filesystem::exists("/dev/full")) cases.push_back({"/dev/full", std::strerror(ENOSPC)});
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(write_png(g, c.path, &why)) << c.path;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.path << ": " << why;
+        EXPECT_NE(why.find(c.path), std::string::npos) << why;
+    }
+    EXPECT_FALSE(write_png(g, "no_such_folder/picture.png", nullptr));
+}
+
+}  // namespace
+}  // namespace particulas

@@ -1,0 +1,90 @@
+// Picture comparisons for tests on the in-memory screen.
+//
+// A region of the screen is compared with a small drawing in text, one
+// character per pixel.  When they differ the test fails naming the first
+// differing pixel, and three pictures are left in the working folder: the
+// actual screen, the screen as expected, and a diff that shows matching
+// pixels of the region dimmed and differing ones in bright red.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/png_file.h"
+
+namespace particulas::testing {
+
+// '.' black, '#' white, 'Y' yellow, '?' any colour.
+inline int drawing_colour(char c) {
+    switch (c) {
+        case '.': return 0;
+        case '#': return 15;
+        case 'Y': return 14;
+        default: return -1;
+    }
+}
+
+inline std::string save_picture(const Graphics& g, const std::string& file) {
+    std::string why;
+    const std::filesystem::path path = std::filesystem::absolute(file);
+    if (!write_png(g, path.string(), &why)) return "(not written: " + why + ")";
+    return path.string();
+}
+
+// The two screens are the same pixel for pixel.
+inline ::testing::AssertionResult pictures_equal(const Graphics& actual, const Graphics& expected,
+                                                 const std::string& name) {
+    auto diff = std::make_unique<Graphics>();
+    int mismatches = 0;
+    std::ostringstream first;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const int got = actual.pixels[y][x], want = expected.pixels[y][x];
+            if (got != want && mismatches++ == 0) {
+                first << "pixel (" << x << ", " << y << ") is " << got << ", want " << want;
+            }
+            diff->pixels[y][x] = static_cast<std::uint8_t>(got != want ? 12 : got == 0 ? 0 : 8);
+        }
+    }
+    if (mismatches == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << name << ": " << mismatches << " pixel(s) differ, first " << first.str()
+           << "\n  actual:   " << save_picture(actual, name + ".actual.png")
+           << "\n  expected: " << save_picture(expected, name + ".expected.png")
+           << "\n  diff:     " << save_picture(*diff, name + ".diff.png");
+}
+
+// Whether the region with its top-left pixel at (left, top) looks like
+// `rows`.  `name` names the pictures written on a mismatch.
+inline ::testing::AssertionResult region_matches(const Graphics& g, int left, int top,
+                                                 const std::vector<std::string>& rows,
+                                                 const std::string& name) {
+    auto expected = std::make_unique<Graphics>(g);
+    std::ostringstream as_drawn;
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        as_drawn << "\n    \"";
+        for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
+            const int x = left + c, y = top + r;
+            if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) {
+                return ::testing::AssertionFailure()
+                       << name << ": the drawing reaches off the screen at (" << x << ", " << y << ")";
+            }
+            const int want = drawing_colour(rows[r][c]);
+            if (want >= 0) expected->pixels[y][x] = static_cast<std::uint8_t>(want);
+            const int got = g.pixels[y][x];
+            as_drawn << (got == 0 ? '.' : got == 15 ? '#' : got == 14 ? 'Y' : '*');
+        }
+        as_drawn << "\",";
+    }
+    ::testing::AssertionResult same = pictures_equal(g, *expected, name);
+    if (!same) same << "\n  region as drawn (* for other colours):" << as_drawn.str();
+    return same;
+}
+
+}  // namespace particulas::testing
