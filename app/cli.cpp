@@ -1,0 +1,146 @@
+#include "app/cli.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "platform/key_names.h"
+
+namespace particulas {
+
+namespace {
+
+// A whole decimal number in [low, high], nothing else: no sign unless
+// negative numbers are allowed, no spaces, no trailing text.
+std::optional<long> whole_number(const std::string& text, long low, long high) {
+    long value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first == last) return std::nullopt;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::optional<double> positive_real(const std::string& text) {
+    double value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first == last) return std::nullopt;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last || !std::isfinite(value) || value <= 0) return std::nullopt;
+    return value;
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+}  // namespace
+
+std::string usage_text() {
+    return
+        "Usage: particulas [OPTION]...\n"
+        "An ideal gas of 1000 free particles in a box closed by a moving piston.\n"
+        "It shows the gas, writes the pressures on three walls to pressao.dat and\n"
+        "P.V/T to pvt.dat every 200 sweeps, and a histogram of the y velocities to\n"
+        "VEL_n.DAT when H is pressed.  Keys: H histogram, I reverse the piston,\n"
+        "ESC end.\n"
+        "\n"
+        "Options:\n"
+        "  --headless          run without a window (the picture is drawn in memory)\n"
+        "                        particulas --headless --sweeps 4000\n"
+        "  --seed N            seed the gas with N (0 to 65535) instead of the clock\n"
+        "                        particulas --seed 42\n"
+        "  --sweeps N          end after pass N, as if ESC were pressed then\n"
+        "                        particulas --headless --sweeps 20000\n"
+        "  --key PASS:KEY      press KEY just before the key poll of pass PASS\n"
+        "                      (passes count from 1; repeatable).  KEY is one\n"
+        "                      character, ESC, ENTER, TAB, BACKSPACE, UP, DOWN, LEFT,\n"
+        "                      RIGHT, PGUP, PGDN, HOME, END, INS, DEL, F1..F10,\n"
+        "                      ALT+F1..ALT+F10, or #N for the raw code N (0 to 255)\n"
+        "                        particulas --headless --sweeps 500 --key 1:H --key 300:I\n"
+        "  --pace N            at most N sweeps a second, so that the piston can be\n"
+        "                      followed by eye (default: as fast as the machine goes)\n"
+        "                        particulas --pace 200\n"
+        "  --screenshot FILE   write the picture as it stands at the end to FILE (PNG)\n"
+        "                        particulas --headless --seed 7 --sweeps 25 --screenshot shot.png\n"
+        "  --help              show this help and exit\n"
+        "  --version           show the version and exit\n"
+        "\n"
+        "Exit status: 0 when all went well; 1 when a data file could not be written\n"
+        "(the run goes on without it); 2 for a bad command line; 255 when no window\n"
+        "could be opened.\n";
+}
+
+ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) {
+    ParsedCommandLine parsed;
+    Options& o = parsed.options;
+    auto fail = [&parsed](const std::string& message) {
+        parsed.error = message;
+        return parsed;
+    };
+
+    for (std::size_t n = 0; n < arguments.size(); ++n) {
+        std::string option = arguments[n];
+        std::optional<std::string> inline_value;
+        if (option.rfind("--", 0) == 0) {
+            const auto equals = option.find('=');
+            if (equals != std::string::npos) {
+                inline_value = option.substr(equals + 1);
+                option.resize(equals);
+            }
+        }
+        auto takes_value = [](const std::string& name) {
+            return name == "--seed" || name == "--sweeps" || name == "--key" || name == "--pace" ||
+                   name == "--screenshot";
+        };
+        if (!takes_value(option) && inline_value) {
+            return fail("option " + option + " takes no value");
+        }
+        std::string value;
+        if (takes_value(option)) {
+            if (inline_value) {
+                value = *inline_value;
+            } else if (n + 1 < arguments.size()) {
+                value = arguments[++n];
+            } else {
+                return fail("option " + option + " needs a value");
+            }
+        }
+
+        if (option == "--help" || option == "-h") {
+            o.help = true;
+        } else if (option == "--version") {
+            o.version = true;
+        } else if (option == "--headless") {
+            o.headless = true;
+        } else if (option == "--seed") {
+            auto seed = whole_number(value, 0, 65535);
+            if (!seed) return fail("invalid seed " + quoted(value) + ": a whole number from 0 to 65535 is expected");
+            o.seed = static_cast<std::uint16_t>(*seed);
+        } else if (option == "--sweeps") {
+            auto sweeps = whole_number(value, 1, std::numeric_limits<long>::max());
+            if (!sweeps) return fail("invalid sweep count " + quoted(value) + ": a whole number of at least 1 is expected");
+            o.sweeps = *sweeps;
+        } else if (option == "--pace") {
+            auto pace = positive_real(value);
+            if (!pace) return fail("invalid pace " + quoted(value) + ": a number of sweeps a second above 0 is expected");
+            o.pace = *pace;
+        } else if (option == "--screenshot") {
+            if (value.empty()) return fail("option --screenshot needs a file name");
+            o.screenshot = value;
+        } else if (option == "--key") {
+            const auto colon = value.find(':');
+            if (colon == std::string::npos) return fail("invalid key " + quoted(value) + ": PASS:KEY is expected, as in 300:I");
+            auto pass = whole_number(value.substr(0, colon), 1, std::numeric_limits<long>::max());
+            if (!pass) return fail("invalid pass in key " + quoted(value) + ": passes count from 1");
+            auto codes = key_codes(std::string_view(value).substr(colon + 1));
+            if (!codes) return fail("unknown key name " + quoted(value.substr(colon + 1)) + " in " + quoted(value));
+            o.keys.push_back({*pass, *codes});
+        } else {
+            return fail("unknown option " + quoted(arguments[n]));
+        }
+    }
+    return parsed;
+}
+
+}  // namespace particulas

@@ -1,0 +1,38 @@
+// The command line.  With no arguments the program runs as it always has:
+// a window, a gas seeded from the clock, no end but ESC.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace particulas {
+
+struct ScriptedKey {
+    long pass = 0;                     // passes count from 1
+    std::vector<std::uint8_t> codes;   // the codes the key produces
+};
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::optional<std::uint16_t> seed;  // nullopt: the clock
+    long sweeps = 0;                    // end after this pass; 0: no limit
+    double pace = 0;                    // sweeps a second; 0: flat out
+    std::string screenshot;             // PNG of the picture at the end
+    std::vector<ScriptedKey> keys;
+};
+
+struct ParsedCommandLine {
+    Options options;
+    std::string error;  // empty when the line was good
+};
+
+ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments);
+
+// The --help text.
+std::string usage_text();
+
+}  // namespace particulas

@@ -1,0 +1,56 @@
+// The files a run writes: "pressao.dat" (measurement number and the three
+// pressures) and "pvt.dat" (P.V/T), one line each per measurement, and the
+// velocity histograms VEL_n.DAT.  Fields are separated by " ; ", lines end
+// in CR LF, numbers are the text of gcvt(), there is no header line.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/text_file.h"
+#include "sim/gas.h"
+
+namespace particulas {
+
+inline constexpr int kLineBuffer = 200;
+inline constexpr const char* kPressureFile = "pressao.dat";
+inline constexpr const char* kPvtFile = "pvt.dat";
+inline constexpr const char* kSeparator = " ; ";
+
+// Significant digits of each field.  The measurement number is written with
+// 10 so that every 32-bit count reads as its exact whole number.
+inline constexpr int kDigitsNumber = 10;
+inline constexpr int kDigitsPressure = 6;
+inline constexpr int kDigitsPvt = 8;
+inline constexpr int kDigitsHistogram = 6;
+
+struct DataFiles {
+    TextFile arquivo;  // "pressao.dat"
+    TextFile arqPVT;   // "pvt.dat"
+    // Line buffers every record and file name is built in; the measurement
+    // and the histogram never run at once, so they share them.
+    char texto[kLineBuffer] = "";
+    char txtaux[kLineBuffer] = "";
+
+    // Where a file that cannot be written is named, once per file.
+    std::FILE* messages = stderr;
+    bool pressure_reported = false;
+    bool pvt_reported = false;
+    // Some file could not be created or written: the run ends with status 1.
+    bool failed = false;
+};
+
+// Creates or empties "pressao.dat", then "pvt.dat", in the current folder.
+void open_data_files(DataFiles& files);
+// Appends the records of the measurement just made.
+void write_records(const Gas& gas, DataFiles& files);
+// Closes "pressao.dat", then "pvt.dat"; every record is then on disk.
+void close_data_files(DataFiles& files);
+
+// Says once on `files.messages` that `file` could not be written, and why.
+void report_failure(DataFiles& files, const TextFile& file, bool& reported);
+
+// Appends `text` to a line buffer, never past its end.
+void append(char (&buffer)[kLineBuffer], const char* text);
+
+}  // namespace particulas

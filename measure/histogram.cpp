@@ -1,0 +1,52 @@
+#include "measure/histogram.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "measure/number_text.h"
+
+namespace particulas {
+
+void count_histogram(Gas& g) {
+    for (auto& count : g.histo) count = 0;
+    // One pass: a velocity in (-100, 100] belongs to bin ceil(Vy) + 99.  The
+    // edges are whole numbers, exact in every precision, so this is the same
+    // count as testing velo < Vy <= velo + 1 bin by bin.
+    for (int i = 0; i < kParticles; ++i) {
+        const float v = g.Vy[i];
+        if (v > -100.0f && v <= 100.0f) {
+            const int bin = static_cast<int>(std::ceil(v)) + 99;
+            ++g.histo[bin];
+        }
+    }
+    g.velo = 100;
+}
+
+void histograma(Gas& g, DataFiles& files, std::int16_t index) {
+    count_histogram(g);
+
+    files.txtaux[0] = '\0';
+    files.texto[0] = '\0';
+    append(files.txtaux, "VEL_");
+    gcvt(index, kDigitsHistogram, files.texto);
+    append(files.txtaux, files.texto);
+    append(files.txtaux, ".DAT");
+
+    TextFile file;
+    file.open(files.txtaux);
+    for (int j = 0; j < kBins; ++j) {
+        files.txtaux[0] = '\0';
+        files.texto[0] = '\0';
+        gcvt(j - 100, kDigitsHistogram, files.txtaux);
+        gcvt(g.histo[j], kDigitsHistogram, files.texto);
+        append(files.txtaux, kSeparator);
+        append(files.txtaux, files.texto);
+        append(files.txtaux, "\n");
+        file.write(files.txtaux, std::strlen(files.txtaux));
+    }
+    file.close();
+    bool reported = false;
+    report_failure(files, file, reported);
+}
+
+}  // namespace particulas

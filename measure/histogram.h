@@ -1,0 +1,20 @@
+// The histogram of the particles' y velocities: 200 bins of width 1 from
+// -100 to 100, bin j holding  j - 100 < Vy <= j - 99  and labelled j - 100.
+#pragma once
+
+#include <cstdint>
+
+#include "measure/data_files.h"
+#include "sim/gas.h"
+
+namespace particulas {
+
+// Counts the current Vy into gas.histo (gas.velo ends at 100).
+void count_histogram(Gas& gas);
+
+// Counts and writes VEL_<index>.DAT: 200 lines "label ; count".  The file is
+// complete and closed on return.  A file that cannot be written is named on
+// files.messages and marks the run as failed; the gas is not touched.
+void histograma(Gas& gas, DataFiles& files, std::int16_t index);
+
+}  // namespace particulas

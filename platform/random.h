@@ -1,0 +1,24 @@
+// The pseudo-random generator the initial gas is drawn from: the example of
+// the C standard, 15-bit results, seeded with 16 bits.  Its state is a plain
+// value owned by whoever draws; nothing is global.
+#pragma once
+
+#include <cstdint>
+
+namespace particulas {
+
+struct Random {
+    std::uint32_t next = 1;
+};
+
+inline void srand(Random& r, std::uint16_t seed) { r.next = seed; }
+
+// next = next * 1103515245 + 12345 (mod 2^32); result (next / 65536) mod 32768.
+inline int rand(Random& r) {
+    r.next = r.next * 1103515245u + 12345u;
+    return static_cast<int>((r.next / 65536u) % 32768u);
+}
+
+inline constexpr int kRandMax = 32767;
+
+}  // namespace particulas

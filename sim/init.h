@@ -1,0 +1,18 @@
+// The one-time filling of the gas: 1000 particles at random positions in
+// [1, 301] and with velocity components in [-50, 50].
+#pragma once
+
+#include <cstdint>
+
+#include "sim/gas.h"
+
+namespace particulas {
+
+// Called once, by the run loop's start-up, before the data files open.
+// `seconds` is the calendar time (or the seed the user chose); the generator
+// is seeded with its low 16 bits, so runs whose times differ by a multiple of
+// 65536 s start from the same gas.  Leaves the piston and the counters as
+// they are.
+void init_gas(Gas& gas, std::int32_t seconds);
+
+}  // namespace particulas
