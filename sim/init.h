@@ -15,4 +15,9 @@ namespace particulas {
 // they are.
 void init_gas(Gas& gas, std::int32_t seconds);
 
+// The maps from one 15-bit draw to a coordinate in [1, 301] and to a
+// velocity component in [-50, 50].
+float initial_position(int draw);
+float initial_velocity(int draw);
+
 }  // namespace particulas

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/random.h"
+#include "sim/init.h"
+#include "tests/unit/gas_fixture.h"
+
+namespace particulas {
+namespace {
+
+TEST(Random, IsTheGeneratorOfTheCStandard) {
+    Random r;
+    srand(r, 1);
+    EXPECT_EQ(rand(r), 16838);
+    EXPECT_EQ(rand(r), 5758);
+    EXPECT_EQ(rand(r), 10113);
+    EXPECT_EQ(rand(r), 17515);
+    for (int n = 0; n < 100000; ++n) {
+        const int v = rand(r);
+        ASSERT_GE(v, 0);
+        ASSERT_LE(v, kRandMax);
+    }
+}
+
+TEST(Init, DrawsMapOntoTheirRanges) {
+    EXPECT_EQ(initial_position(0), 1.0f);
+    EXPECT_EQ(initial_position(kRandMax), 301.0f);
+    EXPECT_EQ(initial_velocity(0), 50.0f);
+    EXPECT_EQ(initial_velocity(kRandMax), -50.0f);
+    // No component is ever exactly 0; the smallest lie either side of it.
+    float smallest = 100;
+    for (int draw = 0; draw <= kRandMax; ++draw) {
+        ASSERT_NE(initial_velocity(draw), 0.0f);
+        smallest = std::fmin(smallest, std::fabs(initial_velocity(draw)));
+    }
+    EXPECT_NEAR(smallest, 0.0015, 0.0001);
+    EXPECT_GT(initial_velocity(16383), 0.0f);
+    EXPECT_LT(initial_velocity(16384), 0.0f);
+}
+
+TEST(Init, SameSeedSameGasAndThePistonUntouched) {
+    static Gas a, b, c;
+    init_gas(a, 1234);
+    init_gas(b, 1234 + 65536);  // only the low 16 bits seed the generator
+    init_gas(c, 1235);
+    EXPECT_NE(a.t, b.t);
+    EXPECT_EQ(std::memcmp(a.x, b.x, sizeof a.x), 0);
+    EXPECT_EQ(std::memcmp(a.Vz, b.Vz, sizeof a.Vz), 0);
+    EXPECT_NE(std::memcmp(a.x, c.x, sizeof a.x), 0);
+    EXPECT_EQ(a.t, 1234);
+    EXPECT_EQ(a.Ly, 300.0);
+    EXPECT_EQ(a.Vtruvan, -0.005);
+    EXPECT_EQ(a.tempo, 0);
+    EXPECT_EQ(a.k, 0);
+    for (int i = 0; i < kParticles; ++i) {
+        for (float p : {a.x[i], a.y[i], a.z[i]}) {
+            ASSERT_GE(p, 1.0f);
+            ASSERT_LE(p, 301.0f);
+        }
+        for (float v : {a.Vx[i], a.Vy[i], a.Vz[i]}) {
+            ASSERT_GE(v, -50.0f);
+            ASSERT_LE(v, 50.0f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace particulas
