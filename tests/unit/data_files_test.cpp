@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "measure/data_files.h"
+#include "measure/histogram.h"
+#include "tests/unit/gas_fixture.h"
+
+namespace particulas {
+namespace {
+
+using testing::read_file;
+
+class DataFilesTest : public testing::InScratchFolder {
+protected:
+    void SetUp() override {
+        InScratchFolder::SetUp();
+        testing::quiet_gas(g);
+        messages = std::tmpfile();
+        files.messages = messages;
+    }
+    void TearDown() override {
+        std::fclose(messages);
+        InScratchFolder::TearDown();
+    }
+    std::string said() {
+        std::fflush(messages);
+        std::rewind(messages);
+        std::string text;
+        for (int c; (c = std::fgetc(messages)) != EOF;) text += static_cast<char>(c);
+        return text;
+    }
+    static inline Gas g;
+    DataFiles files;
+    std::FILE* messages = nullptr;
+};
+
+TEST_F(DataFilesTest, RecordsAreTextLinesEndingInCrLf) {
+    std::filesystem::create_directory("sub");
+    {
+        std::FILE* old = std::fopen("pressao.dat", "wb");
+        std::fputs("an earlier run\n", old);
+        std::fclose(old);
+    }
+    open_data_files(files);
+    EXPECT_EQ(read_file("pressao.dat"), "") << "an existing file is emptied";
+    g.k = 1;
+    g.Pre_x = 12.5f;
+    g.Pre_y = 0.0305432f;
+    g.Pre_z = 1234567;
+    g.PVT = 999.98765432;
+    write_records(g, files);
+    g.k = 1000;  // written in full, not as 1e+03
+    g.Pre_x = -0.5f;
+    g.Pre_y = 0;
+    g.Pre_z = 100000;
+    g.PVT = 0;
+    write_records(g, files);
+    // Records are on disk as soon as they are made.
+    EXPECT_EQ(read_file("pvt.dat"), "999.98765\r\n0\r\n");
+    close_data_files(files);
+    EXPECT_EQ(read_file("pressao.dat"),
+              "1 ; 12.5 ; 0.0305432 ; 1.23457e+06\r\n"
+              "1000 ; -0.5 ; 0 ; 100000\r\n");
+    EXPECT_FALSE(files.failed);
+    EXPECT_EQ(said(), "");
+}
+
+TEST_F(DataFilesTest, AFileThatCannotBeWrittenIsNamedOnceAndTheOtherGoesOn) {
+    std::filesystem::create_directory("pressao.dat");
+    open_data_files(files);
+    for (int n = 0; n < 3; ++n) write_records(g, files);
+    close_data_files(files);
+    EXPECT_TRUE(files.failed);
+    const std::string message = said();
+    EXPECT_NE(message.find("pressao.dat"), std::string::npos) << message;
+    EXPECT_NE(message.find("Is a directory"), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;
+    EXPECT_EQ(read_file("pvt.dat"), "0\r\n0\r\n0\r\n");
+}
+
+TEST_F(DataFilesTest, AFullDiskIsNoticedAtTheRecordThatMeetsIt) {
+    std::filesystem::create_symlink("/dev/full", "pvt.dat");
+    open_data_files(files);
+    write_records(g, files);
+    EXPECT_TRUE(files.failed);
+    EXPECT_NE(said().find("pvt.dat: No space left on device"), std::string::npos);
+    write_records(g, files);
+    close_data_files(files);
+    EXPECT_EQ(said().find("pvt.dat", said().find('\n')), std::string::npos) << "named once";
+    EXPECT_EQ(read_file("pressao.dat"), "0 ; 0 ; 0 ; 0\r\n0 ; 0 ; 0 ; 0\r\n");
+}
+
+TEST_F(DataFilesTest, HistogramBinsAreHalfOpenFromBelow) {
+    struct Case {
+        float vy;
+        int label;  // -1000: on no line
+    };
+    const Case cases[] = {{0.0f, -1}, {-0.0f, -1}, {1.0f, 0}, {0.5f, 0}, {100.0f, 99}, {99.5f, 99},
+                          {-99.5f, -100}, {-99.0f, -100}, {-100.0f, -1000}, {100.01f, -1000},
+                          {-150.0f, -1000}, {42.0f, 41}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < kParticles; ++i) g.Vy[i] = c.vy;
+        count_histogram(g);
+        for (int j = 0; j < kBins; ++j) {
+            ASSERT_EQ(g.histo[j], j - 100 == c.label ? kParticles : 0) << "Vy " << c.vy << " line " << j - 100;
+        }
+    }
+}
+
+TEST_F(DataFilesTest, HistogramFileHas200LinesOfLabelAndCount) {
+    for (int i = 0; i < kParticles; ++i) g.Vy[i] = (i % 2 == 0) ? -0.5f : 49.5f;
+    histograma(g, files, 0);
+    histograma(g, files, -5);
+    const std::string text = read_file("VEL_0.DAT");
+    EXPECT_EQ(text, read_file("VEL_-5.DAT"));
+    std::string expected;
+    for (int j = 0; j < kBins; ++j) {
+        const int label = j - 100;
+        const int count = (label == -1 || label == 49) ? 500 : 0;
+        expected += std::to_string(label) + " ; " + std::to_string(count) + "\r\n";
+    }
+    EXPECT_EQ(text, expected);
+    EXPECT_FALSE(files.failed);
+}
+
+TEST_F(DataFilesTest, AnUnwritableHistogramIsNamedAndTheGasUntouched) {
+    std::filesystem::create_directory("VEL_3.DAT");
+    const auto before = testing::hash_state(g);
+    histograma(g, files, 3);
+    EXPECT_TRUE(files.failed);
+    EXPECT_NE(said().find("VEL_3.DAT"), std::string::npos);
+    g.velo = 0;
+    for (auto& c : g.histo) c = 0;
+    EXPECT_EQ(testing::hash_state(g), before);
+}
+
+}  // namespace
+}  // namespace particulas

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "platform/key_names.h"
+#include "platform/keyboard.h"
+
+namespace particulas {
+namespace {
+
+using Codes = std::vector<std::uint8_t>;
+
+TEST(KeyNames, NamesGiveTheConsoleCodes) {
+    const std::pair<const char*, Codes> cases[] = {
+        {"H", {72}},          {"h", {104}},         {"I", {73}},        {"i", {105}},
+        {"ESC", {27}},        {"esc", {27}},        {"ENTER", {13}},    {"TAB", {9}},
+        {"BACKSPACE", {8}},   {"UP", {0, 72}},      {"PGUP", {0, 73}},  {"DOWN", {0, 80}},
+        {"LEFT", {0, 75}},    {"RIGHT", {0, 77}},   {"PGDN", {0, 81}},  {"HOME", {0, 71}},
+        {"END", {0, 79}},     {"INS", {0, 82}},     {"DEL", {0, 83}},   {"F1", {0, 59}},
+        {"F10", {0, 68}},     {"ALT+F1", {0, 104}}, {"alt+f2", {0, 105}}, {"ALT+F10", {0, 113}},
+        {"#0", {0}},          {"#255", {255}},      {":", {58}},        {" ", {32}}, {"#", {35}},
+    };
+    for (const auto& [name, codes] : cases) {
+        auto got = key_codes(name);
+        ASSERT_TRUE(got.has_value()) << name;
+        EXPECT_EQ(*got, codes) << name;
+    }
+    for (const char* bad : {"", "#256", "#1000", "#-1", "#1a", "F11", "ALT+F11", "CTRL", "HH", "\t"}) {
+        EXPECT_FALSE(key_codes(bad).has_value()) << "'" << bad << "'";
+    }
+}
+
+class FakeSource : public KeySource {
+public:
+    void poll(KeyQueue& queue) override {
+        ++polls;
+        for (auto c : pending) queue.push_back(c);
+        pending.clear();
+    }
+    Codes pending;
+    int polls = 0;
+};
+
+TEST(Keyboard, ScriptedCodesEnterJustBeforeTheirPassAndAreReadInOrder) {
+    Keyboard k;
+    k.schedule(3, {0, 72});
+    k.schedule(3, {27});
+    EXPECT_FALSE(k.kbhit());  // pass 1
+    EXPECT_FALSE(k.kbhit());  // pass 2
+    Codes read;
+    while (k.kbhit()) read.push_back(static_cast<std::uint8_t>(k.getch()));  // passes 3, 4, 5
+    EXPECT_EQ(read, (Codes{0, 72, 27}));
+}
+
+TEST(Keyboard, LiveSourcesArePolledAtEveryPoll) {
+    Keyboard k;
+    FakeSource live;
+    k.add_source(&live);
+    k.schedule(1, {104});
+    live.pending = {73};
+    ASSERT_TRUE(k.kbhit());
+    EXPECT_EQ(k.getch(), 104);  // the script's code entered first
+    ASSERT_TRUE(k.kbhit());
+    EXPECT_EQ(k.getch(), 73);
+    EXPECT_FALSE(k.kbhit());
+    EXPECT_EQ(live.polls, 3);
+}
+
+}  // namespace
+}  // namespace particulas
