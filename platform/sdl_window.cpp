@@ -1,0 +1,181 @@
+#include "platform/sdl_window.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "platform/sdl_keys.h"
+
+namespace particulas {
+
+namespace {
+
+constexpr std::uint64_t kFrameMs = 16;  // about 60 pictures a second
+
+bool fail(std::string* why, const std::string& reason) {
+    if (why != nullptr) *why = reason;
+    return false;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t n = 0; n < a.size(); ++n) {
+        if (SDL_tolower(static_cast<unsigned char>(a[n])) != SDL_tolower(static_cast<unsigned char>(b[n]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// SDL_VIDEODRIVER may list several drivers, separated by commas.
+bool driver_requested(std::string_view driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked == nullptr) return false;
+    std::string_view list(asked);
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        if (same_name(list.substr(0, comma), driver)) return true;
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
+// The largest whole-number scale at which the picture fits the desktop.
+int desktop_scale() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    return std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const Graphics& screen) : screen_(screen) {}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const Graphics& screen, std::string* why) {
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        fail(why, std::string("SDL cannot start its video: ") + SDL_GetError());
+        return nullptr;
+    }
+    // From here on the window object owns SDL: every failure path quits it.
+    std::unique_ptr<SdlWindow> w(new SdlWindow(screen));
+
+    const char* driver = SDL_GetCurrentVideoDriver();
+    for (const char* stand_in : {"offscreen", "dummy"}) {
+        if (driver != nullptr && same_name(driver, stand_in) && !driver_requested(stand_in)) {
+            fail(why, std::string("no display: SDL found none and fell back to its \"") + stand_in +
+                          "\" video driver");
+            return nullptr;
+        }
+    }
+
+    const int scale = desktop_scale();
+    w->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+    if (w->window_ == nullptr) {
+        fail(why, std::string("cannot create the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    // No SDL_RENDERER_PRESENTVSYNC: a present never waits for the display.
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
+    if (w->renderer_ == nullptr) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (w->renderer_ == nullptr) {
+        fail(why, std::string("cannot draw in the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    // The logical size keeps the aspect of the picture whatever the window
+    // size, with black bars where the shapes differ.
+    SDL_RenderSetLogicalSize(w->renderer_, kScreenWidth, kScreenHeight);
+    SDL_SetWindowMinimumSize(w->window_, kScreenWidth / 2, kScreenHeight / 2);
+    w->texture_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    kScreenWidth, kScreenHeight);
+    if (w->texture_ == nullptr) {
+        fail(why, std::string("cannot hold the picture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    w->present();
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool SdlWindow::closed() const { return closed_; }
+
+void SdlWindow::present() {
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &target, &pitch) == 0) {
+        std::uint32_t argb[kColours];
+        for (int c = 0; c < kColours; ++c) argb[c] = 0xFF000000u | palette_rgb(c);
+        for (int y = 0; y < kScreenHeight; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target) + y * pitch);
+            for (int x = 0; x < kScreenWidth; ++x) row[x] = argb[screen_.pixels[y][x] & (kColours - 1)];
+        }
+        SDL_UnlockTexture(texture_);
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    last_present_ms_ = SDL_GetTicks64();
+}
+
+void SdlWindow::toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindow::poll(KeyQueue& queue) {
+    // Taking events costs a round trip to the display server, several times
+    // the cost of a clock read; once a millisecond is far more often than
+    // anyone types, and keeps the passes running at full speed.
+    const std::uint64_t now = SDL_GetTicks64();
+    if (now == last_poll_ms_) return;
+    last_poll_ms_ = now;
+
+    bool show_now = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT: closed_ = true; break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    show_now = true;
+                }
+                break;
+            case SDL_KEYDOWN: {
+                const KeyPress press = translate_key(event.key.keysym.sym, event.key.keysym.mod);
+                if (press.toggle_fullscreen) toggle_fullscreen();
+                queue.insert(queue.end(), press.codes.begin(), press.codes.end());
+                drop_text_ = press.drop_text;
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                if (drop_text_) {
+                    drop_text_ = false;
+                    break;
+                }
+                const std::vector<std::uint8_t> codes = translate_text(event.text.text);
+                queue.insert(queue.end(), codes.begin(), codes.end());
+                break;
+            }
+            default: break;
+        }
+    }
+    if (show_now || now - last_present_ms_ >= kFrameMs) present();
+}
+
+}  // namespace particulas
