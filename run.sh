@@ -1,0 +1,9 @@
+#!/bin/sh
+# Builds particulas (installing what it needs) and runs it.  Arguments go to
+# the program:  ./run.sh --pace 200    ./run.sh --headless --sweeps 4000
+set -eu
+cd "$(dirname "$0")"
+tools/install-deps
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$(nproc)" --target particulas
+exec build/app/particulas "$@"

@@ -1,0 +1,8 @@
+#!/bin/sh
+# Builds particulas (installing what it needs) and runs every test.
+set -eu
+cd "$(dirname "$0")"
+tools/install-deps
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j "$(nproc)"
+ctest --test-dir build --output-on-failure -j "$(nproc)"

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "app/cli.h"
+
+namespace particulas {
+namespace {
+
+ParsedCommandLine parse(std::vector<std::string> args) { return parse_command_line(args); }
+
+TEST(CommandLine, NoArgumentsIsTheClassicRun) {
+    const auto p = parse({});
+    ASSERT_EQ(p.error, "");
+    EXPECT_FALSE(p.options.headless);
+    EXPECT_FALSE(p.options.seed.has_value());
+    EXPECT_EQ(p.options.sweeps, 0);
+    EXPECT_EQ(p.options.pace, 0);
+    EXPECT_TRUE(p.options.keys.empty());
+}
+
+TEST(CommandLine, OptionsAndTheirValues) {
+    const auto p = parse({"--headless", "--seed", "65535", "--sweeps=20000", "--key", "1:H", "--key=300:ALT+F2",
+                          "--key", "7:#0", "--pace", "12.5", "--screenshot", "shot.png"});
+    ASSERT_EQ(p.error, "");
+    const Options& o = p.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.seed, 65535);
+    EXPECT_EQ(o.sweeps, 20000);
+    EXPECT_EQ(o.pace, 12.5);
+    EXPECT_EQ(o.screenshot, "shot.png");
+    ASSERT_EQ(o.keys.size(), 3u);
+    EXPECT_EQ(o.keys[0].pass, 1);
+    EXPECT_EQ(o.keys[0].codes, (std::vector<std::uint8_t>{72}));
+    EXPECT_EQ(o.keys[1].pass, 300);
+    EXPECT_EQ(o.keys[1].codes, (std::vector<std::uint8_t>{0, 105}));
+    EXPECT_EQ(o.keys[2].codes, (std::vector<std::uint8_t>{0}));
+    EXPECT_EQ(parse({"--seed", "0"}).options.seed, 0);
+    EXPECT_EQ(parse({"--key", "2::"}).options.keys.at(0).codes, (std::vector<std::uint8_t>{':'}));
+}
+
+TEST(CommandLine, BadValuesSayWhatIsExpected) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--seed", "70000"}, "0 to 65535"},
+        {{"--seed", "abc"}, "invalid seed 'abc'"},
+        {{"--seed", " 5"}, "invalid seed"},
+        {{"--seed", "+5"}, "invalid seed"},
+        {{"--sweeps", "-3"}, "at least 1"},
+        {{"--sweeps", "99999999999999999999"}, "invalid sweep count"},
+        {{"--key", "5:NOPE"}, "unknown key name 'NOPE'"},
+        {{"--key", "0:H"}, "passes count from 1"},
+        {{"--key", "H"}, "PASS:KEY"},
+        {{"--pace", "-1"}, "invalid pace"},
+        {{"--pace", "inf"}, "invalid pace"},
+        {{"--pace", "nan"}, "invalid pace"},
+        {{"--seed"}, "needs a value"},
+        {{"--headless=1"}, "takes no value"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--screenshot="}, "needs a file name"},
+    };
+    for (const auto& [args, words] : cases) {
+        const auto p = parse(args);
+        EXPECT_NE(p.error.find(words), std::string::npos) << args[0] << ": " << p.error;
+    }
+}
+
+}  // namespace
+}  // namespace particulas

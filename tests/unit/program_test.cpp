@@ -1,0 +1,193 @@
+// The program as users run it: headless runs in a scratch folder, checked
+// by the files they leave and the status they end with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/unit/gas_fixture.h"
+
+namespace particulas {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+class Program : public testing::InScratchFolder {
+protected:
+    // Runs the program in the scratch folder with `arguments` (shell words).
+    Outcome run(const std::string& arguments, const std::string& environment = "") {
+        const std::string command = "cd '" + folder_.string() + "' && exec " + environment + " '" +
+                                    PARTICULAS_BINARY + "' " + arguments + " >.out 2>.err";
+        const int raw = std::system(command.c_str());
+        Outcome o;
+        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        o.out = read_file(folder_ / ".out");
+        o.err = read_file(folder_ / ".err");
+        fs::remove(folder_ / ".out");
+        fs::remove(folder_ / ".err");
+        return o;
+    }
+    std::vector<std::string> data_files() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename());
+        return names;
+    }
+};
+
+// Every line ends in CR LF and holds no bare CR or LF; returns the count.
+int crlf_lines(const std::string& text) {
+    int lines = 0;
+    for (std::size_t n = 0; n < text.size(); ++n) {
+        if (text[n] == '\r') {
+            if (n + 1 >= text.size() || text[n + 1] != '\n') return -1;
+            ++lines;
+            ++n;
+        } else if (text[n] == '\n') {
+            return -1;
+        }
+    }
+    return text.empty() || text.back() == '\n' ? lines : -1;
+}
+
+TEST_F(Program, AScriptedRunWritesItsFilesTheSameEveryTime) {
+    const std::string args = "--headless --seed 42 --sweeps 20000 --key 1:H --key 300:I --key 5000:h";
+    Outcome first = run(args);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    const std::string files[] = {"pressao.dat", "pvt.dat", "VEL_0.DAT", "VEL_1.DAT"};
+    std::vector<std::string> contents;
+    for (const auto& name : files) contents.push_back(read_file(name));
+    EXPECT_EQ(crlf_lines(contents[0]), 100);
+    EXPECT_EQ(crlf_lines(contents[1]), 100);
+    EXPECT_EQ(crlf_lines(contents[2]), 200);
+    EXPECT_EQ(crlf_lines(contents[3]), 200);
+    EXPECT_EQ(contents[0].rfind("1 ; ", 0), 0u);
+    EXPECT_NE(contents[0].find("\r\n100 ; "), std::string::npos);
+    EXPECT_FALSE(fs::exists("VEL_2.DAT"));
+
+    ASSERT_EQ(run(args).status, 0);
+    for (std::size_t n = 0; n < contents.size(); ++n) {
+        EXPECT_EQ(read_file(files[n]), contents[n]) << files[n] << " differs between two runs";
+    }
+}
+
+// The ideal gas law in the program's units: P.V/T is the number of
+// particles.  The mean over a long run tests the whole measurement path.
+TEST_F(Program, PvtAveragesToTheNumberOfParticles) {
+    ASSERT_EQ(run("--headless --seed 7 --sweeps 200000").status, 0);
+    std::ifstream pvt("pvt.dat");
+    double sum = 0;
+    int lines = 0;
+    for (double value; pvt >> value;) {
+        sum += value;
+        ++lines;
+    }
+    ASSERT_EQ(lines, 1000);
+    EXPECT_NEAR(sum / lines, 1000, 20);
+}
+
+TEST_F(Program, ARunEndingBeforeTheFirstMeasurementLeavesEmptyFiles) {
+    ASSERT_EQ(run("--headless --sweeps 199").status, 0);
+    EXPECT_EQ(fs::file_size("pressao.dat"), 0u);
+    EXPECT_EQ(fs::file_size("pvt.dat"), 0u);
+}
+
+TEST_F(Program, BadCommandLinesAreRefusedBeforeAnyFileIsMade) {
+    const char* bad[] = {
+        "--seed 70000", "--seed abc", "--seed -1", "--seed", "--sweeps -5", "--sweeps 0",
+        "--sweeps 1x", "--key 5:NOPE", "--key 0:H", "--key H", "--key 3:", "--pace 0",
+        "--pace fast", "--frobnicate", "extra", "--headless=yes", "--screenshot",
+    };
+    for (const char* args : bad) {
+        Outcome o = run(std::string("--headless ") + args);
+        EXPECT_EQ(o.status, 2) << args;
+        EXPECT_NE(o.err.find("--help"), std::string::npos) << args << ": " << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 2) << o.err;
+        EXPECT_TRUE(data_files().empty()) << args;
+    }
+}
+
+TEST_F(Program, HelpAndVersion) {
+    Outcome help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--headless", "--seed", "--sweeps", "--key", "--pace", "--screenshot"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    Outcome version = run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("particulas ", 0), 0u);
+    EXPECT_TRUE(data_files().empty());
+}
+
+TEST_F(Program, AnUnwritableDataFileIsNamedAndTheRunGoesOn) {
+    fs::create_directory("pressao.dat");
+    Outcome o = run("--headless --seed 3 --sweeps 1000 --key 10:H");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("pressao.dat"), std::string::npos) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_EQ(crlf_lines(read_file("pvt.dat")), 5);
+    EXPECT_EQ(crlf_lines(read_file("VEL_0.DAT")), 200);
+}
+
+TEST_F(Program, AnUnwritableHistogramStillTakesItsNumber) {
+    fs::create_directory("VEL_0.DAT");
+    Outcome o = run("--headless --seed 3 --sweeps 10 --key 2:H --key 4:H");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("VEL_0.DAT"), std::string::npos) << o.err;
+    EXPECT_EQ(crlf_lines(read_file("VEL_1.DAT")), 200);
+}
+
+// A signal ends the run as ESC does: both files complete and closed.
+TEST_F(Program, SignalsEndTheRunWithTheFilesComplete) {
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        fs::remove("pressao.dat");
+        fs::remove("pvt.dat");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            execl(PARTICULAS_BINARY, PARTICULAS_BINARY, "--headless", "--seed", "5", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Wait for a few records, then ask it to stop.
+        for (int tries = 0; tries < 3000; ++tries) {
+            std::error_code ec;
+            if (fs::exists("pvt.dat") && fs::file_size("pvt.dat", ec) > 40) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        kill(child, signal_number);
+        int raw = 0;
+        ASSERT_EQ(waitpid(child, &raw, 0), child);
+        ASSERT_TRUE(WIFEXITED(raw)) << "signal " << signal_number << " killed it";
+        EXPECT_EQ(WEXITSTATUS(raw), 0);
+        const int pressure_lines = crlf_lines(read_file("pressao.dat"));
+        EXPECT_GT(pressure_lines, 2);
+        EXPECT_EQ(pressure_lines, crlf_lines(read_file("pvt.dat"))) << "signal " << signal_number;
+    }
+}
+
+TEST_F(Program, WithoutADisplayItSaysSoAndEndsWith255) {
+    Outcome o = run("--seed 1 --sweeps 5", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(o.status, 255);
+    EXPECT_EQ(o.out, "\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n");
+    EXPECT_NE(o.err.find("--headless"), std::string::npos) << o.err;
+    EXPECT_TRUE(data_files().empty());
+}
+
+}  // namespace
+}  // namespace particulas

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "display/header.h"
+#include "platform/graphics.h"
+#include "sim/init.h"
+#include "sim/run_loop.h"
+#include "tests/unit/gas_fixture.h"
+
+namespace particulas {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunLoop : public testing::InScratchFolder {
+protected:
+    void SetUp() override {
+        InScratchFolder::SetUp();
+        g = Gas{};
+        init_gas(g, 11);
+        files.messages = nullptr;
+    }
+    long run(long max_passes = 0) {
+        RunIO io{keys, files, screen};
+        RunOptions options;
+        options.max_passes = max_passes;
+        return run_passes(g, io, options);
+    }
+    static inline Gas g;
+    Keyboard keys;
+    DataFiles files;
+    Graphics* screen = nullptr;
+};
+
+TEST_F(RunLoop, OneCodePerPassAndEscEndsAfterThatPassSweep) {
+    keys.schedule(1, {'H', 'h', 27});
+    EXPECT_EQ(run(), 3);
+    EXPECT_TRUE(fs::exists("VEL_0.DAT"));
+    EXPECT_TRUE(fs::exists("VEL_1.DAT"));
+    EXPECT_EQ(g.numero_arquivo, 2);
+    EXPECT_EQ(g.tempo, 3000) << "three sweeps, none after ESC";
+    EXPECT_EQ(g.opcao, 27);
+}
+
+TEST_F(RunLoop, KeysWithoutACharacterCodeActThroughTheirScanCode) {
+    keys.schedule(1, {0, 72, 0, 73, 0, 80, 'x'});  // Up, PgUp, Down, x
+    const double before = g.Vtruvan;
+    EXPECT_EQ(run(8), 8);
+    EXPECT_TRUE(fs::exists("VEL_0.DAT")) << "Up acts as H";
+    EXPECT_EQ(g.Vtruvan, -before) << "PgUp acts as I";
+    EXPECT_EQ(g.numero_arquivo, 1);
+}
+
+TEST_F(RunLoop, TheLastPassStillHandlesItsKey) {
+    keys.schedule(4, {'I'});
+    keys.schedule(4, {27});
+    const double before = g.Vtruvan;
+    EXPECT_EQ(run(4), 4);
+    EXPECT_EQ(g.Vtruvan, -before);
+}
+
+TEST_F(RunLoop, TheHistogramCounterIsSixteenBits) {
+    g.numero_arquivo = 32767;
+    keys.schedule(1, {'h', 'h'});
+    run(2);
+    EXPECT_TRUE(fs::exists("VEL_32767.DAT"));
+    EXPECT_TRUE(fs::exists("VEL_-32768.DAT"));
+    EXPECT_EQ(g.numero_arquivo, -32767);
+}
+
+TEST_F(RunLoop, RecordsComeEvery200SweepsWhateverTheKeys) {
+    open_data_files(files);
+    for (long pass = 1; pass <= 450; pass += 37) keys.schedule(pass, {'H'});
+    run(450);
+    close_data_files(files);
+    EXPECT_EQ(g.k, 2);
+    EXPECT_EQ(g.tempo, 50000);
+    EXPECT_EQ(std::count(testing::read_file("pvt.dat").begin(), testing::read_file("pvt.dat").end(), '\n'), 2);
+}
+
+TEST_F(RunLoop, TheBoxIsFirstDrawnAtTheTenthPass) {
+    static Graphics picture;
+    initgraph(picture, nullptr, nullptr, "");
+    draw_header(picture);
+    screen = &picture;
+    auto box_is_blank = [] {
+        for (int row = 98; row <= 407; ++row)
+            for (int col = 98; col <= 402; ++col)
+                if (picture.pixels[row][col] != 0) return false;
+        return true;
+    };
+    run(9);
+    EXPECT_TRUE(box_is_blank());
+    EXPECT_EQ(g.h, 9);
+    run(1);
+    EXPECT_FALSE(box_is_blank());
+    EXPECT_EQ(g.h, 0);
+}
+
+}  // namespace
+}  // namespace particulas
