@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The real program in a window on a virtual X display: it must open its
+# window at the largest whole scale that fits the display, show the header
+# and the box frame where they belong, write a histogram on h, take I, and
+# end cleanly on Escape with its data files written.
+#
+# Usage: window_test.sh PROGRAM
+# Needs Xvfb (xvfb), xdotool and ImageMagick's import and convert.
+# Every wait is bounded; the display and the program are stopped on every
+# way out.  On failure the working folder is kept and named.
+set -u
+
+program=$(realpath "$1")
+work=$(mktemp -d "${TMPDIR:-/tmp}/particulas-e2e.XXXXXX")
+xvfb_pid=""
+app_pid=""
+keep=0
+
+cleanup() {
+    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    if [ "$keep" = 1 ]; then
+        echo "working folder kept: $work" >&2
+    else
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+    echo "FAIL: $*" >&2
+    for f in stdout stderr; do
+        [ -s "$work/$f" ] && { echo "--- program $f:" >&2; cat "$work/$f" >&2; }
+    done
+    keep=1
+    exit 1
+}
+
+# Runs "$@" every 0.1 s until it succeeds or `seconds` have passed.
+wait_for() {
+    local seconds=$1
+    shift
+    local tries=$((seconds * 10))
+    while ! "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+for tool in Xvfb xdotool import convert identify compare od timeout; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (Debian packages xvfb, xdotool, imagemagick)"
+done
+
+# A display of 1600 x 1200 fits the 640 x 480 picture twice over, and no
+# more.  -displayfd picks a free display number and reports it once the
+# server accepts connections.  The server and the program each get a
+# lifetime of their own, so that neither outlives a test that is killed
+# before it can clean up.
+screen_w=1600
+screen_h=1200
+timeout -k 5 300 Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11
+
+(cd "$work" && exec timeout -k 5 200 "$program" --screenshot memory.png >stdout 2>stderr) &
+app_pid=$!
+
+running() { kill -0 "$app_pid" 2>/dev/null; }
+
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^PARTICULAS LIVRES - TRUVAN$' | head -n 1)
+[ -n "$wid" ] || fail "no window titled PARTICULAS LIVRES - TRUVAN appeared"
+running || fail "the program ended on its own"
+
+eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT
+scale=$((WIDTH / 640))
+[ "$WIDTH" = $((640 * scale)) ] && [ "$HEIGHT" = $((480 * scale)) ] ||
+    fail "window is ${WIDTH}x${HEIGHT}, not a whole multiple of 640x480"
+[ "$scale" = 2 ] || fail "window scale is $scale, want 2 on a ${screen_w}x${screen_h} display"
+
+# Without a window manager the keyboard follows the pointer and the focus.
+timeout 10 xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT / 2))" || fail "cannot move the pointer"
+timeout 10 xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
+
+# The window's picture brought back to 640 x 480 as raw RGB.
+shoot() {
+    import -window root "$work/root.png" 2>/dev/null &&
+        convert "$work/root.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -sample 640x480! \
+            "$work/window.png" &&
+        convert "$work/window.png" -depth 8 "rgb:$work/window.rgb"
+}
+
+# colour_at COLUMN ROW: the colour of one screen pixel as rrggbb.
+colour_at() {
+    od -An -tx1 -j $((($2 * 640 + $1) * 3)) -N 3 "$work/window.rgb" | tr -d ' \n'
+}
+
+header_shown() { shoot && [ "$(colour_at 175 0)" = ffff55 ] && [ "$(colour_at 402 300)" = ffffff ]; }
+wait_for 20 header_shown || fail "the window never showed the header and the box frame"
+
+yellow=ffff55
+white=ffffff
+black=000000
+# column row colour what
+checks="
+0 0 $yellow header frame, top left corner
+350 0 $yellow header frame, top right corner
+0 37 $yellow header frame, bottom left corner
+350 37 $yellow header frame, bottom right corner
+175 37 $yellow header frame, bottom edge
+351 0 $black right of the header frame
+200 2 $black inside the header frame, above the title
+4 5 $yellow title, top of its first letter
+3 5 $black title, left of its first letter
+440 459 $yellow credit notice, top of its first letter
+1 45 $white first prompt, top of its first letter
+250 98 $white box frame, top side
+98 300 $white box frame, left side
+402 300 $white box frame, right side
+98 405 $black below the end of the short left side
+402 405 $white right side, down to row 407
+402 407 $white right side, last row
+250 407 $black bottom row between the sides
+97 97 $black outside the frame
+"
+while read -r col row want what; do
+    [ -n "$col" ] || continue
+    got=$(colour_at "$col" "$row")
+    [ "$got" = "$want" ] || fail "($col, $row), $what: colour #$got, want #$want"
+done <<<"$checks"
+
+timeout 10 xdotool key h || fail "cannot type h"
+wait_for 20 test -s "$work/VEL_0.DAT" || fail "h wrote no VEL_0.DAT"
+timeout 10 xdotool key I || fail "cannot type I"
+timeout 10 xdotool key Escape || fail "cannot type Escape"
+wait_for 30 eval '! running' || fail "the program did not end on Escape"
+wait "$app_pid"
+status=$?
+app_pid=""
+[ "$status" = 0 ] || fail "exit status $status, want 0"
+
+lines=$(wc -l <"$work/VEL_0.DAT")
+[ "$lines" = 200 ] || fail "VEL_0.DAT has $lines lines, want 200"
+[ ! -e "$work/VEL_1.DAT" ] || fail "one h wrote more than one histogram"
+for f in pressao.dat pvt.dat; do
+    [ -f "$work/$f" ] || fail "$f was not written"
+done
+
+# The picture the program kept in memory is the one the window showed: the
+# header and prompts above the box never change, so they must agree.
+[ "$(identify -format '%w %h' "$work/memory.png" 2>/dev/null)" = "640 480" ] ||
+    fail "--screenshot did not write a 640x480 picture"
+convert "$work/memory.png" -crop 640x90+0+0 +repage "$work/memory_top.png" &&
+    convert "$work/window.png" -crop 640x90+0+0 +repage "$work/window_top.png" ||
+    fail "cannot crop the pictures"
+differing=$(compare -metric AE "$work/memory_top.png" "$work/window_top.png" null: 2>&1)
+[ "$differing" = 0 ] || fail "header and prompts differ between window and memory in $differing pixels"
+
+echo "PASS: window ${WIDTH}x${HEIGHT} at scale $scale on $DISPLAY"
