@@ -33,6 +33,18 @@ inline constexpr double kInitialVtruvan = -0.005;
 inline constexpr std::int32_t kMeasurementInterval = 200000;  // particle steps
 inline constexpr std::int16_t kRedrawInterval = 10;           // passes
 
+// What the sweep knows about each particle's next move, so that it need not
+// work it out again in extended precision: while a coordinate stays in one
+// binade and its velocity does not change, every move adds the same float.
+// Derived data, not part of the model: each entry names the velocity and the
+// binade it was made for and is used only while both still hold, so the gas
+// fields may be changed freely (as the tests and the keys do).
+struct MoveSteps {
+    float delta[3][kParticles] = {};     // what one move adds
+    float velocity[3][kParticles] = {};  // ... for this velocity component
+    std::uint32_t binade[3][kParticles] = {};  // ... in this binade (sign and exponent + 1); 0: none
+};
+
 struct Gas {
     float x[kParticles] = {};
     float y[kParticles] = {};
@@ -59,6 +71,8 @@ struct Gas {
     std::int16_t h = 0;               // passes since the last redraw
     std::int16_t numero_arquivo = 0;  // number of the next histogram file
     std::int8_t opcao = 0;            // last key code read
+
+    MoveSteps steps;
 };
 
 }  // namespace particulas

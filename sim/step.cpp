@@ -15,20 +15,52 @@ namespace particulas {
 namespace {
 
 // The model defines every move as  pos' = RN24(RN64(pos + RN64(vel * 0.01)))
-// in extended precision.  x87 arithmetic is slow and does not vectorise, so a
-// move is first made in double, which vectorises, and kept only when it is
-// provably the same float:
+// in extended precision.  x87 arithmetic is slow and does not vectorise, but
+// the roundings are to fixed grids while a coordinate stays in one binade
+// [2^E, 2^(E+1)): pos is a whole multiple of u = 2^(E-23), so
 //
-//   both the extended and the double sum lie within
-//   B = 2^-50 (|pos| + |vel * 0.01|) of the exact sum pos + vel * c
-//   (each is off by at most 2^-53 (|pos| + 2 |vel * c|), four times less);
-//   rounding to float is monotone, so when s - B and s + B round to the same
-//   float, the extended sum rounds to it as well.
+//   RN64(pos + q) = pos + RN64-grid(q)      (pos is even on the finer grid)
+//   RN24(pos + r) = pos + RN-u(r)           (except a halfway case, which goes
+//                                            by the parity of pos / u)
 //
-// Only a sum within about 2^-26 of a float's rounding boundary fails the
-// test (about once in 10^8 moves); it is then made again in extended precision.
+// and one move adds the same float `delta` to every pos of the binade.  It is
+// found once, by moving an even and an odd multiple of u of that binade in
+// extended precision; when the two agree there is no halfway case.  A move
+// keeps to the binade exactly when pos + delta has the exponent of pos and
+// is not the binade's edge towards zero (whose neighbour below lies on the
+// finer grid of the binade beneath).  Every other move is made in extended
+// precision: about one in fifty, when a coordinate enters a new binade or its
+// velocity has changed.
 inline float extended_move(float pos, float vel) {
     return static_cast<float>(pos + vel * static_cast<Real>(kTimeStep));
+}
+
+inline std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+constexpr std::uint32_t kMantissa = 0x007FFFFFu;
+
+// Sign and exponent, plus one so that 0 can mean "no binade".
+inline std::uint32_t binade_of(std::uint32_t b) { return (b >> 23) + 1; }
+
+// Works out the step of a coordinate at `pos` moving at `vel`, for the
+// binade of `pos`.
+void learn_step(float pos, float vel, float& delta, float& velocity, std::uint32_t& binade) {
+    binade = 0;
+    const std::uint32_t b = bits(pos);
+    const std::uint32_t exponent = (b >> 23) & 0xFFu;
+    if (exponent == 0 || exponent == 0xFFu) return;  // zero, subnormal, inf, nan
+    const float even = std::bit_cast<float>((b & ~kMantissa) | 0x00400000u);  // 1.5 x 2^E
+    const float odd = std::bit_cast<float>(bits(even) + 1);
+    const float even_moved = extended_move(even, vel);
+    const float odd_moved = extended_move(odd, vel);
+    for (float moved : {even_moved, odd_moved}) {
+        if ((bits(moved) >> 23) != (b >> 23) || (bits(moved) & kMantissa) == 0) return;
+    }
+    // Both differences are exact: each pair lies in one binade.
+    if (even_moved - even != odd_moved - odd) return;
+    delta = even_moved - even;
+    velocity = vel;
+    binade = binade_of(b);
 }
 
 // The first index in [from, end) whose mark is set, or `end`; the marks are
@@ -44,28 +76,27 @@ inline int next_marked(const std::uint8_t* marks, int from, int end, bool any) {
     return end;
 }
 
-// Moves one coordinate of particles [begin, end).  The double pass is kept
-// free of branches so that it vectorises; it marks the moves that fail the
-// test, and those are made again from the old position.  They are not rare:
-// a velocity that is a whole multiple of 50 units of its last place puts
-// vel * 0.01 within 10^-17 of a float's rounding boundary in every step, so
-// about one move in 400 takes the extended path.
-void move_axis(float* __restrict pos, const float* __restrict vel, int begin, int end) {
+// Moves one coordinate of particles [begin, end).  The first pass is free of
+// branches so that it vectorises; it marks the moves whose step is not known
+// to hold, and those are made again from the old position.
+void move_axis(float* __restrict pos, const float* __restrict vel, float* __restrict delta,
+               float* __restrict velocity, std::uint32_t* __restrict binade, int begin, int end) {
     alignas(16) float moved[kParticles];
     alignas(16) std::uint8_t doubtful[kParticles + 8] = {};
     std::uint8_t any = 0;
     for (int n = begin; n < end; ++n) {
-        const double p = static_cast<double>(vel[n]) * kTimeStep;
-        const double s = static_cast<double>(pos[n]) + p;
-        const double bound = (std::fabs(static_cast<double>(pos[n])) + std::fabs(p)) * 0x1p-50;
-        const float lo = static_cast<float>(s - bound);
-        const float hi = static_cast<float>(s + bound);
-        moved[n] = lo;
-        doubtful[n] = lo != hi;
-        any |= doubtful[n];
+        const std::uint32_t from = bits(pos[n]);
+        const float to = pos[n] + delta[n];
+        const std::uint32_t b = binade_of(from);
+        const bool known = (vel[n] == velocity[n]) & (b == binade[n]) & (binade_of(bits(to)) == b) &
+                           ((bits(to) & kMantissa) != 0);
+        moved[n] = to;
+        doubtful[n] = !known;
+        any |= !known;
     }
     for (int n = next_marked(doubtful, begin, end, any); n < end; n = next_marked(doubtful, n + 1, end, any)) {
         moved[n] = extended_move(pos[n], vel[n]);
+        learn_step(moved[n], vel[n], delta[n], velocity[n], binade[n]);
     }
     std::memcpy(pos + begin, moved + begin, sizeof(float) * (end - begin));
 }
@@ -144,9 +175,10 @@ void sweep_range(Gas& g, int begin, int end) {
         piston_exact(g, count, piston_at + begin, velocity_at + begin);
     }
 
-    move_axis(g.x, g.Vx, begin, end);
-    move_axis(g.y, g.Vy, begin, end);
-    move_axis(g.z, g.Vz, begin, end);
+    MoveSteps& m = g.steps;
+    move_axis(g.x, g.Vx, m.delta[0], m.velocity[0], m.binade[0], begin, end);
+    move_axis(g.y, g.Vy, m.delta[1], m.velocity[1], m.binade[1], begin, end);
+    move_axis(g.z, g.Vz, m.delta[2], m.velocity[2], m.binade[2], begin, end);
 
     // Walls, in the model's order: x, y, z through the origin (counted), then
     // x = 300, the piston, z = 300 (not counted).  Every test sees what the
