@@ -77,7 +77,8 @@ TEST_F(RunLoop, RecordsComeEvery200SweepsWhateverTheKeys) {
     close_data_files(files);
     EXPECT_EQ(g.k, 2);
     EXPECT_EQ(g.tempo, 50000);
-    EXPECT_EQ(std::count(testing::read_file("pvt.dat").begin(), testing::read_file("pvt.dat").end(), '\n'), 2);
+    const std::string pvt = testing::read_file("pvt.dat");
+    EXPECT_EQ(std::count(pvt.begin(), pvt.end(), '\n'), 2);
 }
 
 TEST_F(RunLoop, TheBoxIsFirstDrawnAtTheTenthPass) {

@@ -15,6 +15,7 @@ using testing::quiet_gas;
 struct Sweeper {
     const char* name;
     bool (*sweep)(Gas&);
+    friend void PrintTo(const Sweeper& s, std::ostream* os) { *os << s.name; }
 };
 
 const Sweeper kSweepers[] = {{"fast", sweep}, {"reference", reference::sweep}};
