@@ -15,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/png_file.h"
 #include "platform/sdl_window.h"
+#include "platform/terminal_keys.h"
 #include "sim/gas.h"
 #include "sim/init.h"
 #include "sim/run_loop.h"
@@ -90,6 +91,9 @@ int main(int argc, char** argv) {
     Keyboard keyboard;
     for (const ScriptedKey& key : options.keys) keyboard.schedule(key.pass, key.codes);
     if (window) keyboard.add_source(window.get());
+    // Headless, the terminal the run was started from is its keyboard.
+    std::unique_ptr<TerminalKeys> terminal = window ? nullptr : TerminalKeys::open();
+    if (terminal) keyboard.add_source(terminal.get());
 
     // Nobody sees a headless picture unless it is written out at the end.
     const bool draw = window != nullptr || !options.screenshot.empty();
