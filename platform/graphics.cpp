@@ -52,8 +52,6 @@ void setfillstyle(Graphics& g, int pattern, int colour) {
     g.fill_colour = colour & (kColours - 1);
 }
 
-void putpixel(Graphics& g, int x, int y, int colour) { plot(g, x, y, colour & (kColours - 1)); }
-
 void line(Graphics& g, int x1, int y1, int x2, int y2) {
     // Walk the major axis one pixel at a time, but only over the stretch
     // that lies on the screen, so that a line reaching far off the screen

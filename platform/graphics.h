@@ -50,9 +50,6 @@ void setcolor(Graphics& g, int colour);
 // fill setting stays as it was.
 void setfillstyle(Graphics& g, int pattern, int colour);
 
-// Plots one pixel in `colour`; a pixel off the screen is dropped.
-void putpixel(Graphics& g, int x, int y, int colour);
-
 // A one-pixel line in the drawing colour, both end points included, each
 // column (or row, for steep lines) taking the pixel nearest the true line.
 void line(Graphics& g, int x1, int y1, int x2, int y2);

@@ -22,7 +22,8 @@ namespace {
 using testing::pictures_equal;
 using testing::region_matches;
 
-using Pixel = std::pair<int, int>;
+using testing::Pixel;
+using testing::pixels_where;
 
 struct Rect {
     int left, top, right, bottom;
@@ -42,14 +43,8 @@ protected:
         }
     }
 
-    std::set<Pixel> pixels_of(int colour) const {
-        std::set<Pixel> out;
-        for (int y = 0; y < kScreenHeight; ++y) {
-            for (int x = 0; x < kScreenWidth; ++x) {
-                if (g.pixels[y][x] == colour) out.insert({x, y});
-            }
-        }
-        return out;
+    std::set<Pixel> pixels_of(int wanted) const {
+        return pixels_where(g, [wanted](int colour) { return colour == wanted; });
     }
 
     std::unique_ptr<Graphics> screen = std::make_unique<Graphics>();

@@ -26,21 +26,15 @@ namespace {
 
 using testing::region_matches;
 
-using Pixel = std::pair<int, int>;
+using testing::Pixel;
+using testing::pixels_where;
 
 class GraphicsTest : public ::testing::Test {
 protected:
     void SetUp() override { initgraph(g, nullptr, nullptr, ""); }
 
-    // The pixels that are not black, as (column, row).
     std::set<Pixel> lit() const {
-        std::set<Pixel> out;
-        for (int y = 0; y < kScreenHeight; ++y) {
-            for (int x = 0; x < kScreenWidth; ++x) {
-                if (g.pixels[y][x] != 0) out.insert({x, y});
-            }
-        }
-        return out;
+        return pixels_where(g, [](int colour) { return colour != 0; });
     }
 
     std::unique_ptr<Graphics> screen = std::make_unique<Graphics>();
@@ -261,8 +255,8 @@ std::vector<std::uint32_t> read_png_rgb(const std::string& path) {
 }
 
 TEST_F(GraphicsTest, PngHoldsThePictureInPaletteColours) {
-    for (int c = 0; c < 16; ++c) putpixel(g, c, 0, c);
-    putpixel(g, 639, 479, 14);
+    for (int c = 0; c < 16; ++c) g.pixels[0][c] = static_cast<std::uint8_t>(c);
+    g.pixels[479][639] = 14;
     const std::string path = "graphics_test_picture.png";
     std::string why;
     ASSERT_TRUE(write_png(g, path, &why)) << why;

@@ -11,14 +11,30 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics.h"
 #include "platform/png_file.h"
 
 namespace particulas::testing {
+
+using Pixel = std::pair<int, int>;  // column, row
+
+// The pixels whose colour satisfies `wanted`.
+template <typename Wanted>
+std::set<Pixel> pixels_where(const Graphics& g, Wanted wanted) {
+    std::set<Pixel> out;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            if (wanted(static_cast<int>(g.pixels[y][x]))) out.insert({x, y});
+        }
+    }
+    return out;
+}
 
 // '.' black, '#' white, 'Y' yellow, '?' any colour.
 inline int drawing_colour(char c) {
