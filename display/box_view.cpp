@@ -1,6 +1,5 @@
 #include "display/box_view.h"
 
-#include <cmath>
 #include <limits>
 
 namespace particulas {
@@ -19,9 +18,9 @@ constexpr float kPistonBottomOffset = 107.0f;
 }  // namespace
 
 std::int16_t screen_int(Real value) {
-    const Real whole = std::trunc(value);
-    if (!(whole >= -32768.0L && whole <= 32767.0L)) return std::numeric_limits<std::int16_t>::min();
-    return static_cast<std::int16_t>(whole);
+    // Exactly the reals that truncate into 16 bits; not-a-number fails both.
+    if (!(value > -32769.0L && value < 32768.0L)) return std::numeric_limits<std::int16_t>::min();
+    return static_cast<std::int16_t>(static_cast<int>(value));
 }
 
 void redraw_box(Graphics& g, const Gas& gas) {

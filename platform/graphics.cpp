@@ -19,14 +19,6 @@ void plot(Graphics& g, Coord x, Coord y, int colour) {
     g.pixels[y][x] = static_cast<std::uint8_t>(colour);
 }
 
-// round(i * m / n) with halves rounded up, for 0 <= i <= n and m <= n, both
-// below 2^32: the split into quotient and remainder keeps it within 64 bits.
-std::uint64_t nearest_step(std::uint64_t i, std::uint64_t m, std::uint64_t n) {
-    if (n == 0) return 0;
-    const std::uint64_t p = i * m;
-    return p / n + (2 * (p % n) + n) / (2 * n);
-}
-
 }  // namespace
 
 void initgraph(Graphics& g, int* grdriver, int* grmode, const char* /*path*/) {
@@ -73,15 +65,34 @@ void line(Graphics& g, int x1, int y1, int x2, int y2) {
     Coord last = sa > 0 ? (extent - 1) - a1 : a1;
     first = std::max<Coord>(first, 0);
     last = std::min(last, n);
-    for (Coord i = first; i <= last; ++i) {
+    if (first > last) return;
+
+    // Step i takes the minor offset round(i * m / n), halves rounded up:
+    // the quotient q of (2im + n) by 2n, with e its remainder.  Found once
+    // for the first step on the screen, then carried with one addition a
+    // step.  All within 64 bits, since n and m are below 2^32.
+    const auto un = static_cast<std::uint64_t>(n);
+    const auto um = static_cast<std::uint64_t>(m);
+    std::uint64_t q = 0, e = un;
+    if (first > 0) {
+        const std::uint64_t p = static_cast<std::uint64_t>(first) * um;
+        const std::uint64_t twice_rest = 2 * (p % un) + un;
+        q = p / un + twice_rest / (2 * un);
+        e = twice_rest % (2 * un);
+    }
+    for (Coord i = first;; ++i) {
         const Coord a = a1 + sa * i;
-        const Coord b = b1 + sb * static_cast<Coord>(nearest_step(static_cast<std::uint64_t>(i),
-                                                                  static_cast<std::uint64_t>(m),
-                                                                  static_cast<std::uint64_t>(n)));
+        const Coord b = b1 + sb * static_cast<Coord>(q);
         if (x_major) {
             plot(g, a, b, g.colour);
         } else {
             plot(g, b, a, g.colour);
+        }
+        if (i == last) break;
+        e += 2 * um;
+        if (e >= 2 * un) {
+            e -= 2 * un;
+            ++q;
         }
     }
 }
@@ -112,9 +123,14 @@ void circle(Graphics& g, int x, int y, int radius) {
     // Midpoint circle: one octant computed, eight plotted.
     Coord px = 0, py = r, d = 1 - r;
     while (px <= py) {
-        const Coord offsets[8][2] = {{px, py},  {-px, py},  {px, -py},  {-px, -py},
-                                     {py, px},  {-py, px},  {py, -px},  {-py, -px}};
-        for (const auto& o : offsets) plot(g, cx + o[0], cy + o[1], g.colour);
+        plot(g, cx + px, cy + py, g.colour);
+        plot(g, cx - px, cy + py, g.colour);
+        plot(g, cx + px, cy - py, g.colour);
+        plot(g, cx - px, cy - py, g.colour);
+        plot(g, cx + py, cy + px, g.colour);
+        plot(g, cx - py, cy + px, g.colour);
+        plot(g, cx + py, cy - px, g.colour);
+        plot(g, cx - py, cy - px, g.colour);
         if (d < 0) {
             d += 2 * px + 3;
         } else {

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <climits>
@@ -119,6 +120,24 @@ TEST_F(GraphicsTest, LinesReachingFarOffTheScreenKeepTheirOnScreenPixels) {
     for (int x = 0; x < kScreenWidth; ++x) want.insert({x, 7});
     for (int i = 0; i < kScreenHeight; ++i) want.insert({i, i});
     EXPECT_EQ(lit(), want);
+}
+
+TEST_F(GraphicsTest, ALineEnteringFromOffTheScreenKeepsItsCourse) {
+    // The same line drawn whole, 100 pixels further in, shows what the
+    // part on the screen must be.
+    for (const auto& [x1, y1, x2, y2] : {std::array{-37, -11, 60, 20}, std::array{-5, -90, 17, 40},
+                                         std::array{60, 20, -37, -11}}) {
+        initgraph(g, nullptr, nullptr, "");
+        line(g, x1 + 100, y1 + 100, x2 + 100, y2 + 100);
+        std::set<Pixel> want;
+        for (const auto& [x, y] : lit()) {
+            if (x >= 100 && y >= 100) want.insert({x - 100, y - 100});
+        }
+        initgraph(g, nullptr, nullptr, "");
+        line(g, x1, y1, x2, y2);
+        EXPECT_FALSE(want.empty());
+        EXPECT_EQ(lit(), want) << "(" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ")";
+    }
 }
 
 TEST_F(GraphicsTest, RectangleDrawsTheOutlineAndLeavesTheInside) {
