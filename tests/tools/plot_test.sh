@@ -1,0 +1,230 @@
+#!/bin/sh
+# particulas-plot on small runs written by hand, on damaged copies of them,
+# and on the files of a real run.
+#
+# Usage: plot_test.sh PLOT_TOOL [PROGRAM]
+# Exits 77 (skipped) when gnuplot is not installed.
+set -u
+
+# Some cases run from inside the data folder.
+plot=$(realpath "$1")
+program=${2:+$(realpath "$2")}
+
+if ! command -v gnuplot >/dev/null 2>&1; then
+    echo "gnuplot is not installed (Debian: gnuplot-nox): skipped"
+    exit 77
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/particulas-plot-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $case_name: $*"
+    for stream in out err; do
+        [ -s "$work/$stream" ] && sed "s/^/  $stream: /" "$work/$stream"
+    done
+    failures=$((failures + 1))
+}
+
+# Runs the tool with the arguments given; status, out and err hold what
+# came of it.
+run() {
+    "$plot" "$@" >"$work/out" 2>"$work/err"
+    status=$?
+}
+
+is_png() {
+    [ -s "$1" ] && [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ]
+}
+
+expect_status() {
+    [ "$status" = "$1" ] || fail "status $status, $1 expected"
+}
+
+expect_err() {
+    grep -qF -- "$1" "$work/err" || fail "no message with '$1'"
+}
+
+expect_pngs() {
+    png_dir=$1
+    shift
+    for png in "$@"; do
+        is_png "$png_dir/$png" || fail "$png is missing or not a PNG"
+    done
+}
+
+expect_no_png() {
+    for png in "$1"/*.png; do
+        [ -e "$png" ] && fail "${png##*/} was written"
+    done
+}
+
+# A run of three measurements and two histograms, as the program writes it:
+# " ; " between fields, CR LF line ends.  The histograms count 5 particles
+# on each line from -50 to 49.
+write_run() {
+    mkdir -p "$1"
+    printf '%s\r\n' '1 ; 0.0352305 ; 0.0296384 ; 0.0351971' \
+        '2 ; 0.0341037 ; 0.0271201 ; 0.0354906' \
+        '3 ; 0.0367135 ; 0.0286278 ; 0.0353583' >"$1/pressao.dat"
+    printf '%s\r\n' 1046.1346 976.25133 980.20003 >"$1/pvt.dat"
+    label=-100
+    while [ "$label" -le 99 ]; do
+        if [ "$label" -ge -50 ] && [ "$label" -lt 50 ]; then count=5; else count=0; fi
+        printf '%s ; %s\r\n' "$label" "$count"
+        label=$((label + 1))
+    done >"$1/VEL_0.DAT"
+    cp "$1/VEL_0.DAT" "$1/VEL_-3.DAT"
+}
+
+# Puts TEXT (with CR LF) in the place of line LINE of FILE.
+replace_line() {
+    awk -v n="$2" -v text="$3" 'NR == n { printf "%s\r\n", text; next } { print }' "$1" >"$1.new" &&
+        mv "$1.new" "$1"
+}
+
+run_files="pressures.png pvt.png VEL_0.png VEL_-3.png"
+
+# --- good runs --------------------------------------------------------------
+
+case_name="a run as the program writes it"
+dir=$work/good
+write_run "$dir"
+cksum "$dir"/*.dat "$dir"/*.DAT >"$work/before"
+(cd "$dir" && "$plot" >"$work/out" 2>"$work/err")
+status=$?
+expect_status 0
+# shellcheck disable=SC2086
+expect_pngs "$dir" $run_files
+[ -s "$work/err" ] && fail "warnings for a good run"
+cksum "$dir"/*.dat "$dir"/*.DAT | cmp -s - "$work/before" || fail "the data files were changed"
+
+case_name="the same run with LF line ends"
+dir=$work/lf
+write_run "$dir"
+for f in "$dir"/*.dat "$dir"/*.DAT; do
+    tr -d '\r' <"$f" >"$f.new" && mv "$f.new" "$f"
+done
+run "$dir"
+expect_status 0
+# shellcheck disable=SC2086
+expect_pngs "$dir" $run_files
+
+# The temporary folder is the one name that reaches gnuplot's own scripts.
+case_name="folders with spaces and quotes in their names"
+dir="$work/run 'one' \"x\" & \\"
+out="$dir/plots 'of it'/new"
+write_run "$dir"
+mkdir "$work/tmp 'q'"
+TMPDIR="$work/tmp 'q'" run --output "$out" "$dir"
+expect_status 0
+# shellcheck disable=SC2086
+expect_pngs "$out" $run_files
+expect_no_png "$dir"
+
+case_name="infinities and not-a-numbers"
+dir=$work/special
+write_run "$dir"
+replace_line "$dir/pressao.dat" 2 '2 ; 0.0341037 ; +INF ; -INF'
+replace_line "$dir/pvt.dat" 3 '-NAN'
+run "$dir"
+expect_status 0
+expect_err "pressao.dat: 2 values are +INF, -INF, +NAN or -NAN (the first on line 2)"
+expect_err "pvt.dat:3: a value is +INF, -INF, +NAN or -NAN"
+expect_pngs "$dir" pressures.png pvt.png
+
+# A killed run can leave half a record; what is whole is still plotted.
+case_name="a last line without its line end"
+dir=$work/cut
+write_run "$dir"
+printf '4 ; 0.03' >>"$dir/pressao.dat"
+run "$dir"
+expect_status 0
+expect_err "pressao.dat:4: the last line has no line end"
+expect_pngs "$dir" pressures.png
+
+# --- nothing to plot --------------------------------------------------------
+
+case_name="an empty folder"
+mkdir "$work/empty"
+run "$work/empty"
+expect_status 1
+expect_err "no data files in the folder '$work/empty'"
+expect_no_png "$work/empty"
+
+case_name="a run too short for a measurement"
+dir=$work/short
+mkdir "$dir"
+: >"$dir/pressao.dat"
+: >"$dir/pvt.dat"
+run "$dir"
+expect_status 1
+expect_err "pressao.dat holds no measurement yet"
+expect_err "nothing to plot"
+
+# --- malformed lines: file, line, what is put there (or "cut" for a file
+# that ends before the line), and the start of the message.  Nothing may be
+# plotted, not even from the files that are good.
+
+while IFS='|' read -r file line text message; do
+    case_name="$file line $line: '$text'"
+    dir=$work/bad
+    rm -rf "$dir"
+    write_run "$dir"
+    if [ "$text" = cut ]; then
+        head -n $((line - 1)) "$dir/$file" >"$dir/$file.new" && mv "$dir/$file.new" "$dir/$file"
+    else
+        replace_line "$dir/$file" "$line" "$text"
+    fi
+    run "$dir"
+    expect_status 1
+    expect_err "$dir/$file:$line: $message"
+    expect_no_png "$dir"
+done <<'EOF'
+pressao.dat|2|2 ; 0.0341037 ; 0.0271201|4 fields separated by " ; " are expected, 3 were found
+pressao.dat|3|3 ; 0.0367135 ; 0.0286278 ; 0.0353583 ; |4 fields separated by " ; " are expected, 5 were found
+pressao.dat|2|2;0.0341037;0.0271201;0.0354906|4 fields separated by " ; " are expected, 1 was found
+pressao.dat|3|3 ; 0.0367135 ; 0,0286 ; 0.0353583|the pressure on y = 0 is "0,0286", not a number
+pressao.dat|1|one ; 0.0352305 ; 0.0296384 ; 0.0351971|the measurement number is "one", not a number
+pressao.dat|2||the line is empty
+pvt.dat|2|976.25133 ; 980.20003|one number is expected, 2 fields separated by " ; " were found
+VEL_0.DAT|10|-80 ; 1|the label is "-80" where -91 is expected
+VEL_-3.DAT|200|99 ; 1001|the count is "1001", not a whole number from 0 to 1000
+VEL_0.DAT|151|cut|the file ends after 150 lines; a histogram file has 200
+EOF
+
+# --- the command line -------------------------------------------------------
+
+for args in "--bogus" "a b" "--output"; do
+    case_name="the command line '$args'"
+    # shellcheck disable=SC2086 # one word per argument
+    run $args
+    expect_status 2
+    expect_err "Try 'particulas-plot --help'"
+done
+
+case_name="--help"
+run --help
+expect_status 0
+grep -q '^Usage: particulas-plot' "$work/out" || fail "no usage text"
+
+# --- the real program's files -----------------------------------------------
+
+if [ -n "$program" ]; then
+    case_name="a run of the program"
+    dir=$work/real
+    mkdir "$dir"
+    (cd "$dir" && "$program" --headless --seed 42 --sweeps 1000 --key 1:H --key 500:H) ||
+        fail "the program failed"
+    run "$dir"
+    expect_status 0
+    expect_pngs "$dir" pressures.png pvt.png VEL_0.png VEL_1.png
+    [ -s "$work/err" ] && fail "warnings for the program's own files"
+fi
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failed"
+    exit 1
+fi
+echo "all passed"
