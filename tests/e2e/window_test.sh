@@ -11,75 +11,22 @@
 set -u
 
 program=$(realpath "$1")
-work=$(mktemp -d "${TMPDIR:-/tmp}/particulas-e2e.XXXXXX")
-xvfb_pid=""
-app_pid=""
-keep=0
-
-cleanup() {
-    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
-        kill "$app_pid" 2>/dev/null
-        wait "$app_pid" 2>/dev/null
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
-    if [ "$keep" = 1 ]; then
-        echo "working folder kept: $work" >&2
-    else
-        rm -rf "$work"
-    fi
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-    echo "FAIL: $*" >&2
-    for f in stdout stderr; do
-        [ -s "$work/$f" ] && { echo "--- program $f:" >&2; cat "$work/$f" >&2; }
-    done
-    keep=1
-    exit 1
-}
-
-# Runs "$@" every 0.1 s until it succeeds or `seconds` have passed.
-wait_for() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 10))
-    while ! "$@"; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
+. "$(dirname "$0")/display.sh"
 
 for tool in Xvfb xdotool import convert identify compare od timeout; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (Debian packages xvfb, xdotool, imagemagick)"
 done
 
 # A display of 1600 x 1200 fits the 640 x 480 picture twice over, and no
-# more.  -displayfd picks a free display number and reports it once the
-# server accepts connections.  The server and the program each get a
-# lifetime of their own, so that neither outlives a test that is killed
-# before it can clean up.
+# more.
 screen_w=1600
 screen_h=1200
-timeout -k 5 300 Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
+start_display "$screen_w" "$screen_h"
 
 (cd "$work" && exec timeout -k 5 200 "$program" --screenshot memory.png >stdout 2>stderr) &
 app_pid=$!
 
-running() { kill -0 "$app_pid" 2>/dev/null; }
-
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^PARTICULAS LIVRES - TRUVAN$' | head -n 1)
+wid=$(find_window)
 [ -n "$wid" ] || fail "no window titled PARTICULAS LIVRES - TRUVAN appeared"
 running || fail "the program ended on its own"
 

@@ -1,0 +1,69 @@
+# Shared by the window tests (sourced): a scratch folder, a virtual X display
+# started on a free number, bounded waits, and cleanup of the display and the
+# program on every way out.  The caller sets `program` and, once started,
+# `app_pid`.  On failure the scratch folder is kept and named.
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/particulas-e2e.XXXXXX")
+xvfb_pid=""
+app_pid=""
+keep=0
+
+cleanup() {
+    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    if [ "$keep" = 1 ]; then
+        echo "working folder kept: $work" >&2
+    else
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+    echo "FAIL: $*" >&2
+    for f in stdout stderr; do
+        [ -s "$work/$f" ] && { echo "--- program $f:" >&2; cat "$work/$f" >&2; }
+    done
+    keep=1
+    exit 1
+}
+
+# Runs "$@" every 0.1 s until it succeeds or `seconds` have passed.
+wait_for() {
+    local seconds=$1
+    shift
+    local tries=$((seconds * 10))
+    while ! "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+# start_display WIDTH HEIGHT: an Xvfb server of that size; exports DISPLAY.
+# -displayfd picks a free display number and reports it once the server
+# accepts connections.  The server gets a lifetime of its own, so that it
+# never outlives a test that is killed before it can clean up.
+start_display() {
+    timeout -k 5 300 Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(head -n 1 "$work/display")"
+    unset WAYLAND_DISPLAY
+    export SDL_VIDEODRIVER=x11
+}
+
+running() { kill -0 "$app_pid" 2>/dev/null; }
+
+# The id of the program's window, once it is mapped.
+find_window() {
+    timeout 20 xdotool search --sync --onlyvisible --name '^PARTICULAS LIVRES - TRUVAN$' | head -n 1
+}

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Closing the window ends the run as ESC does: the program ends with status
+# 0, and both data files are complete, with one line each per measurement.
+#
+# Usage: window_close_test.sh PROGRAM CLOSE_WINDOW
+set -u
+
+program=$(realpath "$1")
+close_window=$(realpath "$2")
+. "$(dirname "$0")/display.sh"
+
+for tool in Xvfb xdotool timeout; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (Debian packages xvfb, xdotool)"
+done
+
+start_display 1024 768
+(cd "$work" && exec timeout -k 5 200 "$program" --seed 3 >stdout 2>stderr) &
+app_pid=$!
+
+wid=$(find_window)
+[ -n "$wid" ] || fail "no window titled PARTICULAS LIVRES - TRUVAN appeared"
+
+# Let a few measurements be made, then close the window.
+has_records() { [ "$(wc -l <"$work/pvt.dat" 2>/dev/null || echo 0)" -ge 3 ]; }
+wait_for 60 has_records || fail "no measurement was written within a minute"
+"$close_window" "$wid" || fail "cannot send the close request"
+wait_for 30 eval '! running' || fail "the program did not end when its window was closed"
+wait "$app_pid"
+status=$?
+app_pid=""
+[ "$status" = 0 ] || fail "exit status $status, want 0"
+
+pressure_lines=$(grep -c $'\r$' "$work/pressao.dat")
+pvt_lines=$(grep -c $'\r$' "$work/pvt.dat")
+[ "$pressure_lines" -ge 3 ] || fail "pressao.dat has $pressure_lines lines"
+[ "$pressure_lines" = "$pvt_lines" ] || fail "pressao.dat has $pressure_lines lines, pvt.dat $pvt_lines"
+[ "$(wc -l <"$work/pvt.dat")" = "$pvt_lines" ] || fail "pvt.dat has a line without CR LF"
+[ "$(tail -c 2 "$work/pressao.dat" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "pressao.dat ends mid-line"
+
+echo "PASS: closing the window ended the run with $pvt_lines records in each file"
