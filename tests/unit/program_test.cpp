@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -102,6 +106,63 @@ TEST_F(Program, PvtAveragesToTheNumberOfParticles) {
     EXPECT_NEAR(sum / lines, 1000, 20);
 }
 
+// Peak resident memory of a running process in kB; -1 once it has ended.
+long peak_kb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+// The peak of `pid` once pvt.dat holds `records` lines; -1 if it ended first.
+long peak_after_records(pid_t pid, long records) {
+    for (;;) {
+        const std::string pvt = read_file("pvt.dat");
+        const long peak = peak_kb(pid);
+        if (peak < 0 || std::count(pvt.begin(), pvt.end(), '\n') >= records) return peak;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// 400000 sweeps through a histogram and a reversal: one record per 200
+// sweeps in each file, numbered in order, and the memory of the running
+// program as flat at the halfway mark as it was after 20 records.
+TEST_F(Program, ALongRunKeepsOneRecordPer200SweepsInFlatMemory) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int err = open(".err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(126);
+        execl(PARTICULAS_BINARY, PARTICULAS_BINARY, "--headless", "--seed", "9", "--sweeps", "400000", "--key",
+              "120:H", "--key", "150:I", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const long early_kb = peak_after_records(child, 20);
+    const long late_kb = peak_after_records(child, 1000);
+    int raw = 0;
+    ASSERT_EQ(waitpid(child, &raw, 0), child);
+    ASSERT_TRUE(WIFEXITED(raw));
+    ASSERT_EQ(WEXITSTATUS(raw), 0) << read_file(".err");
+    EXPECT_EQ(read_file(".err"), "");
+    fs::remove(".err");
+
+    ASSERT_GT(early_kb, 0) << "the run ended before 20 records";
+    ASSERT_GT(late_kb, 0) << "the run ended before its memory could be read at the halfway mark";
+    EXPECT_LE(late_kb, early_kb + 128) << "the peak grew from " << early_kb << " kB to " << late_kb << " kB";
+
+    const std::string pressures = read_file("pressao.dat");
+    ASSERT_EQ(crlf_lines(pressures), 2000);
+    EXPECT_EQ(crlf_lines(read_file("pvt.dat")), 2000);
+    EXPECT_EQ(crlf_lines(read_file("VEL_0.DAT")), 200);
+    EXPECT_FALSE(fs::exists("VEL_1.DAT"));
+    std::istringstream lines(pressures);
+    std::string line;
+    for (int n = 1; std::getline(lines, line); ++n) {
+        ASSERT_EQ(line.rfind(std::to_string(n) + " ; ", 0), 0u) << "line " << n << ": " << line;
+    }
+}
+
 TEST_F(Program, ARunEndingBeforeTheFirstMeasurementLeavesEmptyFiles) {
     ASSERT_EQ(run("--headless --sweeps 199").status, 0);
     EXPECT_EQ(fs::file_size("pressao.dat"), 0u);
@@ -135,14 +196,42 @@ TEST_F(Program, HelpAndVersion) {
     EXPECT_TRUE(data_files().empty());
 }
 
+// A data file that cannot be written is named once, with the system's
+// reason; the run goes on, and the other files come out as in a sound run.
 TEST_F(Program, AnUnwritableDataFileIsNamedAndTheRunGoesOn) {
-    fs::create_directory("pressao.dat");
-    Outcome o = run("--headless --seed 3 --sweeps 1000 --key 10:H");
-    EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.err.find("pressao.dat"), std::string::npos) << o.err;
-    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-    EXPECT_EQ(crlf_lines(read_file("pvt.dat")), 5);
-    EXPECT_EQ(crlf_lines(read_file("VEL_0.DAT")), 200);
+    const std::string args = "--headless --seed 3 --sweeps 1000 --key 10:H";
+    ASSERT_EQ(run(args).status, 0);
+    std::map<std::string, std::string> sound;
+    for (const char* name : {"pressao.dat", "pvt.dat", "VEL_0.DAT"}) sound[name] = read_file(name);
+    EXPECT_EQ(crlf_lines(sound["pressao.dat"]), 5);
+    EXPECT_EQ(crlf_lines(sound["pvt.dat"]), 5);
+    EXPECT_EQ(crlf_lines(sound["VEL_0.DAT"]), 200);
+
+    struct Case {
+        const char* what;
+        const char* broken;
+        int error;
+        void (*make)();
+    };
+    const Case cases[] = {
+        {"a folder in the way", "pressao.dat", EISDIR, [] { fs::create_directory("pressao.dat"); }},
+        // Opens, then fails at the first write that reaches it.
+        {"a full disk", "pvt.dat", ENOSPC, [] { fs::create_symlink("/dev/full", "pvt.dat"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [name, text] : sound) fs::remove(name);
+        c.make();
+        Outcome o = run(args);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_NE(o.err.find(std::string(c.broken) + ": " + std::strerror(c.error)), std::string::npos) << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+        for (const auto& [name, text] : sound) {
+            if (name == c.broken) continue;
+            EXPECT_EQ(read_file(name), text) << name << " differs from a sound run";
+        }
+        fs::remove(c.broken);
+    }
 }
 
 TEST_F(Program, AnUnwritableHistogramStillTakesItsNumber) {
