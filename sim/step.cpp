@@ -88,11 +88,12 @@ void move_axis(float* __restrict pos, const float* __restrict vel, float* __rest
         const std::uint32_t from = bits(pos[n]);
         const float to = pos[n] + delta[n];
         const std::uint32_t b = binade_of(from);
-        const bool known = (vel[n] == velocity[n]) & (b == binade[n]) & (binade_of(bits(to)) == b) &
-                           ((bits(to) & kMantissa) != 0);
+        // Bitwise, not logical: all four tests are made, with no branch.
+        const unsigned known = unsigned{vel[n] == velocity[n]} & unsigned{b == binade[n]} &
+                               unsigned{binade_of(bits(to)) == b} & unsigned{(bits(to) & kMantissa) != 0};
         moved[n] = to;
-        doubtful[n] = !known;
-        any |= !known;
+        doubtful[n] = static_cast<std::uint8_t>(known ^ 1u);
+        any |= doubtful[n];
     }
     for (int n = next_marked(doubtful, begin, end, any); n < end; n = next_marked(doubtful, n + 1, end, any)) {
         moved[n] = extended_move(pos[n], vel[n]);
