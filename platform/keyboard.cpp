@@ -11,14 +11,12 @@ void Keyboard::add_source(KeySource* source) { sources_.push_back(source); }
 
 bool Keyboard::kbhit() {
     ++polls_;
-    if (!script_.empty() && script_.begin()->first <= polls_) {
-        // Entries for passes already gone (none, when the loop polls once a
-        // pass) are delivered now rather than lost.
-        while (!script_.empty() && script_.begin()->first <= polls_) {
-            const auto& codes = script_.begin()->second;
-            queue_.insert(queue_.end(), codes.begin(), codes.end());
-            script_.erase(script_.begin());
-        }
+    // Entries for passes already gone (none, when the loop polls once a
+    // pass) are delivered now rather than lost.
+    while (!script_.empty() && script_.begin()->first <= polls_) {
+        const auto& codes = script_.begin()->second;
+        queue_.insert(queue_.end(), codes.begin(), codes.end());
+        script_.erase(script_.begin());
     }
     for (KeySource* source : sources_) source->poll(queue_);
     return !queue_.empty();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace particulas {
 
@@ -57,19 +58,11 @@ void TextFile::flush() {
 }
 
 bool TextFile::close() {
+    flush();  // a failure here already closes the stream
     if (file_ != nullptr) {
+        std::FILE* file = std::exchange(file_, nullptr);
         errno = 0;
-        const bool flushed = std::fflush(file_) == 0;
-        const int flush_error = errno;
-        errno = 0;
-        const bool closed = std::fclose(file_) == 0;
-        const int close_error = errno;
-        file_ = nullptr;
-        if (!flushed) {
-            if (error_ == 0) error_ = flush_error != 0 ? flush_error : EIO;
-        } else if (!closed) {
-            if (error_ == 0) error_ = close_error != 0 ? close_error : EIO;
-        }
+        if (std::fclose(file) != 0) fail(errno);
     }
     return error_ == 0;
 }
