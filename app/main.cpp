@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty()) {
         std::string why;
         if (!write_png(*screen, options.screenshot, &why)) {
-            std::fprintf(stderr, "particulas: cannot write %s: %s\n", options.screenshot.c_str(), why.c_str());
+            // The reason names the file already.
+            std::fprintf(stderr, "particulas: cannot write the screenshot: %s\n", why.c_str());
             status = 1;
         }
     }

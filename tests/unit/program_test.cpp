@@ -234,6 +234,14 @@ TEST_F(Program, AnUnwritableDataFileIsNamedAndTheRunGoesOn) {
     }
 }
 
+TEST_F(Program, AnUnwritableScreenshotIsNamedOnceAndTheDataFilesAreKept) {
+    Outcome o = run("--headless --seed 3 --sweeps 400 --screenshot no/such/folder/shot.png");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "particulas: cannot write the screenshot: no/such/folder/shot.png: No such file or directory\n");
+    EXPECT_EQ(crlf_lines(read_file("pvt.dat")), 2);
+    EXPECT_EQ(crlf_lines(read_file("pressao.dat")), 2);
+}
+
 TEST_F(Program, AnUnwritableHistogramStillTakesItsNumber) {
     fs::create_directory("VEL_0.DAT");
     Outcome o = run("--headless --seed 3 --sweeps 10 --key 2:H --key 4:H");
