@@ -1,44 +1,35 @@
-# What `cmake --install` puts beside the program, and the Debian package
-# that `cpack -G DEB` makes of an installed tree.  Included last from the top
-# CMakeLists.txt, so that every install rule of the project is known.
+# The Debian package that `cpack -G DEB` makes of the installed tree
+# (cmake/Install.cmake).  Needs cmake/Release.cmake; included last from the
+# top CMakeLists.txt, so that CPack sees every install rule of the project.
 
-include(GNUInstallDirs)
-
-install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/particulas-plot
-        DESTINATION ${CMAKE_INSTALL_BINDIR})
-
-# Debian ships manual pages compressed, and `man` reads them either way.
-# -n keeps the source's name and time out of the .gz, so that two builds of
-# the same pages give the same package.
-set(particulas_man_pages particulas.1 particulas-plot.1)
-find_program(PARTICULAS_GZIP gzip)
-set(particulas_man_files)
-foreach(page IN LISTS particulas_man_pages)
-  set(source ${PROJECT_SOURCE_DIR}/doc/${page})
-  if(PARTICULAS_GZIP)
-    set(compressed ${PROJECT_BINARY_DIR}/doc/${page}.gz)
-    add_custom_command(
-      OUTPUT ${compressed}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/doc
-      COMMAND sh -c "\"$1\" -9nc \"$2\" >\"$3\"" sh ${PARTICULAS_GZIP} ${source} ${compressed}
-      DEPENDS ${source}
-      COMMENT "Compressing the manual page ${page}"
-      VERBATIM)
-    list(APPEND particulas_man_files ${compressed})
-  else()
-    list(APPEND particulas_man_files ${source})
-  endif()
-endforeach()
-add_custom_target(particulas_man_pages ALL DEPENDS ${particulas_man_files})
-install(FILES ${particulas_man_files} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-
-set(PARTICULAS_MAINTAINER
-    "Seed 4e325220 maintainers <maintainers@users.noreply.c-seed-4e325220.example>"
-    CACHE STRING "Maintainer named in the Debian package, as Name <address>")
+# Who answers for the package, as Name <address>.  The first of these that
+# is set: -DPARTICULAS_MAINTAINER; Debian's own DEBEMAIL ("Name <address>",
+# or the address with the name in DEBFULLNAME), as dch and dh_make read
+# them; the signer of the latest packaging/changelog entry.  The environment
+# is read when the build folder is configured.
+set(PARTICULAS_MAINTAINER "" CACHE STRING
+    "Maintainer named in the Debian package, as Name <address>; empty: DEBEMAIL and DEBFULLNAME, else the signer of the latest packaging/changelog entry")
+if(PARTICULAS_MAINTAINER)
+  set(particulas_maintainer "${PARTICULAS_MAINTAINER}")
+elseif("$ENV{DEBEMAIL}" MATCHES "<")
+  set(particulas_maintainer "$ENV{DEBEMAIL}")
+elseif(NOT "$ENV{DEBEMAIL}" STREQUAL "" AND NOT "$ENV{DEBFULLNAME}" STREQUAL "")
+  set(particulas_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+else()
+  set(particulas_maintainer "${PARTICULAS_RELEASE_SIGNER}")
+endif()
+if(NOT particulas_maintainer MATCHES "^[^<>@]*[^<>@ ] <[^<>@ ]+@([^<>@ ]+\\.[^<>@ ]+)>$")
+  message(FATAL_ERROR "The package's maintainer must be 'Name <user@host.domain>', not '${particulas_maintainer}' "
+                      "(set -DPARTICULAS_MAINTAINER, or DEBFULLNAME and DEBEMAIL)")
+endif()
+# Addresses that can never reach anyone (RFC 2606 and 6761).
+if(CMAKE_MATCH_1 MATCHES "(^|\\.)(example|invalid|test|localhost|example\\.(com|net|org))$")
+  message(WARNING "The package's maintainer ${particulas_maintainer} has an address that reaches nobody")
+endif()
 
 set(CPACK_PACKAGE_NAME particulas)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "${PARTICULAS_MAINTAINER}")
+set(CPACK_PACKAGE_CONTACT "${particulas_maintainer}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "ideal gas in a box with a moving piston, to watch and measure")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION

@@ -1,9 +1,9 @@
 #!/bin/sh
 # The manual pages against the programs they describe: every option that a
-# program's --help lists is in its page, and groff formats each page without
-# a warning.
+# program's --help lists is in its page, each page names the program's
+# version and a date, and groff formats each page without a warning.
 #
-# Usage: man_test.sh DOC_DIR PROGRAM PLOT_TOOL
+# Usage: man_test.sh DOC_DIR PROGRAM PLOT_TOOL   (DOC_DIR: the build's doc/)
 set -u
 
 doc=$1
@@ -26,6 +26,17 @@ for pair in "particulas.1 $program" "particulas-plot.1 $plot"; do
         written=$(printf '%s' "$option" | sed 's/-/\\-/g')
         grep -qF -- "$written" "$page" || fail "${page##*/} does not describe $option"
     done
+done
+
+# The build fills in the .TH line: title, section, date, source, manual.
+version=$("$program" --version)
+for page in "$doc/particulas.1" "$doc/particulas-plot.1"; do
+    heading=$(grep '^\.TH ' "$page")
+    case $heading in
+        *@*) fail "${page##*/} was not filled in by the build: $heading" ;;
+    esac
+    printf '%s\n' "$heading" | grep -qE '^\.TH [A-Z-]+ 1 "[0-9]{4}-[0-9]{2}-[0-9]{2}" "'"$version"'" ' ||
+        fail "${page##*/}: '$heading' does not carry a date and '$version'"
 done
 
 if command -v groff >/dev/null 2>&1; then

@@ -1,0 +1,53 @@
+# The release this tree builds, as packaging/changelog records it.  Its
+# latest entry must name the project's version, so that the program, the
+# manual pages, the package and the changelog never disagree; the entry's
+# date becomes the manual pages' date (the same for every build of the
+# tree, wherever and whenever it is made), and the entry's signer the
+# package's maintainer unless the builder names another.
+#
+# Sets PARTICULAS_RELEASE_DATE (YYYY-MM-DD) and PARTICULAS_RELEASE_SIGNER
+# ("Name <address>").
+
+set(PARTICULAS_CHANGELOG ${PROJECT_SOURCE_DIR}/packaging/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PARTICULAS_CHANGELOG})
+file(STRINGS ${PARTICULAS_CHANGELOG} particulas_changelog_lines)
+
+# The first line of a Debian changelog entry:  package (version) distribution; urgency=...
+list(GET particulas_changelog_lines 0 particulas_heading)
+if(NOT particulas_heading MATCHES "^particulas \\(([^)]+)\\) ")
+  message(FATAL_ERROR "packaging/changelog must begin with an entry 'particulas (VERSION) ...', not: ${particulas_heading}")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "packaging/changelog's latest entry is version ${CMAKE_MATCH_1}, the project is "
+                      "${PROJECT_VERSION}: add an entry for ${PROJECT_VERSION} at its top")
+endif()
+
+# The entry's last line:  " -- Name <address>  Day, DD Mon YYYY HH:MM:SS +ZZZZ"
+set(particulas_trailer "")
+foreach(line IN LISTS particulas_changelog_lines)
+  if(line MATCHES "^ -- ")
+    set(particulas_trailer "${line}")
+    break()
+  endif()
+endforeach()
+if(NOT particulas_trailer MATCHES "^ -- (.+ <[^>]+>)  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "packaging/changelog: the latest entry has no ' -- Name <address>  date' line in Debian's form")
+endif()
+set(PARTICULAS_RELEASE_SIGNER "${CMAKE_MATCH_1}")
+set(particulas_day "${CMAKE_MATCH_2}")
+set(particulas_month_name "${CMAKE_MATCH_3}")
+set(particulas_year "${CMAKE_MATCH_4}")
+set(particulas_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND particulas_months ${particulas_month_name} particulas_month)
+if(particulas_month LESS 0)
+  message(FATAL_ERROR "packaging/changelog: '${particulas_month_name}' is not a month")
+endif()
+math(EXPR particulas_month "${particulas_month} + 1")
+if(particulas_month LESS 10)
+  set(particulas_month "0${particulas_month}")
+endif()
+string(LENGTH "${particulas_day}" particulas_day_digits)
+if(particulas_day_digits EQUAL 1)
+  set(particulas_day "0${particulas_day}")
+endif()
+set(PARTICULAS_RELEASE_DATE "${particulas_year}-${particulas_month}-${particulas_day}")
