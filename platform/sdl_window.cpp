@@ -4,9 +4,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "platform/display_name.h"
+#include "platform/held_stderr.h"
 #include "platform/sdl_keys.h"
 
 namespace particulas {
@@ -56,20 +59,25 @@ int desktop_scale() {
 SdlWindow::SdlWindow(const Graphics& screen) : screen_(screen) {}
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const Graphics& screen, std::string* why) {
+    // Without a display, what SDL and the libraries it tries print of their
+    // own is dropped: *why says it in one line.  Declared first, so that it
+    // also holds what SDL_Quit prints when a failure below destroys `w`.
+    HeldStderr held;
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        fail(why, std::string("SDL cannot start its video: ") + SDL_GetError());
+        fail(why, unopened_display(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")) + " (SDL: " +
+                      SDL_GetError() + ")");
         return nullptr;
     }
     // From here on the window object owns SDL: every failure path quits it.
     std::unique_ptr<SdlWindow> w(new SdlWindow(screen));
 
+    // SDL falls back to a stand-in driver when it finds no display.
     const char* driver = SDL_GetCurrentVideoDriver();
     for (const char* stand_in : {"offscreen", "dummy"}) {
         if (driver != nullptr && same_name(driver, stand_in) && !driver_requested(stand_in)) {
-            fail(why, std::string("no display: SDL found none and fell back to its \"") + stand_in +
-                          "\" video driver");
+            fail(why, unopened_display(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
             return nullptr;
         }
     }
@@ -100,6 +108,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Graphics& screen, std::string* 
     }
     SDL_StartTextInput();
     w->present();
+    held.pass_on();
     return w;
 }
 

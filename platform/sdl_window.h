@@ -25,9 +25,11 @@ inline constexpr const char* kWindowTitle = "PARTICULAS LIVRES - TRUVAN";
 class SdlWindow final : public KeySource {
 public:
     // Opens the window showing `screen`, which must outlive it; nullptr with
-    // *why set when no display can be had.  SDL's stand-in video drivers
-    // ("offscreen", "dummy") count as no display unless SDL_VIDEODRIVER
-    // names them.
+    // *why set when no display can be had, in one line that names the
+    // display tried.  SDL's stand-in video drivers ("offscreen", "dummy")
+    // count as no display unless SDL_VIDEODRIVER names them.  What SDL and
+    // the display libraries write to stderr meanwhile reaches it only when
+    // the window opens.
     static std::unique_ptr<SdlWindow> open(const Graphics& screen, std::string* why);
     ~SdlWindow() override;  // destroys the window and quits SDL
 
