@@ -4,6 +4,10 @@
 
 namespace particulas {
 
+Real mean_pressure(const Gas& g) { return (static_cast<Real>(g.Pre_x) + g.Pre_y + g.Pre_z) / 3; }
+
+Real volume(double Ly) { return kWallArea * Ly; }
+
 void measure(Gas& g) {
     // k wraps as a 32-bit counter; done in unsigned arithmetic so that the
     // wrap is defined.
@@ -29,8 +33,7 @@ void measure(Gas& g) {
     g.T = static_cast<double>(g.V2medio / Real{3});
 
     // T > 0 always: x and z velocities only change sign and none starts at 0.
-    const Real mean_pressure = (static_cast<Real>(g.Pre_x) + g.Pre_y + g.Pre_z) / 3;
-    g.PVT = static_cast<double>(mean_pressure * (kWallArea * g.Ly) / g.T);
+    g.PVT = static_cast<double>(mean_pressure(g) * volume(g.Ly) / g.T);
 }
 
 }  // namespace particulas
