@@ -10,8 +10,8 @@ constexpr int kBackground = 0;
 constexpr int kForeground = 15;
 constexpr int kOrigin = 100;  // pixel of the box corner x = 0, y = 0
 constexpr int kParticleRadius = 2;
-// Offsets of the piston's top and bottom rows from Ly, single precision as
-// the model has them.
+// Offsets of the piston's top and bottom rows from Ly, held in single
+// precision and added to Ly in `Real`.
 constexpr float kPistonTopOffset = 103.0f;
 constexpr float kPistonBottomOffset = 107.0f;
 
@@ -23,32 +23,32 @@ std::int16_t screen_int(Real value) {
     return static_cast<std::int16_t>(static_cast<int>(value));
 }
 
-void redraw_box(Graphics& g, const Gas& gas) {
-    setfillstyle(g, kEmptyFill, kBackground);
-    bar(g, 99, 99, 401, 407);
+void redraw_box(Graphics& screen, const Gas& gas) {
+    setfillstyle(screen, kEmptyFill, kBackground);
+    bar(screen, 99, 99, 401, 407);
 
     const Real ly = gas.Ly;
-    rectangle(g, 99, screen_int(Real{kPistonTopOffset} + ly), 401,
+    rectangle(screen, 99, screen_int(Real{kPistonTopOffset} + ly), 401,
               screen_int(Real{kPistonBottomOffset} + ly));
 
-    line(g, 98, 98, 402, 98);
-    line(g, 402, 407, 402, 98);
+    line(screen, 98, 98, 402, 98);
+    line(screen, 402, 407, 402, 98);
     // The left side stops five rows above the right one: that is the
     // picture users know, and it is kept.
-    line(g, 98, 402, 98, 98);
+    line(screen, 98, 402, 98, 98);
 
     // No bottom side: row 407 between the sides is painted out, over the
     // piston's lower edge when the piston stands at 300.
-    setcolor(g, kBackground);
-    line(g, 99, 407, 401, 407);
-    setcolor(g, kForeground);
+    setcolor(screen, kBackground);
+    line(screen, 99, 407, 401, 407);
+    setcolor(screen, kForeground);
 
     for (int n = 0; n < kParticles; ++n) {
         // 16-bit screen arithmetic: the offset is added to the truncated
         // value and wraps as a 16-bit integer would.
         const auto column = static_cast<std::int16_t>(screen_int(gas.x[n]) + kOrigin);
         const auto row = static_cast<std::int16_t>(screen_int(gas.y[n]) + kOrigin);
-        circle(g, column, row, kParticleRadius);
+        circle(screen, column, row, kParticleRadius);
     }
 }
 

@@ -20,6 +20,6 @@ std::int16_t screen_int(Real value);
 
 // Reads only x, y and Ly.  Leaves the drawing colour at 15 and the fill
 // setting at the empty pattern in colour 0.
-void redraw_box(Graphics& g, const Gas& gas);
+void redraw_box(Graphics& screen, const Gas& gas);
 
 }  // namespace particulas

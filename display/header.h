@@ -19,6 +19,6 @@ inline constexpr int kHeaderColour = 14;  // yellow
 inline constexpr int kTextColour = 15;    // white
 
 // Leaves the drawing colour at 15.
-void draw_header(Graphics& g);
+void draw_header(Graphics& screen);
 
 }  // namespace particulas

@@ -48,12 +48,12 @@ void open_data_files(DataFiles& files) {
     check(files);
 }
 
-void write_records(const Gas& g, DataFiles& files) {
+void write_records(const Gas& gas, DataFiles& files) {
     files.txtaux[0] = '\0';
     files.texto[0] = '\0';
-    gcvt(static_cast<double>(g.k), kDigitsNumber, files.texto);
+    gcvt(static_cast<double>(gas.k), kDigitsNumber, files.texto);
     append(files.texto, kSeparator);
-    const float pressures[] = {g.Pre_x, g.Pre_y, g.Pre_z};
+    const float pressures[] = {gas.Pre_x, gas.Pre_y, gas.Pre_z};
     for (int wall = 0; wall < 3; ++wall) {
         gcvt(static_cast<double>(pressures[wall]), kDigitsPressure, files.txtaux);
         if (wall < 2) append(files.txtaux, kSeparator);
@@ -63,7 +63,7 @@ void write_records(const Gas& g, DataFiles& files) {
     write_line(files.arquivo, files.texto);
 
     files.texto[0] = '\0';
-    gcvt(g.PVT, kDigitsPvt, files.texto);
+    gcvt(gas.PVT, kDigitsPvt, files.texto);
     append(files.texto, "\n");
     write_line(files.arqPVT, files.texto);
     check(files);

@@ -7,23 +7,23 @@
 
 namespace particulas {
 
-void count_histogram(Gas& g) {
-    for (auto& count : g.histo) count = 0;
+void count_histogram(Gas& gas) {
+    for (auto& count : gas.histo) count = 0;
     // One pass: a velocity in (-100, 100] belongs to bin ceil(Vy) + 99.  The
     // edges are whole numbers, exact in every precision, so this is the same
     // count as testing velo < Vy <= velo + 1 bin by bin.
     for (int i = 0; i < kParticles; ++i) {
-        const float v = g.Vy[i];
+        const float v = gas.Vy[i];
         if (v > -100.0f && v <= 100.0f) {
             const int bin = static_cast<int>(std::ceil(v)) + 99;
-            ++g.histo[bin];
+            ++gas.histo[bin];
         }
     }
-    g.velo = 100;
+    gas.velo = 100;
 }
 
-void histograma(Gas& g, DataFiles& files, std::int16_t index) {
-    count_histogram(g);
+void histograma(Gas& gas, DataFiles& files, std::int16_t index) {
+    count_histogram(gas);
 
     files.txtaux[0] = '\0';
     files.texto[0] = '\0';
@@ -38,7 +38,7 @@ void histograma(Gas& g, DataFiles& files, std::int16_t index) {
         files.txtaux[0] = '\0';
         files.texto[0] = '\0';
         gcvt(j - 100, kDigitsHistogram, files.txtaux);
-        gcvt(g.histo[j], kDigitsHistogram, files.texto);
+        gcvt(gas.histo[j], kDigitsHistogram, files.texto);
         append(files.txtaux, kSeparator);
         append(files.txtaux, files.texto);
         append(files.txtaux, "\n");

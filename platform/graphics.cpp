@@ -14,37 +14,37 @@ namespace {
 // variable cannot overflow, whatever the caller passes.
 using Coord = long long;
 
-void plot(Graphics& g, Coord x, Coord y, int colour) {
+void plot(Graphics& screen, Coord x, Coord y, int colour) {
     if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
-    g.pixels[y][x] = static_cast<std::uint8_t>(colour);
+    screen.pixels[y][x] = static_cast<std::uint8_t>(colour);
 }
 
 }  // namespace
 
-void initgraph(Graphics& g, int* grdriver, int* grmode, const char* /*path*/) {
-    std::memset(g.pixels, 0, sizeof g.pixels);
-    g.colour = kColours - 1;
-    g.background = 0;
-    g.fill_pattern = kSolidFill;
-    g.fill_colour = kColours - 1;
+void initgraph(Graphics& screen, int* grdriver, int* grmode, const char* /*path*/) {
+    std::memset(screen.pixels, 0, sizeof screen.pixels);
+    screen.colour = kColours - 1;
+    screen.background = 0;
+    screen.fill_pattern = kSolidFill;
+    screen.fill_colour = kColours - 1;
     if (grdriver != nullptr) *grdriver = kDriverVga;
     if (grmode != nullptr) *grmode = kModeVgaHigh;
 }
 
-void closegraph(Graphics& g) { std::memset(g.pixels, 0, sizeof g.pixels); }
+void closegraph(Graphics& screen) { std::memset(screen.pixels, 0, sizeof screen.pixels); }
 
 int getmaxx(const Graphics&) { return kScreenWidth - 1; }
 int getmaxy(const Graphics&) { return kScreenHeight - 1; }
 
-void setcolor(Graphics& g, int colour) { g.colour = colour & (kColours - 1); }
+void setcolor(Graphics& screen, int colour) { screen.colour = colour & (kColours - 1); }
 
-void setfillstyle(Graphics& g, int pattern, int colour) {
+void setfillstyle(Graphics& screen, int pattern, int colour) {
     if (pattern != kEmptyFill && pattern != kSolidFill) return;
-    g.fill_pattern = pattern;
-    g.fill_colour = colour & (kColours - 1);
+    screen.fill_pattern = pattern;
+    screen.fill_colour = colour & (kColours - 1);
 }
 
-void line(Graphics& g, int x1, int y1, int x2, int y2) {
+void line(Graphics& screen, int x1, int y1, int x2, int y2) {
     // Walk the major axis one pixel at a time, but only over the stretch
     // that lies on the screen, so that a line reaching far off the screen
     // costs no more than one that stays on it.
@@ -84,9 +84,9 @@ void line(Graphics& g, int x1, int y1, int x2, int y2) {
         const Coord a = a1 + sa * i;
         const Coord b = b1 + sb * static_cast<Coord>(q);
         if (x_major) {
-            plot(g, a, b, g.colour);
+            plot(screen, a, b, screen.colour);
         } else {
-            plot(g, b, a, g.colour);
+            plot(screen, b, a, screen.colour);
         }
         if (i == last) break;
         e += 2 * um;
@@ -97,25 +97,25 @@ void line(Graphics& g, int x1, int y1, int x2, int y2) {
     }
 }
 
-void rectangle(Graphics& g, int left, int top, int right, int bottom) {
-    line(g, left, top, right, top);
-    line(g, right, top, right, bottom);
-    line(g, right, bottom, left, bottom);
-    line(g, left, bottom, left, top);
+void rectangle(Graphics& screen, int left, int top, int right, int bottom) {
+    line(screen, left, top, right, top);
+    line(screen, right, top, right, bottom);
+    line(screen, right, bottom, left, bottom);
+    line(screen, left, bottom, left, top);
 }
 
-void bar(Graphics& g, int left, int top, int right, int bottom) {
-    const int colour = g.fill_pattern == kEmptyFill ? g.background : g.fill_colour;
+void bar(Graphics& screen, int left, int top, int right, int bottom) {
+    const int colour = screen.fill_pattern == kEmptyFill ? screen.background : screen.fill_colour;
     const int x0 = std::max(std::min(left, right), 0);
     const int x1 = std::min(std::max(left, right), kScreenWidth - 1);
     const int y0 = std::max(std::min(top, bottom), 0);
     const int y1 = std::min(std::max(top, bottom), kScreenHeight - 1);
     for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) g.pixels[y][x] = static_cast<std::uint8_t>(colour);
+        for (int x = x0; x <= x1; ++x) screen.pixels[y][x] = static_cast<std::uint8_t>(colour);
     }
 }
 
-void circle(Graphics& g, int x, int y, int radius) {
+void circle(Graphics& screen, int x, int y, int radius) {
     if (radius < 0) return;
     const Coord cx = x, cy = y, r = radius;
     if (cx + r < 0 || cx - r >= kScreenWidth || cy + r < 0 || cy - r >= kScreenHeight) return;
@@ -123,14 +123,14 @@ void circle(Graphics& g, int x, int y, int radius) {
     // Midpoint circle: one octant computed, eight plotted.
     Coord px = 0, py = r, d = 1 - r;
     while (px <= py) {
-        plot(g, cx + px, cy + py, g.colour);
-        plot(g, cx - px, cy + py, g.colour);
-        plot(g, cx + px, cy - py, g.colour);
-        plot(g, cx - px, cy - py, g.colour);
-        plot(g, cx + py, cy + px, g.colour);
-        plot(g, cx - py, cy + px, g.colour);
-        plot(g, cx + py, cy - px, g.colour);
-        plot(g, cx - py, cy - px, g.colour);
+        plot(screen, cx + px, cy + py, screen.colour);
+        plot(screen, cx - px, cy + py, screen.colour);
+        plot(screen, cx + px, cy - py, screen.colour);
+        plot(screen, cx - px, cy - py, screen.colour);
+        plot(screen, cx + py, cy + px, screen.colour);
+        plot(screen, cx - py, cy + px, screen.colour);
+        plot(screen, cx + py, cy - px, screen.colour);
+        plot(screen, cx - py, cy - px, screen.colour);
         if (d < 0) {
             d += 2 * px + 3;
         } else {
@@ -141,14 +141,14 @@ void circle(Graphics& g, int x, int y, int radius) {
     }
 }
 
-void outtextxy(Graphics& g, int x, int y, const char* text) {
+void outtextxy(Graphics& screen, int x, int y, const char* text) {
     if (text == nullptr) return;
     Coord left = x;
     for (const char* c = text; *c != '\0'; ++c, left += kGlyphSize) {
         const Glyph& glyph = glyph_of(static_cast<unsigned char>(*c));
         for (int row = 0; row < kGlyphSize; ++row) {
             for (int col = 0; col < kGlyphSize; ++col) {
-                if (glyph[row] & (0x80u >> col)) plot(g, left + col, Coord{y} + row, g.colour);
+                if (glyph[row] & (0x80u >> col)) plot(screen, left + col, Coord{y} + row, screen.colour);
             }
         }
     }

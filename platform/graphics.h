@@ -35,41 +35,41 @@ struct Graphics {
 // (drawing colour 15, background 0, solid fill in colour 15).  Reports the
 // driver and mode it chose through the two pointers when they are not null;
 // their incoming values and the driver path are of no account.
-void initgraph(Graphics& g, int* grdriver, int* grmode, const char* path);
+void initgraph(Graphics& screen, int* grdriver, int* grmode, const char* path);
 
 // Leaves graphics mode: the screen is left blank.
-void closegraph(Graphics& g);
+void closegraph(Graphics& screen);
 
-int getmaxx(const Graphics& g);  // 639
-int getmaxy(const Graphics& g);  // 479
+int getmaxx(const Graphics& screen);  // 639
+int getmaxy(const Graphics& screen);  // 479
 
 // Colour numbers are taken modulo 16, so the picture only ever holds 0..15.
-void setcolor(Graphics& g, int colour);
+void setcolor(Graphics& screen, int colour);
 
 // Patterns kEmptyFill and kSolidFill; any other pattern is refused and the
 // fill setting stays as it was.
-void setfillstyle(Graphics& g, int pattern, int colour);
+void setfillstyle(Graphics& screen, int pattern, int colour);
 
 // A one-pixel line in the drawing colour, both end points included, each
 // column (or row, for steep lines) taking the pixel nearest the true line.
-void line(Graphics& g, int x1, int y1, int x2, int y2);
+void line(Graphics& screen, int x1, int y1, int x2, int y2);
 
 // Outline only, as four lines: top, right, bottom, left.
-void rectangle(Graphics& g, int left, int top, int right, int bottom);
+void rectangle(Graphics& screen, int left, int top, int right, int bottom);
 
 // Fills the rectangle, edges included, with the fill setting; no outline.
 // The corners may be given in either order.
-void bar(Graphics& g, int left, int top, int right, int bottom);
+void bar(Graphics& screen, int left, int top, int right, int bottom);
 
 // The outline of a circle in the drawing colour.  Pixels are square, so the
 // vertical radius equals the horizontal one: radius 2 is five pixels across.
 // Radius 0 is the centre pixel alone; a negative radius draws nothing.
-void circle(Graphics& g, int x, int y, int radius);
+void circle(Graphics& screen, int x, int y, int radius);
 
 // Text in the 8 x 8 font, the top-left corner of the first character cell
 // at (x, y), one cell every 8 pixels to the right, in the drawing colour.
 // Only the set pixels of each glyph are drawn.
-void outtextxy(Graphics& g, int x, int y, const char* text);
+void outtextxy(Graphics& screen, int x, int y, const char* text);
 
 // The standard VGA colour of a colour number (taken modulo 16) as 0xRRGGBB.
 std::uint32_t palette_rgb(int colour);

@@ -21,7 +21,7 @@ std::string system_reason(const std::string& path, int error) {
 
 }  // namespace
 
-bool write_png(const Graphics& g, const std::string& path, std::string* why) {
+bool write_png(const Graphics& screen, const std::string& path, std::string* why) {
     png_color palette[kColours];
     for (int c = 0; c < kColours; ++c) {
         const std::uint32_t rgb = palette_rgb(c);
@@ -45,7 +45,7 @@ bool write_png(const Graphics& g, const std::string& path, std::string* why) {
     if (file == nullptr) return fail(why, system_reason(path, errno));
 
     errno = 0;
-    const int written = png_image_write_to_stdio(&image, file, 0, g.pixels, kScreenWidth, palette);
+    const int written = png_image_write_to_stdio(&image, file, 0, screen.pixels, kScreenWidth, palette);
     const int write_errno = errno;
     const bool stream_error = std::ferror(file) != 0;
     if (std::fclose(file) != 0) return fail(why, system_reason(path, errno));

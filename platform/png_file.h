@@ -8,8 +8,8 @@
 
 namespace particulas {
 
-// Writes `g`'s picture to `path`, replacing any file there.  On failure
+// Writes `screen`'s picture to `path`, replacing any file there.  On failure
 // returns false and, when `why` is not null, puts the reason in *why.
-bool write_png(const Graphics& g, const std::string& path, std::string* why);
+bool write_png(const Graphics& screen, const std::string& path, std::string* why);
 
 }  // namespace particulas

@@ -11,12 +11,12 @@ struct Random {
     std::uint32_t next = 1;
 };
 
-inline void srand(Random& r, std::uint16_t seed) { r.next = seed; }
+inline void srand(Random& rng, std::uint16_t seed) { rng.next = seed; }
 
 // next = next * 1103515245 + 12345 (mod 2^32); result (next / 65536) mod 32768.
-inline int rand(Random& r) {
-    r.next = r.next * 1103515245u + 12345u;
-    return static_cast<int>((r.next / 65536u) % 32768u);
+inline int rand(Random& rng) {
+    rng.next = rng.next * 1103515245u + 12345u;
+    return static_cast<int>((rng.next / 65536u) % 32768u);
 }
 
 inline constexpr int kRandMax = 32767;

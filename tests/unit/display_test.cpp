@@ -12,7 +12,7 @@
 
 #include "display/box_view.h"
 #include "display/header.h"
-#include "picture_match.h"
+#include "tests/unit/picture_match.h"
 #include "platform/graphics.h"
 #include "sim/gas.h"
 
@@ -36,7 +36,7 @@ struct Rect {
 class DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        initgraph(g, nullptr, nullptr, "");
+        initgraph(screen, nullptr, nullptr, "");
         for (int n = 0; n < kParticles; ++n) {
             gas.x[n] = -1000.0f;
             gas.y[n] = -1000.0f;
@@ -44,25 +44,25 @@ protected:
     }
 
     std::set<Pixel> pixels_of(int wanted) const {
-        return pixels_where(g, [wanted](int colour) { return colour == wanted; });
+        return pixels_where(screen, [wanted](int colour) { return colour == wanted; });
     }
 
-    std::unique_ptr<Graphics> screen = std::make_unique<Graphics>();
-    std::unique_ptr<Gas> state = std::make_unique<Gas>();
-    Graphics& g = *screen;
-    Gas& gas = *state;
+    std::unique_ptr<Graphics> owned_screen_ = std::make_unique<Graphics>();
+    std::unique_ptr<Gas> owned_gas_ = std::make_unique<Gas>();
+    Graphics& screen = *owned_screen_;
+    Gas& gas = *owned_gas_;
 };
 
 // --- header -------------------------------------------------------------
 
 TEST_F(DisplayTest, HeaderDrawsOnlyWhereItsElementsBelong) {
-    draw_header(g);
+    draw_header(screen);
     const Rect frame{0, 0, 350, 37};
     const Rect notice{439, 459, 439 + 25 * 8 - 1, 466};
     const Rect prompts[] = {{0, 45, 37 * 8 - 1, 52}, {0, 55, 43 * 8 - 1, 62}, {0, 65, 36 * 8 - 1, 72}};
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
-            const int colour = g.pixels[y][x];
+            const int colour = screen.pixels[y][x];
             bool allowed = colour == 0;
             if (colour == 14) allowed = frame.contains(x, y) || notice.contains(x, y);
             if (colour == 15) {
@@ -71,18 +71,18 @@ TEST_F(DisplayTest, HeaderDrawsOnlyWhereItsElementsBelong) {
             ASSERT_TRUE(allowed) << "colour " << colour << " at (" << x << ", " << y << ")";
         }
     }
-    EXPECT_EQ(g.colour, 15);
+    EXPECT_EQ(screen.colour, 15);
 }
 
 TEST_F(DisplayTest, HeaderFrameIsAYellowOutlineWithTheTextsInside) {
-    draw_header(g);
+    draw_header(screen);
     for (int x = 0; x <= 350; ++x) {
-        EXPECT_EQ(g.pixels[0][x], 14) << x;
-        EXPECT_EQ(g.pixels[37][x], 14) << x;
+        EXPECT_EQ(screen.pixels[0][x], 14) << x;
+        EXPECT_EQ(screen.pixels[37][x], 14) << x;
     }
     for (int y = 0; y <= 37; ++y) {
-        EXPECT_EQ(g.pixels[y][0], 14) << y;
-        EXPECT_EQ(g.pixels[y][350], 14) << y;
+        EXPECT_EQ(screen.pixels[y][0], 14) << y;
+        EXPECT_EQ(screen.pixels[y][350], 14) << y;
     }
     // Inside the frame the three lines keep to their cells: rows 5-12,
     // 15-22 and 25-32, from column 3, and clear of the frame's right edge.
@@ -91,7 +91,7 @@ TEST_F(DisplayTest, HeaderFrameIsAYellowOutlineWithTheTextsInside) {
     int title_right = 0;
     for (int y = 1; y <= 36; ++y) {
         for (int x = 1; x <= 349; ++x) {
-            if (g.pixels[y][x] == 0) continue;
+            if (screen.pixels[y][x] == 0) continue;
             bool in_band = false;
             for (const auto& [top, bottom] : bands) in_band = in_band || (y >= top && y <= bottom);
             EXPECT_TRUE(in_band && x >= 3 && x <= 348) << "(" << x << ", " << y << ")";
@@ -103,8 +103,8 @@ TEST_F(DisplayTest, HeaderFrameIsAYellowOutlineWithTheTextsInside) {
 }
 
 TEST_F(DisplayTest, HeaderTopLeftCornerLooksAsDrawn) {
-    draw_header(g);
-    EXPECT_TRUE(region_matches(g, 0, 0,
+    draw_header(screen);
+    EXPECT_TRUE(region_matches(screen, 0, 0,
                                {
                                    "YYYYYYYYYYYYYYYYYYYY",
                                    "Y...................",
@@ -125,7 +125,7 @@ TEST_F(DisplayTest, HeaderTopLeftCornerLooksAsDrawn) {
 }
 
 TEST_F(DisplayTest, PromptsAndNoticeFollowTheScreenLayout) {
-    draw_header(g);
+    draw_header(screen);
     // Each prompt's ink starts in the first cell of its row and fills its
     // band; the notice sits at (getmaxx() - 200, getmaxy() - 20).
     struct Band {
@@ -140,7 +140,7 @@ TEST_F(DisplayTest, PromptsAndNoticeFollowTheScreenLayout) {
         int leftmost = kScreenWidth, rightmost = -1;
         for (int y = b.top; y < b.top + 8; ++y) {
             for (int x = 0; x < kScreenWidth; ++x) {
-                if (g.pixels[y][x] != b.colour) continue;
+                if (screen.pixels[y][x] != b.colour) continue;
                 leftmost = std::min(leftmost, x);
                 rightmost = std::max(rightmost, x);
             }
@@ -175,7 +175,7 @@ class PistonTest : public DisplayTest, public ::testing::WithParamInterface<Pist
 TEST_P(PistonTest, FrameAndPistonStandWhereTheLayoutPutsThem) {
     const PistonCase& c = GetParam();
     gas.Ly = c.Ly;
-    redraw_box(g, gas);
+    redraw_box(screen, gas);
 
     const auto white = [&](int x, int y) {
         const bool top_side = y == 98 && x >= 98 && x <= 402;
@@ -186,11 +186,11 @@ TEST_P(PistonTest, FrameAndPistonStandWhereTheLayoutPutsThem) {
         const bool bottom_row = y == 407 && x >= 99 && x <= 401;
         return top_side || right_side || left_side || ((piston_rows || piston_sides) && !bottom_row);
     };
-    auto expected = std::make_unique<Graphics>(g);
+    auto expected = std::make_unique<Graphics>(screen);
     for (int y = 90; y <= 415; ++y) {
         for (int x = 90; x <= 410; ++x) expected->pixels[y][x] = white(x, y) ? 15 : 0;
     }
-    EXPECT_TRUE(pictures_equal(g, *expected, std::string("piston_") + c.name));
+    EXPECT_TRUE(pictures_equal(screen, *expected, std::string("piston_") + c.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, PistonTest,
@@ -204,8 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, PistonTest,
 // the left side stops five rows above the right one.
 TEST_F(DisplayTest, LowerCornersAtTheTopBoundLookAsDrawn) {
     gas.Ly = 300.0;
-    redraw_box(g, gas);
-    EXPECT_TRUE(region_matches(g, 96, 400,
+    redraw_box(screen, gas);
+    EXPECT_TRUE(region_matches(screen, 96, 400,
                                {
                                    "..#.....",  // 400
                                    "..#.....",
@@ -218,7 +218,7 @@ TEST_F(DisplayTest, LowerCornersAtTheTopBoundLookAsDrawn) {
                                    "........",
                                },
                                "box_lower_left"));
-    EXPECT_TRUE(region_matches(g, 397, 400,
+    EXPECT_TRUE(region_matches(screen, 397, 400,
                                {
                                    ".....#..",  // 400: the right side, column 402
                                    ".....#..",
@@ -234,12 +234,12 @@ TEST_F(DisplayTest, LowerCornersAtTheTopBoundLookAsDrawn) {
 }
 
 TEST_F(DisplayTest, RedrawLeavesColourWhiteAndFillEmptyBlack) {
-    setcolor(g, 3);
-    setfillstyle(g, kSolidFill, 9);
-    redraw_box(g, gas);
-    EXPECT_EQ(g.colour, 15);
-    EXPECT_EQ(g.fill_pattern, kEmptyFill);
-    EXPECT_EQ(g.fill_colour, 0);
+    setcolor(screen, 3);
+    setfillstyle(screen, kSolidFill, 9);
+    redraw_box(screen, gas);
+    EXPECT_EQ(screen.colour, 15);
+    EXPECT_EQ(screen.fill_pattern, kEmptyFill);
+    EXPECT_EQ(screen.fill_colour, 0);
 }
 
 // --- box view: particles --------------------------------------------------
@@ -257,12 +257,12 @@ class ParticleTest : public DisplayTest, public ::testing::WithParamInterface<Pa
 TEST_P(ParticleTest, CircleIsCentredOnTheTruncatedPosition) {
     const ParticleCase& c = GetParam();
     gas.Ly = c.Ly;
-    redraw_box(g, gas);
+    redraw_box(screen, gas);
     const std::set<Pixel> frame_only = pixels_of(15);
 
     gas.x[500] = c.x;
     gas.y[500] = c.y;
-    redraw_box(g, gas);
+    redraw_box(screen, gas);
 
     std::set<Pixel> want = frame_only;
     const int ring[][2] = {{-1, -2}, {0, -2}, {1, -2}, {-2, -1}, {2, -1}, {-2, 0},
@@ -288,8 +288,8 @@ TEST_F(DisplayTest, ParticlesThatDifferOnlyInZShareOneCircle) {
     gas.y[1] = gas.y[2] = 60.75f;
     gas.z[1] = 10.0f;
     gas.z[2] = 290.0f;
-    redraw_box(g, gas);
-    EXPECT_TRUE(region_matches(g, 138, 158, {".###.", "#...#", "#...#", "#...#", ".###."}, "z_ignored"));
+    redraw_box(screen, gas);
+    EXPECT_TRUE(region_matches(screen, 138, 158, {".###.", "#...#", "#...#", "#...#", ".###."}, "z_ignored"));
 }
 
 struct ScreenIntCase {
@@ -311,13 +311,13 @@ TEST(ScreenInt, TruncatesTowardZeroIntoSixteenBits) {
 }
 
 TEST_F(DisplayTest, ParticlesWithoutAScreenPositionDrawNothing) {
-    redraw_box(g, gas);
+    redraw_box(screen, gas);
     const std::set<Pixel> frame_only = pixels_of(15);
     gas.x[0] = 1e9f;
     gas.y[0] = 1e9f;
     gas.x[1] = std::numeric_limits<float>::quiet_NaN();
     gas.y[1] = 10.0f;
-    redraw_box(g, gas);
+    redraw_box(screen, gas);
     EXPECT_EQ(pixels_of(15), frame_only);
 }
 
@@ -326,15 +326,15 @@ TEST_F(DisplayTest, ParticlesWithoutAScreenPositionDrawNothing) {
 TEST_F(DisplayTest, RedrawLeavesNoTraceOfTheEarlierPicture) {
     // The earlier picture: piston low, particles spread over the box, and
     // a smear across the whole cleared area.
-    draw_header(g);
+    draw_header(screen);
     gas.Ly = 20.0;
     for (int n = 0; n < kParticles; ++n) {
         gas.x[n] = static_cast<float>((n * 37) % 301);
         gas.y[n] = static_cast<float>((n * 11) % 21);
     }
-    redraw_box(g, gas);
-    setfillstyle(g, kSolidFill, 9);
-    bar(g, 99, 99, 401, 407);
+    redraw_box(screen, gas);
+    setfillstyle(screen, kSolidFill, 9);
+    bar(screen, 99, 99, 401, 407);
 
     // The new state: piston at the top bound, particles elsewhere.
     gas.Ly = 300.0;
@@ -342,13 +342,13 @@ TEST_F(DisplayTest, RedrawLeavesNoTraceOfTheEarlierPicture) {
         gas.x[n] = static_cast<float>((n * 53) % 301) + 0.5f;
         gas.y[n] = static_cast<float>((n * 97) % 301) + 0.25f;
     }
-    redraw_box(g, gas);
+    redraw_box(screen, gas);
 
     auto fresh = std::make_unique<Graphics>();
     initgraph(*fresh, nullptr, nullptr, "");
     draw_header(*fresh);
     redraw_box(*fresh, gas);
-    EXPECT_TRUE(pictures_equal(g, *fresh, "redraw_over_earlier"));
+    EXPECT_TRUE(pictures_equal(screen, *fresh, "redraw_over_earlier"));
 }
 
 }  // namespace

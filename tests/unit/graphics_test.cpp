@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "picture_match.h"
+#include "tests/unit/picture_match.h"
 #include "platform/font8x8.h"
 #include "platform/png_file.h"
 
@@ -32,46 +32,46 @@ using testing::pixels_where;
 
 class GraphicsTest : public ::testing::Test {
 protected:
-    void SetUp() override { initgraph(g, nullptr, nullptr, ""); }
+    void SetUp() override { initgraph(screen, nullptr, nullptr, ""); }
 
     std::set<Pixel> lit() const {
-        return pixels_where(g, [](int colour) { return colour != 0; });
+        return pixels_where(screen, [](int colour) { return colour != 0; });
     }
 
-    std::unique_ptr<Graphics> screen = std::make_unique<Graphics>();
-    Graphics& g = *screen;
+    std::unique_ptr<Graphics> owned_screen_ = std::make_unique<Graphics>();
+    Graphics& screen = *owned_screen_;
 };
 
 TEST_F(GraphicsTest, InitgraphClearsTheScreenAndRestoresEveryDefault) {
-    g.pixels[0][0] = 7;
-    g.pixels[479][639] = 7;
-    setcolor(g, 3);
-    setfillstyle(g, kEmptyFill, 5);
+    screen.pixels[0][0] = 7;
+    screen.pixels[479][639] = 7;
+    setcolor(screen, 3);
+    setfillstyle(screen, kEmptyFill, 5);
     int driver = 0, mode = 77;
-    initgraph(g, &driver, &mode, "");
+    initgraph(screen, &driver, &mode, "");
 
     EXPECT_EQ(driver, 9);
     EXPECT_EQ(mode, 2);
     EXPECT_TRUE(lit().empty());
-    EXPECT_EQ(g.colour, 15);
-    EXPECT_EQ(g.background, 0);
+    EXPECT_EQ(screen.colour, 15);
+    EXPECT_EQ(screen.background, 0);
     // Solid fill in the highest colour, as a bar straight after start shows.
-    bar(g, 10, 10, 11, 11);
-    EXPECT_EQ(g.pixels[10][10], 15);
-    EXPECT_EQ(getmaxx(g), 639);
-    EXPECT_EQ(getmaxy(g), 479);
+    bar(screen, 10, 10, 11, 11);
+    EXPECT_EQ(screen.pixels[10][10], 15);
+    EXPECT_EQ(getmaxx(screen), 639);
+    EXPECT_EQ(getmaxy(screen), 479);
 }
 
 TEST_F(GraphicsTest, ClosegraphLeavesABlankScreen) {
-    bar(g, 0, 0, 639, 479);
-    closegraph(g);
+    bar(screen, 0, 0, 639, 479);
+    closegraph(screen);
     EXPECT_TRUE(lit().empty());
 }
 
 TEST_F(GraphicsTest, ColoursAreTakenModuloSixteen) {
-    setcolor(g, 16 + 14);
-    line(g, 0, 0, 0, 0);
-    EXPECT_EQ(g.pixels[0][0], 14);
+    setcolor(screen, 16 + 14);
+    line(screen, 0, 0, 0, 0);
+    EXPECT_EQ(screen.pixels[0][0], 14);
     EXPECT_EQ(palette_rgb(16 + 14), palette_rgb(14));
 }
 
@@ -93,8 +93,8 @@ class LineTest : public GraphicsTest, public ::testing::WithParamInterface<LineC
 
 TEST_P(LineTest, LightsThePixelsNearestTheLineWithBothEnds) {
     const LineCase& c = GetParam();
-    line(g, c.x1, c.y1, c.x2, c.y2);
-    EXPECT_TRUE(region_matches(g, 0, 0, c.drawing, std::string("line_") + c.name));
+    line(screen, c.x1, c.y1, c.x2, c.y2);
+    EXPECT_TRUE(region_matches(screen, 0, 0, c.drawing, std::string("line_") + c.name));
     // Nothing outside the drawing either.
     std::size_t in_drawing = 0;
     for (const auto& row : c.drawing) in_drawing += static_cast<std::size_t>(std::count(row.begin(), row.end(), '#'));
@@ -114,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GraphicsTest, LinesReachingFarOffTheScreenKeepTheirOnScreenPixels) {
-    line(g, -1000000, 7, 1000000, 7);
-    line(g, INT_MIN, INT_MIN, INT_MAX, INT_MAX);  // the screen's diagonal
+    line(screen, -1000000, 7, 1000000, 7);
+    line(screen, INT_MIN, INT_MIN, INT_MAX, INT_MAX);  // the screen's diagonal
     std::set<Pixel> want;
     for (int x = 0; x < kScreenWidth; ++x) want.insert({x, 7});
     for (int i = 0; i < kScreenHeight; ++i) want.insert({i, i});
@@ -127,51 +127,51 @@ TEST_F(GraphicsTest, ALineEnteringFromOffTheScreenKeepsItsCourse) {
     // part on the screen must be.
     for (const auto& [x1, y1, x2, y2] : {std::array{-37, -11, 60, 20}, std::array{-5, -90, 17, 40},
                                          std::array{60, 20, -37, -11}}) {
-        initgraph(g, nullptr, nullptr, "");
-        line(g, x1 + 100, y1 + 100, x2 + 100, y2 + 100);
+        initgraph(screen, nullptr, nullptr, "");
+        line(screen, x1 + 100, y1 + 100, x2 + 100, y2 + 100);
         std::set<Pixel> want;
         for (const auto& [x, y] : lit()) {
             if (x >= 100 && y >= 100) want.insert({x - 100, y - 100});
         }
-        initgraph(g, nullptr, nullptr, "");
-        line(g, x1, y1, x2, y2);
+        initgraph(screen, nullptr, nullptr, "");
+        line(screen, x1, y1, x2, y2);
         EXPECT_FALSE(want.empty());
         EXPECT_EQ(lit(), want) << "(" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ")";
     }
 }
 
 TEST_F(GraphicsTest, RectangleDrawsTheOutlineAndLeavesTheInside) {
-    setfillstyle(g, kSolidFill, 9);
-    bar(g, 0, 0, 6, 4);
-    setcolor(g, 15);
-    rectangle(g, 1, 1, 5, 3);
+    setfillstyle(screen, kSolidFill, 9);
+    bar(screen, 0, 0, 6, 4);
+    setcolor(screen, 15);
+    rectangle(screen, 1, 1, 5, 3);
     for (int y = 0; y <= 4; ++y) {
         for (int x = 0; x <= 6; ++x) {
             const bool edge = (y == 1 || y == 3 || x == 1 || x == 5) && y >= 1 && y <= 3 && x >= 1 && x <= 5;
-            EXPECT_EQ(g.pixels[y][x], edge ? 15 : 9) << "(" << x << ", " << y << ")";
+            EXPECT_EQ(screen.pixels[y][x], edge ? 15 : 9) << "(" << x << ", " << y << ")";
         }
     }
 }
 
 TEST_F(GraphicsTest, BarFillsEdgesIncludedWithTheFillSetting) {
-    setcolor(g, 14);  // no outline in the drawing colour
-    setfillstyle(g, kSolidFill, 15);
-    bar(g, 4, 2, 1, 1);  // corners in either order
-    setfillstyle(g, kEmptyFill, 15);  // the empty pattern paints the background
-    bar(g, 2, 1, 2, 2);
-    EXPECT_TRUE(region_matches(g, 0, 0, {".....", ".#.##", ".#.##", "....."}, "bar_fill"));
+    setcolor(screen, 14);  // no outline in the drawing colour
+    setfillstyle(screen, kSolidFill, 15);
+    bar(screen, 4, 2, 1, 1);  // corners in either order
+    setfillstyle(screen, kEmptyFill, 15);  // the empty pattern paints the background
+    bar(screen, 2, 1, 2, 2);
+    EXPECT_TRUE(region_matches(screen, 0, 0, {".....", ".#.##", ".#.##", "....."}, "bar_fill"));
 }
 
 TEST_F(GraphicsTest, AnUnknownFillPatternLeavesTheFillSettingAlone) {
-    setfillstyle(g, kEmptyFill, 0);
-    setfillstyle(g, 5, 14);
-    EXPECT_EQ(g.fill_pattern, kEmptyFill);
-    EXPECT_EQ(g.fill_colour, 0);
+    setfillstyle(screen, kEmptyFill, 0);
+    setfillstyle(screen, 5, 14);
+    EXPECT_EQ(screen.fill_pattern, kEmptyFill);
+    EXPECT_EQ(screen.fill_colour, 0);
 }
 
 TEST_F(GraphicsTest, CircleOfRadiusTwoIsFivePixelsAcrossWithItsAxisPointsLit) {
-    circle(g, 10, 10, 2);
-    EXPECT_TRUE(region_matches(g, 8, 8,
+    circle(screen, 10, 10, 2);
+    EXPECT_TRUE(region_matches(screen, 8, 8,
                                {".###.",
                                 "#...#",
                                 "#...#",
@@ -182,17 +182,17 @@ TEST_F(GraphicsTest, CircleOfRadiusTwoIsFivePixelsAcrossWithItsAxisPointsLit) {
 }
 
 TEST_F(GraphicsTest, CircleRadiusZeroIsItsCentreAndNegativeDrawsNothing) {
-    circle(g, 3, 3, 0);
-    circle(g, 20, 20, -1);
+    circle(screen, 3, 3, 0);
+    circle(screen, 20, 20, -1);
     EXPECT_EQ(lit(), (std::set<Pixel>{{3, 3}}));
 }
 
 TEST_F(GraphicsTest, DrawingAtTheCornersIsClippedWithoutWrapping) {
-    circle(g, 0, 0, 2);
-    circle(g, 639, 479, 2);
-    bar(g, -5, 470, 1, 500);
-    outtextxy(g, 636, 200, "HH");
-    outtextxy(g, -4, -4, "H");
+    circle(screen, 0, 0, 2);
+    circle(screen, 639, 479, 2);
+    bar(screen, -5, 470, 1, 500);
+    outtextxy(screen, 636, 200, "HH");
+    outtextxy(screen, -4, -4, "H");
     for (const Pixel& p : lit()) {
         const auto [x, y] = p;
         const bool corner_circle = (x <= 2 && y <= 2) || (x >= 637 && y >= 477);
@@ -200,22 +200,22 @@ TEST_F(GraphicsTest, DrawingAtTheCornersIsClippedWithoutWrapping) {
         const bool clipped_text = (x >= 636 && y >= 200 && y < 208) || (x < 4 && y < 4);
         EXPECT_TRUE(corner_circle || corner_bar || clipped_text) << "stray pixel (" << x << ", " << y << ")";
     }
-    EXPECT_EQ(g.pixels[2][0], 15);
-    EXPECT_EQ(g.pixels[477][639], 15);
-    EXPECT_EQ(g.pixels[479][0], 15);
+    EXPECT_EQ(screen.pixels[2][0], 15);
+    EXPECT_EQ(screen.pixels[477][639], 15);
+    EXPECT_EQ(screen.pixels[479][0], 15);
     // The part of the H that fits: its left stroke, column 637.
-    EXPECT_EQ(g.pixels[203][637], 15);
+    EXPECT_EQ(screen.pixels[203][637], 15);
 }
 
 TEST_F(GraphicsTest, TextPutsOneGlyphPerEightPixelCell) {
-    setcolor(g, 14);
-    outtextxy(g, 3, 5, "AB\x7f");
+    setcolor(screen, 14);
+    outtextxy(screen, 3, 5, "AB\x7f");
     for (int n = 0; n < 3; ++n) {
         const Glyph& glyph = glyph_of(static_cast<unsigned char>("AB\x7f"[n]));
         for (int row = 0; row < 8; ++row) {
             for (int col = 0; col < 8; ++col) {
                 const bool set = glyph[row] & (0x80 >> col);
-                EXPECT_EQ(g.pixels[5 + row][3 + 8 * n + col], set ? 14 : 0)
+                EXPECT_EQ(screen.pixels[5 + row][3 + 8 * n + col], set ? 14 : 0)
                     << "character " << n << " row " << row << " col " << col;
             }
         }
@@ -274,11 +274,11 @@ std::vector<std::uint32_t> read_png_rgb(const std::string& path) {
 }
 
 TEST_F(GraphicsTest, PngHoldsThePictureInPaletteColours) {
-    for (int c = 0; c < 16; ++c) g.pixels[0][c] = static_cast<std::uint8_t>(c);
-    g.pixels[479][639] = 14;
+    for (int c = 0; c < 16; ++c) screen.pixels[0][c] = static_cast<std::uint8_t>(c);
+    screen.pixels[479][639] = 14;
     const std::string path = "graphics_test_picture.png";
     std::string why;
-    ASSERT_TRUE(write_png(g, path, &why)) << why;
+    ASSERT_TRUE(write_png(screen, path, &why)) << why;
 
     const std::vector<std::uint32_t> rgb = read_png_rgb(path);
     ASSERT_EQ(rgb.size(), std::size_t{kScreenWidth} * kScreenHeight);
@@ -297,11 +297,11 @@ TEST_F(GraphicsTest, PngFailureTellsTheSystemsReason) {
     if (std::filesystem::exists("/dev/full")) cases.push_back({"/dev/full", std::strerror(ENOSPC)});
     for (const Case& c : cases) {
         std::string why;
-        EXPECT_FALSE(write_png(g, c.path, &why)) << c.path;
+        EXPECT_FALSE(write_png(screen, c.path, &why)) << c.path;
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.path << ": " << why;
         EXPECT_NE(why.find(c.path), std::string::npos) << why;
     }
-    EXPECT_FALSE(write_png(g, "no_such_folder/picture.png", nullptr));
+    EXPECT_FALSE(write_png(screen, "no_such_folder/picture.png", nullptr));
 }
 
 }  // namespace

@@ -26,11 +26,11 @@ using Pixel = std::pair<int, int>;  // column, row
 
 // The pixels whose colour satisfies `wanted`.
 template <typename Wanted>
-std::set<Pixel> pixels_where(const Graphics& g, Wanted wanted) {
+std::set<Pixel> pixels_where(const Graphics& screen, Wanted wanted) {
     std::set<Pixel> out;
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
-            if (wanted(static_cast<int>(g.pixels[y][x]))) out.insert({x, y});
+            if (wanted(static_cast<int>(screen.pixels[y][x]))) out.insert({x, y});
         }
     }
     return out;
@@ -46,10 +46,10 @@ inline int drawing_colour(char c) {
     }
 }
 
-inline std::string save_picture(const Graphics& g, const std::string& file) {
+inline std::string save_picture(const Graphics& screen, const std::string& file) {
     std::string why;
     const std::filesystem::path path = std::filesystem::absolute(file);
-    if (!write_png(g, path.string(), &why)) return "(not written: " + why + ")";
+    if (!write_png(screen, path.string(), &why)) return "(not written: " + why + ")";
     return path.string();
 }
 
@@ -78,10 +78,10 @@ inline ::testing::AssertionResult pictures_equal(const Graphics& actual, const G
 
 // Whether the region with its top-left pixel at (left, top) looks like
 // `rows`.  `name` names the pictures written on a mismatch.
-inline ::testing::AssertionResult region_matches(const Graphics& g, int left, int top,
+inline ::testing::AssertionResult region_matches(const Graphics& screen, int left, int top,
                                                  const std::vector<std::string>& rows,
                                                  const std::string& name) {
-    auto expected = std::make_unique<Graphics>(g);
+    auto expected = std::make_unique<Graphics>(screen);
     std::ostringstream as_drawn;
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         as_drawn << "\n    \"";
@@ -93,12 +93,12 @@ inline ::testing::AssertionResult region_matches(const Graphics& g, int left, in
             }
             const int want = drawing_colour(rows[r][c]);
             if (want >= 0) expected->pixels[y][x] = static_cast<std::uint8_t>(want);
-            const int got = g.pixels[y][x];
+            const int got = screen.pixels[y][x];
             as_drawn << (got == 0 ? '.' : got == 15 ? '#' : got == 14 ? 'Y' : '*');
         }
         as_drawn << "\",";
     }
-    ::testing::AssertionResult same = pictures_equal(g, *expected, name);
+    ::testing::AssertionResult same = pictures_equal(screen, *expected, name);
     if (!same) same << "\n  region as drawn (* for other colours):" << as_drawn.str();
     return same;
 }
