@@ -1,12 +1,12 @@
 #!/bin/sh
-# Times the whole program, fast sweep against the plain reference step, on
+# Times the whole program, fast sweep against the plain step, on
 # the same headless run, and checks that both write the same bytes.
 #   bench/program_bench.sh [BUILD_DIR] [SWEEPS]
 set -eu
 build=$(cd "${1:-build}" && pwd)
 sweeps=${2:-100000}
 fast="$build/app/particulas"
-plain="$build/bench/particulas_reference_program"
+plain="$build/app/particulas-plain"
 args="--headless --seed 1 --sweeps $sweeps --key 7:H --key 3000:I --key 9000:H"
 
 work=$(mktemp -d)

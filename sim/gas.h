@@ -1,20 +1,27 @@
 // The whole state of the simulation: 1000 free point particles in a box of
 // 300 x Ly x 300 whose y wall (the piston, "truvan") moves between 20 and 300.
 //
-// Widths follow the model exactly: particles, accumulators and pressures are
-// single precision, the piston and the derived results double precision, and
-// the counters that pass 32767 are 32-bit.  Every real expression that writes
-// one of these fields is evaluated in `Real` and rounded once, when stored.
+// `Gas` holds the variables the particle step (sim/step.h), the measurement
+// and the keys work on, and nothing else: no cache, no handle, nothing
+// derived.  Whatever may write a field (the step, the measurement,
+// the keys, the tests) can do so freely; the fast sweep keeps what it learns
+// in a cache of its own (sim/fast_sweep.h) that no such write can mislead.
+//
+// Widths are those the particle step is defined with (sim/step.h):
+// particles, accumulators and pressures single precision, the piston and the
+// derived results double precision, the counters that pass 32767 32-bit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "sim/real.h"
 
 namespace particulas {
-
-// Extended precision: on x86-64 `long double` is the x87 format with a 64-bit
-// significand, rounding to nearest, ties to even.  This is the precision of
-// every intermediate result in the model; the stores round to float/double.
-using Real = long double;
 
 inline constexpr int kParticles = 1000;
 inline constexpr int kBins = 200;
@@ -33,23 +40,11 @@ inline constexpr double kInitialVtruvan = -0.005;
 inline constexpr std::int32_t kMeasurementInterval = 200000;  // particle steps
 inline constexpr std::int16_t kRedrawInterval = 10;           // passes
 
-// What the sweep knows about each particle's next move, so that it need not
-// work it out again in extended precision: while a coordinate stays in one
-// binade and its velocity does not change, every move adds the same float.
-// Derived data, not part of the model: each entry names the velocity and the
-// binade it was made for and is used only while both still hold, so the gas
-// fields may be changed freely (as the tests and the keys do).
-struct MoveSteps {
-    float delta[3][kParticles] = {};     // what one move adds
-    float velocity[3][kParticles] = {};  // ... for this velocity component
-    std::uint32_t binade[3][kParticles] = {};  // ... in this binade (sign and exponent + 1); 0: none
-};
-
 struct Gas {
-    float x[kParticles] = {};
+    float x[kParticles] = {};   // positions
     float y[kParticles] = {};
     float z[kParticles] = {};
-    float Vx[kParticles] = {};
+    float Vx[kParticles] = {};  // velocities; a step adds V x 0.01
     float Vy[kParticles] = {};
     float Vz[kParticles] = {};
 
@@ -57,11 +52,16 @@ struct Gas {
     float mtx = 0, mty = 0, mtz = 0;        // momentum handed to x=0, y=0, z=0
 
     std::int32_t tempo = 0;  // particle steps since the last measurement
-    std::int16_t histo[kBins] = {};
-    std::int32_t t = 0;      // clock seconds the generator was seeded from
+    std::int16_t histo[kBins] = {};  // counts of the last histogram
+    // The seconds (or --seed) the gas was drawn from.  Nothing reads it while
+    // the run goes on; it stays so that a state says which run it belongs to.
+    std::int32_t t = 0;
     std::int32_t k = 0;      // measurements made
 
-    double velo = 0;         // lower edge of the histogram bin being counted
+    // The histogram's bin edge, 100 once a count is done.  Nothing reads it;
+    // it stays so that a state compares field by field with any other
+    // implementation of this simulation.
+    double velo = 0;
     double T = 0;            // temperature measure, V2medio / 3
     double V2medio = 0;      // mean squared speed
     double Ly = kInitialLy;  // piston position = extent of the box along y
@@ -71,8 +71,43 @@ struct Gas {
     std::int16_t h = 0;               // passes since the last redraw
     std::int16_t numero_arquivo = 0;  // number of the next histogram file
     std::int8_t opcao = 0;            // last key code read
-
-    MoveSteps steps;
 };
+
+// Every field of the state, in declaration order, as a tuple of references:
+// for whatever must see the whole state at once (the tests' hash and their
+// field-by-field comparison).  The binding names every field of `Gas`, so a
+// field added there and not here does not compile; name it in the `tie` too.
+template <typename G>  // Gas or const Gas
+constexpr auto gas_fields(G& gas) {
+    static_assert(std::is_same_v<std::remove_const_t<G>, Gas>);
+    auto& [x, y, z, Vx, Vy, Vz, Pre_x, Pre_y, Pre_z, mtx, mty, mtz, tempo, histo, t, k, velo, T, V2medio, Ly,
+           Vtruvan, PVT, h, numero_arquivo, opcao] = gas;
+    return std::tie(x, y, z, Vx, Vy, Vz, Pre_x, Pre_y, Pre_z, mtx, mty, mtz, tempo, histo, t, k, velo, T, V2medio,
+                    Ly, Vtruvan, PVT, h, numero_arquivo, opcao);
+}
+
+inline constexpr const char* kGasFieldNames[] = {
+    "x", "y", "z", "Vx", "Vy", "Vz",
+    "Pre_x", "Pre_y", "Pre_z", "mtx", "mty", "mtz",
+    "tempo", "histo", "t", "k",
+    "velo", "T", "V2medio", "Ly", "Vtruvan", "PVT",
+    "h", "numero_arquivo", "opcao",
+};
+
+namespace detail {
+template <typename Tuple>
+struct FieldBytes;
+template <typename... Field>
+struct FieldBytes<std::tuple<Field&...>> {
+    static constexpr std::size_t value = (sizeof(Field) + ...);
+};
+using GasFields = decltype(gas_fields(std::declval<Gas&>()));
+}  // namespace detail
+
+static_assert(std::tuple_size_v<detail::GasFields> == std::size(kGasFieldNames));
+// What the tuple leaves out of the struct is padding, less than one double:
+// a field bound above but left out of the `tie` shows here (unless it is
+// small enough to hide in that padding).
+static_assert(sizeof(Gas) - detail::FieldBytes<detail::GasFields>::value < alignof(Gas));
 
 }  // namespace particulas

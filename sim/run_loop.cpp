@@ -5,45 +5,43 @@
 #include "display/box_view.h"
 #include "measure/histogram.h"
 #include "platform/clock.h"
-#include "sim/step.h"
 
 namespace particulas {
 
-bool handle_key(Gas& g, DataFiles& files, int code) {
+bool handle_key(Gas& gas, DataFiles& files, int code) {
     // The console's code is a byte; the command is told by its low 8 bits.
-    g.opcao = static_cast<std::int8_t>(static_cast<std::uint8_t>(code));
-    const int key = static_cast<std::uint8_t>(g.opcao);
+    gas.opcao = static_cast<std::int8_t>(static_cast<std::uint8_t>(code));
+    const int key = static_cast<std::uint8_t>(gas.opcao);
     if (key == kKeyH || key == kKeyh) {
-        histograma(g, files, g.numero_arquivo);
+        histograma(gas, files, gas.numero_arquivo);
         // A 16-bit counter: after 32767 comes -32768.
-        g.numero_arquivo = static_cast<std::int16_t>(static_cast<std::uint16_t>(g.numero_arquivo) + 1u);
+        gas.numero_arquivo = static_cast<std::int16_t>(static_cast<std::uint16_t>(gas.numero_arquivo) + 1u);
     } else if (key == kKeyI || key == kKeyi) {
-        g.Vtruvan = -g.Vtruvan;
+        gas.Vtruvan = -gas.Vtruvan;
     } else if (key == kKeyEsc) {
         return true;
     }
     return false;
 }
 
-long run_passes(Gas& g, RunIO& io, const RunOptions& options) {
-    bool (*const advance)(Gas&) = options.sweep != nullptr ? options.sweep : sweep;
+long run_passes(Gas& gas, const Sweep& sweep, RunIO& io, const RunOptions& options) {
     const double started = steady_seconds();
     long pass = 0;
     for (;;) {
         ++pass;
 
-        g.h = static_cast<std::int16_t>(g.h + 1);
-        if (g.h >= kRedrawInterval) {
-            g.h = 0;
+        gas.h = static_cast<std::int16_t>(gas.h + 1);
+        if (gas.h >= kRedrawInterval) {
+            gas.h = 0;
             // The picture shows the gas as the previous sweep left it.
-            if (io.screen != nullptr) redraw_box(*io.screen, g);
+            if (io.screen != nullptr) redraw_box(*io.screen, gas);
         }
 
-        if (advance(g)) write_records(g, io.files);
+        if (sweep(gas)) write_records(gas, io.files);
 
         // One code per pass at most; the rest wait in the buffer.
         bool end = false;
-        if (io.keyboard.kbhit()) end = handle_key(g, io.files, io.keyboard.getch());
+        if (io.keyboard.kbhit()) end = handle_key(gas, io.files, io.keyboard.getch());
         if (end) break;
         if (options.max_passes > 0 && pass >= options.max_passes) break;
         if (options.stop_requested && options.stop_requested()) break;

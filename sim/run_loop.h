@@ -30,9 +30,12 @@ struct RunOptions {
     // Asked after every pass's key poll: true ends the run as ESC does
     // (a signal arrived, the window was closed).
     std::function<bool()> stop_requested;
-    // The sweep to run; the benchmarks swap in the plain reference step.
-    bool (*sweep)(Gas&) = nullptr;
 };
+
+// Advances the gas by one sweep; true when a measurement was made and its
+// records are due.  The program passes the fast sweep with its cache, the
+// plain-step program `plain_sweep` (sim/step.h).
+using Sweep = std::function<bool(Gas&)>;
 
 struct RunIO {
     Keyboard& keyboard;
@@ -41,9 +44,9 @@ struct RunIO {
     Graphics* screen = nullptr;
 };
 
-// Runs passes until ESC (or an end from `options`).  Returns the number of
-// passes run.
-long run_passes(Gas& gas, RunIO& io, const RunOptions& options);
+// Runs passes until ESC (or an end from `options`), each with one `sweep`.
+// Returns the number of passes run.
+long run_passes(Gas& gas, const Sweep& sweep, RunIO& io, const RunOptions& options);
 
 // Acts on one key code as the key poll does.  True for ESC.
 bool handle_key(Gas& gas, DataFiles& files, int code);

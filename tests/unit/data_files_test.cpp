@@ -7,7 +7,9 @@
 
 #include "measure/data_files.h"
 #include "measure/histogram.h"
-#include "tests/unit/gas_fixture.h"
+#include "tests/support/gas_check.h"
+#include "tests/support/gas_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace particulas {
 namespace {
@@ -18,7 +20,7 @@ class DataFilesTest : public testing::InScratchFolder {
 protected:
     void SetUp() override {
         InScratchFolder::SetUp();
-        testing::quiet_gas(g);
+        testing::quiet_gas(gas);
         messages = std::tmpfile();
         files.messages = messages;
     }
@@ -33,7 +35,7 @@ protected:
         for (int c; (c = std::fgetc(messages)) != EOF;) text += static_cast<char>(c);
         return text;
     }
-    static inline Gas g;
+    static inline Gas gas;
     DataFiles files;
     std::FILE* messages = nullptr;
 };
@@ -47,18 +49,18 @@ TEST_F(DataFilesTest, RecordsAreTextLinesEndingInCrLf) {
     }
     open_data_files(files);
     EXPECT_EQ(read_file("pressao.dat"), "") << "an existing file is emptied";
-    g.k = 1;
-    g.Pre_x = 12.5f;
-    g.Pre_y = 0.0305432f;
-    g.Pre_z = 1234567;
-    g.PVT = 999.98765432;
-    write_records(g, files);
-    g.k = 1000;  // written in full, not as 1e+03
-    g.Pre_x = -0.5f;
-    g.Pre_y = 0;
-    g.Pre_z = 100000;
-    g.PVT = 0;
-    write_records(g, files);
+    gas.k = 1;
+    gas.Pre_x = 12.5f;
+    gas.Pre_y = 0.0305432f;
+    gas.Pre_z = 1234567;
+    gas.PVT = 999.98765432;
+    write_records(gas, files);
+    gas.k = 1000;  // written in full, not as 1e+03
+    gas.Pre_x = -0.5f;
+    gas.Pre_y = 0;
+    gas.Pre_z = 100000;
+    gas.PVT = 0;
+    write_records(gas, files);
     // Records are on disk as soon as they are made.
     EXPECT_EQ(read_file("pvt.dat"), "999.98765\r\n0\r\n");
     close_data_files(files);
@@ -72,7 +74,7 @@ TEST_F(DataFilesTest, RecordsAreTextLinesEndingInCrLf) {
 TEST_F(DataFilesTest, AFileThatCannotBeWrittenIsNamedOnceAndTheOtherGoesOn) {
     std::filesystem::create_directory("pressao.dat");
     open_data_files(files);
-    for (int n = 0; n < 3; ++n) write_records(g, files);
+    for (int n = 0; n < 3; ++n) write_records(gas, files);
     close_data_files(files);
     EXPECT_TRUE(files.failed);
     const std::string message = said();
@@ -85,10 +87,10 @@ TEST_F(DataFilesTest, AFileThatCannotBeWrittenIsNamedOnceAndTheOtherGoesOn) {
 TEST_F(DataFilesTest, AFullDiskIsNoticedAtTheRecordThatMeetsIt) {
     std::filesystem::create_symlink("/dev/full", "pvt.dat");
     open_data_files(files);
-    write_records(g, files);
+    write_records(gas, files);
     EXPECT_TRUE(files.failed);
     EXPECT_NE(said().find("pvt.dat: No space left on device"), std::string::npos);
-    write_records(g, files);
+    write_records(gas, files);
     close_data_files(files);
     EXPECT_EQ(said().find("pvt.dat", said().find('\n')), std::string::npos) << "named once";
     EXPECT_EQ(read_file("pressao.dat"), "0 ; 0 ; 0 ; 0\r\n0 ; 0 ; 0 ; 0\r\n");
@@ -103,18 +105,18 @@ TEST_F(DataFilesTest, HistogramBinsAreHalfOpenFromBelow) {
                           {-99.5f, -100}, {-99.0f, -100}, {-100.0f, -1000}, {100.01f, -1000},
                           {-150.0f, -1000}, {42.0f, 41}};
     for (const Case& c : cases) {
-        for (int i = 0; i < kParticles; ++i) g.Vy[i] = c.vy;
-        count_histogram(g);
+        for (int i = 0; i < kParticles; ++i) gas.Vy[i] = c.vy;
+        count_histogram(gas);
         for (int j = 0; j < kBins; ++j) {
-            ASSERT_EQ(g.histo[j], j - 100 == c.label ? kParticles : 0) << "Vy " << c.vy << " line " << j - 100;
+            ASSERT_EQ(gas.histo[j], j - 100 == c.label ? kParticles : 0) << "Vy " << c.vy << " line " << j - 100;
         }
     }
 }
 
 TEST_F(DataFilesTest, HistogramFileHas200LinesOfLabelAndCount) {
-    for (int i = 0; i < kParticles; ++i) g.Vy[i] = (i % 2 == 0) ? -0.5f : 49.5f;
-    histograma(g, files, 0);
-    histograma(g, files, -5);
+    for (int i = 0; i < kParticles; ++i) gas.Vy[i] = (i % 2 == 0) ? -0.5f : 49.5f;
+    histograma(gas, files, 0);
+    histograma(gas, files, -5);
     const std::string text = read_file("VEL_0.DAT");
     EXPECT_EQ(text, read_file("VEL_-5.DAT"));
     std::string expected;
@@ -129,13 +131,13 @@ TEST_F(DataFilesTest, HistogramFileHas200LinesOfLabelAndCount) {
 
 TEST_F(DataFilesTest, AnUnwritableHistogramIsNamedAndTheGasUntouched) {
     std::filesystem::create_directory("VEL_3.DAT");
-    const auto before = testing::hash_state(g);
-    histograma(g, files, 3);
+    const auto before = testing::hash_state(gas);
+    histograma(gas, files, 3);
     EXPECT_TRUE(files.failed);
     EXPECT_NE(said().find("VEL_3.DAT"), std::string::npos);
-    g.velo = 0;
-    for (auto& c : g.histo) c = 0;
-    EXPECT_EQ(testing::hash_state(g), before);
+    gas.velo = 0;
+    for (auto& c : gas.histo) c = 0;
+    EXPECT_EQ(testing::hash_state(gas), before);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <tuple>
 
 #include "platform/random.h"
 #include "sim/init.h"
-#include "tests/unit/gas_fixture.h"
+#include "tests/support/gas_check.h"
 
 namespace particulas {
 namespace {
@@ -63,6 +67,40 @@ TEST(Init, SameSeedSameGasAndThePistonUntouched) {
             ASSERT_LE(v, 50.0f);
         }
     }
+}
+
+// The hash and the comparison the tests judge states by see every field
+// under its own name: one bit changed in any field, at its first or its last
+// byte, changes the hash and is named as that field.
+TEST(GasFields, EveryFieldIsHashedAndNamed) {
+    auto base = std::make_unique<Gas>();
+    init_gas(*base, 5);
+    const std::uint64_t base_hash = testing::hash_state(*base);
+    auto changed = std::make_unique<Gas>();
+    constexpr std::size_t count = std::size(kGasFieldNames);
+    for (std::size_t field = 0; field < count; ++field) {
+        for (bool last_byte : {false, true}) {
+            *changed = *base;
+            std::size_t index = 0;
+            std::apply(
+                [&](auto&... each) {
+                    auto flip = [&](auto& f) {
+                        if (index++ != field) return;
+                        auto* bytes = reinterpret_cast<unsigned char*>(&f);
+                        bytes[last_byte ? sizeof f - 1 : 0] ^= 1u;
+                    };
+                    (flip(each), ...);
+                },
+                gas_fields(*changed));
+            SCOPED_TRACE(std::string(kGasFieldNames[field]) + (last_byte ? ", last byte" : ", first byte"));
+            EXPECT_NE(testing::hash_state(*changed), base_hash);
+            const std::string difference = testing::first_difference(*changed, *base);
+            const std::string name = kGasFieldNames[field];
+            EXPECT_TRUE(difference.rfind(name + ":", 0) == 0 || difference.rfind(name + "[", 0) == 0)
+                << difference;
+        }
+    }
+    EXPECT_EQ(testing::first_difference(*base, *base), "");
 }
 
 }  // namespace

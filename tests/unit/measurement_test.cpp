@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "measure/measurement.h"
-#include "tests/unit/gas_fixture.h"
+#include "tests/support/gas_fixture.h"
 
 namespace particulas {
 namespace {
@@ -11,59 +11,59 @@ namespace {
 class Measurement : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::quiet_gas(g);
-        for (int i = 0; i < kParticles; ++i) g.Vx[i] = g.Vy[i] = g.Vz[i] = 30;
-        g.tempo = kMeasurementInterval;
+        testing::quiet_gas(gas);
+        for (int i = 0; i < kParticles; ++i) gas.Vx[i] = gas.Vy[i] = gas.Vz[i] = 30;
+        gas.tempo = kMeasurementInterval;
     }
-    static inline Gas g;
+    static inline Gas gas;
 };
 
 TEST_F(Measurement, PressuresAreMomentumPerStepOverTheWallArea) {
-    g.Ly = 150;
-    g.mtx = 9e6f;   // 45 per step over 300 x 150
-    g.mty = 1.8e7f; // 90 per step over 300 x 300
-    g.mtz = 4.5e6f;
-    measure(g);
-    EXPECT_FLOAT_EQ(g.Pre_x, 10);
-    EXPECT_FLOAT_EQ(g.Pre_y, 10);
-    EXPECT_FLOAT_EQ(g.Pre_z, 5);
-    EXPECT_EQ(g.k, 1);
-    EXPECT_EQ(g.tempo, 0);
-    EXPECT_EQ(g.mtx, 0);
-    EXPECT_EQ(g.mty, 0);
-    EXPECT_EQ(g.mtz, 0);
-    EXPECT_NEAR(g.V2medio, 2700, 1e-9);
-    EXPECT_DOUBLE_EQ(g.T, g.V2medio / 3);
+    gas.Ly = 150;
+    gas.mtx = 9e6f;   // 45 per step over 300 x 150
+    gas.mty = 1.8e7f; // 90 per step over 300 x 300
+    gas.mtz = 4.5e6f;
+    measure(gas);
+    EXPECT_FLOAT_EQ(gas.Pre_x, 10);
+    EXPECT_FLOAT_EQ(gas.Pre_y, 10);
+    EXPECT_FLOAT_EQ(gas.Pre_z, 5);
+    EXPECT_EQ(gas.k, 1);
+    EXPECT_EQ(gas.tempo, 0);
+    EXPECT_EQ(gas.mtx, 0);
+    EXPECT_EQ(gas.mty, 0);
+    EXPECT_EQ(gas.mtz, 0);
+    EXPECT_NEAR(gas.V2medio, 2700, 1e-9);
+    EXPECT_DOUBLE_EQ(gas.T, gas.V2medio / 3);
     // P.V/T = mean pressure x (90000 x Ly) / T
-    EXPECT_NEAR(g.PVT, (25.0 / 3) * 90000 * 150 / 900, 1e-6);
+    EXPECT_NEAR(gas.PVT, (25.0 / 3) * 90000 * 150 / 900, 1e-6);
 }
 
 TEST_F(Measurement, OnlyTheSideWallsScaleWithThePiston) {
-    g.mtx = g.mty = g.mtz = 9e6f;
-    g.Ly = 300;
-    measure(g);
-    const float x300 = g.Pre_x, y300 = g.Pre_y;
-    g.mtx = g.mty = g.mtz = 9e6f;
-    g.tempo = kMeasurementInterval;
-    g.Ly = 150;
-    measure(g);
-    EXPECT_FLOAT_EQ(g.Pre_x, 2 * x300);
-    EXPECT_FLOAT_EQ(g.Pre_y, y300);
-    EXPECT_EQ(g.k, 2);
+    gas.mtx = gas.mty = gas.mtz = 9e6f;
+    gas.Ly = 300;
+    measure(gas);
+    const float x300 = gas.Pre_x, y300 = gas.Pre_y;
+    gas.mtx = gas.mty = gas.mtz = 9e6f;
+    gas.tempo = kMeasurementInterval;
+    gas.Ly = 150;
+    measure(gas);
+    EXPECT_FLOAT_EQ(gas.Pre_x, 2 * x300);
+    EXPECT_FLOAT_EQ(gas.Pre_y, y300);
+    EXPECT_EQ(gas.k, 2);
 }
 
 TEST_F(Measurement, AQuietIntervalGivesZeroPressuresAndZeroPvt) {
-    measure(g);
-    EXPECT_EQ(g.Pre_x, 0);
-    EXPECT_EQ(g.Pre_y, 0);
-    EXPECT_EQ(g.Pre_z, 0);
-    EXPECT_EQ(g.PVT, 0);
+    measure(gas);
+    EXPECT_EQ(gas.Pre_x, 0);
+    EXPECT_EQ(gas.Pre_y, 0);
+    EXPECT_EQ(gas.Pre_z, 0);
+    EXPECT_EQ(gas.PVT, 0);
 }
 
 TEST_F(Measurement, TheMeasurementNumberWrapsWithoutFault) {
-    g.k = INT32_MAX;
-    measure(g);
-    EXPECT_EQ(g.k, INT32_MIN);
+    gas.k = INT32_MAX;
+    measure(gas);
+    EXPECT_EQ(gas.k, INT32_MIN);
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include "platform/graphics.h"
 #include "sim/init.h"
 #include "sim/run_loop.h"
-#include "tests/unit/gas_fixture.h"
+#include "sim/step.h"
+#include "tests/support/scratch_folder.h"
 
 namespace particulas {
 namespace {
@@ -18,65 +19,65 @@ class RunLoop : public testing::InScratchFolder {
 protected:
     void SetUp() override {
         InScratchFolder::SetUp();
-        g = Gas{};
-        init_gas(g, 11);
+        gas = Gas{};
+        init_gas(gas, 11);
         files.messages = nullptr;
     }
     long run(long max_passes = 0) {
-        RunIO io{keys, files, screen};
+        RunIO io{keyboard, files, screen};
         RunOptions options;
         options.max_passes = max_passes;
-        return run_passes(g, io, options);
+        return run_passes(gas, plain_sweep, io, options);
     }
-    static inline Gas g;
-    Keyboard keys;
+    static inline Gas gas;
+    Keyboard keyboard;
     DataFiles files;
     Graphics* screen = nullptr;
 };
 
 TEST_F(RunLoop, OneCodePerPassAndEscEndsAfterThatPassSweep) {
-    keys.schedule(1, {'H', 'h', 27});
+    keyboard.schedule(1, {'H', 'h', 27});
     EXPECT_EQ(run(), 3);
     EXPECT_TRUE(fs::exists("VEL_0.DAT"));
     EXPECT_TRUE(fs::exists("VEL_1.DAT"));
-    EXPECT_EQ(g.numero_arquivo, 2);
-    EXPECT_EQ(g.tempo, 3000) << "three sweeps, none after ESC";
-    EXPECT_EQ(g.opcao, 27);
+    EXPECT_EQ(gas.numero_arquivo, 2);
+    EXPECT_EQ(gas.tempo, 3000) << "three sweeps, none after ESC";
+    EXPECT_EQ(gas.opcao, 27);
 }
 
 TEST_F(RunLoop, KeysWithoutACharacterCodeActThroughTheirScanCode) {
-    keys.schedule(1, {0, 72, 0, 73, 0, 80, 'x'});  // Up, PgUp, Down, x
-    const double before = g.Vtruvan;
+    keyboard.schedule(1, {0, 72, 0, 73, 0, 80, 'x'});  // Up, PgUp, Down, x
+    const double before = gas.Vtruvan;
     EXPECT_EQ(run(8), 8);
     EXPECT_TRUE(fs::exists("VEL_0.DAT")) << "Up acts as H";
-    EXPECT_EQ(g.Vtruvan, -before) << "PgUp acts as I";
-    EXPECT_EQ(g.numero_arquivo, 1);
+    EXPECT_EQ(gas.Vtruvan, -before) << "PgUp acts as I";
+    EXPECT_EQ(gas.numero_arquivo, 1);
 }
 
 TEST_F(RunLoop, TheLastPassStillHandlesItsKey) {
-    keys.schedule(4, {'I'});
-    keys.schedule(4, {27});
-    const double before = g.Vtruvan;
+    keyboard.schedule(4, {'I'});
+    keyboard.schedule(4, {27});
+    const double before = gas.Vtruvan;
     EXPECT_EQ(run(4), 4);
-    EXPECT_EQ(g.Vtruvan, -before);
+    EXPECT_EQ(gas.Vtruvan, -before);
 }
 
 TEST_F(RunLoop, TheHistogramCounterIsSixteenBits) {
-    g.numero_arquivo = 32767;
-    keys.schedule(1, {'h', 'h'});
+    gas.numero_arquivo = 32767;
+    keyboard.schedule(1, {'h', 'h'});
     run(2);
     EXPECT_TRUE(fs::exists("VEL_32767.DAT"));
     EXPECT_TRUE(fs::exists("VEL_-32768.DAT"));
-    EXPECT_EQ(g.numero_arquivo, -32767);
+    EXPECT_EQ(gas.numero_arquivo, -32767);
 }
 
 TEST_F(RunLoop, RecordsComeEvery200SweepsWhateverTheKeys) {
     open_data_files(files);
-    for (long pass = 1; pass <= 450; pass += 37) keys.schedule(pass, {'H'});
+    for (long pass = 1; pass <= 450; pass += 37) keyboard.schedule(pass, {'H'});
     run(450);
     close_data_files(files);
-    EXPECT_EQ(g.k, 2);
-    EXPECT_EQ(g.tempo, 50000);
+    EXPECT_EQ(gas.k, 2);
+    EXPECT_EQ(gas.tempo, 50000);
     const std::string pvt = testing::read_file("pvt.dat");
     EXPECT_EQ(std::count(pvt.begin(), pvt.end(), '\n'), 2);
 }
@@ -94,10 +95,10 @@ TEST_F(RunLoop, TheBoxIsFirstDrawnAtTheTenthPass) {
     };
     run(9);
     EXPECT_TRUE(box_is_blank());
-    EXPECT_EQ(g.h, 9);
+    EXPECT_EQ(gas.h, 9);
     run(1);
     EXPECT_FALSE(box_is_blank());
-    EXPECT_EQ(g.h, 0);
+    EXPECT_EQ(gas.h, 0);
 }
 
 }  // namespace

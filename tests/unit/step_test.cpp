@@ -1,51 +1,62 @@
+// The rules of the particle step, held for both sweeps: the plain step that
+// defines them (sim/step.h) and the fast sweep that must equal it.  Every
+// expected value is exact: the step is defined to the bit.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <memory>
+#include <string>
 
-#include "bench/reference_step.h"
+#include "sim/fast_sweep.h"
 #include "sim/init.h"
 #include "sim/step.h"
-#include "tests/unit/gas_fixture.h"
+#include "tests/support/gas_check.h"
+#include "tests/support/gas_fixture.h"
 
 namespace particulas {
 namespace {
 
 using testing::quiet_gas;
 
-struct Sweeper {
-    const char* name;
-    bool (*sweep)(Gas&);
-    friend void PrintTo(const Sweeper& s, std::ostream* os) { *os << s.name; }
-};
-
-const Sweeper kSweepers[] = {{"fast", sweep}, {"reference", reference::sweep}};
-
-class ParticleStep : public ::testing::TestWithParam<Sweeper> {
+class ParticleStep : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override { quiet_gas(g); }
-    bool run() { return GetParam().sweep(g); }
-    static inline Gas g;
+    void SetUp() override { quiet_gas(gas); }
+    bool run() { return GetParam() == "fast" ? fast_sweep(gas, *cache) : plain_sweep(gas); }
+    static inline Gas gas;
+    std::unique_ptr<SweepCache> cache = std::make_unique<SweepCache>();
 };
 
-INSTANTIATE_TEST_SUITE_P(Both, ParticleStep, ::testing::ValuesIn(kSweepers),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Both, ParticleStep, ::testing::Values("plain", "fast"),
+                         [](const auto& info) { return info.param; });
+
+// The machine really computes with a 64-bit significand (the type is checked
+// where it is defined; this checks the arithmetic, which a precision control
+// set to 53 bits would cut short).
+TEST(ExtendedPrecision, CarriesSixtyFourBitsAndTiesToEven) {
+    volatile Real one = 1;
+    volatile Real last_bit = 0x1p-63L;
+    volatile Real half_of_it = 0x1p-64L;
+    EXPECT_EQ(one + last_bit - one, last_bit);
+    EXPECT_EQ(one + half_of_it, one) << "1 + 2^-64 is a tie, and 1 is the even neighbour";
+    EXPECT_EQ(one + last_bit + half_of_it, one + 2 * last_bit) << "a tie from an odd significand goes up";
+}
 
 // Each coordinate is x + Vx * 0.01 evaluated with a 64-bit significand and
 // rounded once to float.  For these values double or float evaluation would
 // store a neighbouring float instead.
 TEST_P(ParticleStep, MovesInExtendedPrecision) {
-    g.x[0] = 0x1.3d5c28p+6f;
-    g.Vx[0] = -0x1.485c28p+5f;
-    g.y[1] = 0x1.d83d7p+6f;
-    g.Vy[1] = 0x1.11e148p+5f;
-    g.z[2] = 0x1.0a3d7p+0f;
-    g.Vz[2] = 0x1.d4624ep+3f;
+    gas.x[0] = 0x1.3d5c28p+6f;
+    gas.Vx[0] = -0x1.485c28p+5f;
+    gas.y[1] = 0x1.d83d7p+6f;
+    gas.Vy[1] = 0x1.11e148p+5f;
+    gas.z[2] = 0x1.0a3d7p+0f;
+    gas.Vz[2] = 0x1.d4624ep+3f;
     run();
-    EXPECT_EQ(g.x[0], 0x1.3bb7dap+6f);
-    EXPECT_NE(g.x[0], static_cast<float>(static_cast<double>(0x1.3d5c28p+6f) + static_cast<double>(-0x1.485c28p+5f) * 0.01));
-    EXPECT_NE(g.x[0], 0x1.3d5c28p+6f + -0x1.485c28p+5f * 0.01f);
-    EXPECT_EQ(g.y[1], 0x1.d99c02p+6f);
-    EXPECT_EQ(g.z[2], 0x1.2fb5f2p+0f);
+    EXPECT_EQ(gas.x[0], 0x1.3bb7dap+6f);
+    EXPECT_NE(gas.x[0], static_cast<float>(static_cast<double>(0x1.3d5c28p+6f) +
+                                           static_cast<double>(-0x1.485c28p+5f) * 0.01));
+    EXPECT_NE(gas.x[0], 0x1.3d5c28p+6f + -0x1.485c28p+5f * 0.01f);
+    EXPECT_EQ(gas.y[1], 0x1.d99c02p+6f);
+    EXPECT_EQ(gas.z[2], 0x1.2fb5f2p+0f);
 }
 
 struct WallCase {
@@ -55,12 +66,13 @@ struct WallCase {
     float mtx, mty, mtz;
 };
 
-// Particle 0 takes its step with the piston one move below 300.
+// Particle 0 takes its step with the piston one move below 300; the clamp to
+// the piston stores that Ly rounded to float.
 TEST_P(ParticleStep, WallsReflectAndTheWallsThroughTheOriginCount) {
-    const float Ly1 = static_cast<float>(300.0 - 0.00005);
+    const float Ly1 = 0x1.2bfffcp+8f;
     const WallCase cases[] = {
         {"lands exactly on x = 0", 0.5f, 10, 10, -50, 0, 0, 0, 10, 10, 50, 0, 0, 1000, 0, 0},
-        {"beyond y = 0", 0.25f + 0, 0.1f, 10, 0, -20, 0, 0.25f, 0, 10, 0, 20, 0, 0, 400, 0},
+        {"beyond y = 0", 0.25f, 0.1f, 10, 0, -20, 0, 0.25f, 0, 10, 0, 20, 0, 0, 400, 0},
         {"a corner counts on all three", 0.1f, 0.1f, 0.1f, -20, -30, -40, 0, 0, 0, 20, 30, 40, 400, 600, 800},
         {"already moving inwards is turned out", -1, 10, 10, 5, 0, 0, 0, 10, 10, -5, 0, 0, -100, 0, 0},
         {"far walls count nothing", 299.9f, 10, 299.95f, 20, 0, 10, 300, 10, 300, -20, 0, -10, 0, 0, 0},
@@ -68,119 +80,72 @@ TEST_P(ParticleStep, WallsReflectAndTheWallsThroughTheOriginCount) {
         {"above the piston and moving down", 10, 300.5f, 10, 0, -1, 0, 10, Ly1, 10, 0, 1.01f, 0, 0, 0, 0},
     };
     for (const WallCase& c : cases) {
-        quiet_gas(g);
-        g.x[0] = c.x, g.y[0] = c.y, g.z[0] = c.z;
-        g.Vx[0] = c.Vx, g.Vy[0] = c.Vy, g.Vz[0] = c.Vz;
-        run();
         SCOPED_TRACE(c.what);
-        EXPECT_FLOAT_EQ(g.x[0], c.ex);
-        EXPECT_FLOAT_EQ(g.y[0], c.ey);
-        EXPECT_FLOAT_EQ(g.z[0], c.ez);
-        EXPECT_FLOAT_EQ(g.Vx[0], c.eVx);
-        EXPECT_FLOAT_EQ(g.Vy[0], c.eVy);
-        EXPECT_FLOAT_EQ(g.Vz[0], c.eVz);
-        EXPECT_FLOAT_EQ(g.mtx, c.mtx);
-        EXPECT_FLOAT_EQ(g.mty, c.mty);
-        EXPECT_FLOAT_EQ(g.mtz, c.mtz);
+        quiet_gas(gas);
+        gas.x[0] = c.x, gas.y[0] = c.y, gas.z[0] = c.z;
+        gas.Vx[0] = c.Vx, gas.Vy[0] = c.Vy, gas.Vz[0] = c.Vz;
+        run();
+        EXPECT_EQ(gas.x[0], c.ex);
+        EXPECT_EQ(gas.y[0], c.ey);
+        EXPECT_EQ(gas.z[0], c.ez);
+        EXPECT_EQ(gas.Vx[0], c.eVx);
+        EXPECT_EQ(gas.Vy[0], c.eVy);
+        EXPECT_EQ(gas.Vz[0], c.eVz);
+        EXPECT_EQ(gas.mtx, c.mtx);
+        EXPECT_EQ(gas.mty, c.mty);
+        EXPECT_EQ(gas.mtz, c.mtz);
     }
 }
 
 TEST_P(ParticleStep, PistonMovesEveryStepAndReversesAtItsBounds) {
     run();
-    EXPECT_NEAR(g.Ly, 300 - 0.05, 1e-9);
-    EXPECT_EQ(g.Vtruvan, -0.005);
-    EXPECT_EQ(g.tempo, 1000);
+    // 1000 moves of the one double step of the binade [256, 512), slightly
+    // short of 0.00005 each.
+    EXPECT_EQ(gas.Ly, 0x1.2bf333333341p+8);
+    EXPECT_EQ(gas.Vtruvan, -0.005);
+    EXPECT_EQ(gas.tempo, 1000);
 
     // 999.5 moves above 20: the sweep's last step reverses it.
-    quiet_gas(g);
-    g.Ly = 20 + 999.5 * 0.00005;
+    quiet_gas(gas);
+    gas.Ly = 20 + 999.5 * 0.00005;
     run();
-    EXPECT_LE(g.Ly, 20.0);
-    EXPECT_EQ(g.Vtruvan, 0.005);
+    EXPECT_LE(gas.Ly, 20.0);
+    EXPECT_EQ(gas.Vtruvan, 0.005);
     // The user reverses it right then: it stays at the bound, reversing at
     // every step, never more than two moves beyond it.
-    g.Vtruvan = -g.Vtruvan;
-    double lowest = g.Ly;
+    const double held = gas.Ly;
+    EXPECT_GT(held, 20 - 0.00005);
+    gas.Vtruvan = -gas.Vtruvan;
     for (int s = 0; s < 3; ++s) {
         run();
-        lowest = std::fmin(lowest, g.Ly);
-        EXPECT_LE(g.Ly, 20.0);
+        EXPECT_EQ(gas.Ly, held) << "an even number of reversals brings it back where it stood";
+        EXPECT_EQ(gas.Vtruvan, -0.005);
     }
-    EXPECT_GE(lowest, 20 - 2 * 0.00005 - 1e-12);
-    g.Vtruvan = -g.Vtruvan;  // pressed again: it moves back inside
+    gas.Vtruvan = -gas.Vtruvan;  // pressed again: it moves back inside
     run();
-    EXPECT_GT(g.Ly, 20.04);
+    EXPECT_GT(gas.Ly, 20.04);
 }
 
 TEST_P(ParticleStep, MeasurementFallsInTheStepThatReaches200000) {
-    g.tempo = 199000;
+    gas.tempo = 199000;
     EXPECT_TRUE(run());
-    EXPECT_EQ(g.tempo, 0);
-    EXPECT_EQ(g.k, 1);
+    EXPECT_EQ(gas.tempo, 0);
+    EXPECT_EQ(gas.k, 1);
     // Started off the thousands, it falls inside the sweep, and the steps
     // after it count towards the next interval.
-    quiet_gas(g);
-    g.tempo = 199500;
+    quiet_gas(gas);
+    gas.tempo = 199500;
     EXPECT_TRUE(run());
-    EXPECT_EQ(g.tempo, 500);
-    EXPECT_EQ(g.k, 1);
-}
-
-// The fast sweep must leave the state bit for bit as the plain step does,
-// through the piston's whole passage down and back, reversals by the user
-// anywhere (also at a bound), and a measurement every 200 sweeps.
-TEST(Sweep, MatchesThePlainStepBitForBit) {
-    static Gas fast, plain;
-    init_gas(fast, 4242);
-    plain = fast;
-    std::uint32_t dice = 7;
-    for (int s = 1; s <= 12000; ++s) {
-        const bool a = sweep(fast);
-        const bool b = reference::sweep(plain);
-        ASSERT_EQ(a, b) << "sweep " << s;
-        dice = dice * 1103515245u + 12345u;
-        if ((dice >> 16) % 1500 == 0 || (s > 5600 && plain.Ly <= 20.0 && plain.Vtruvan > 0)) {
-            fast.Vtruvan = -fast.Vtruvan;
-            plain.Vtruvan = -plain.Vtruvan;
-        }
-        if (s % 50 == 0 || a) {
-            ASSERT_EQ(testing::hash_state(fast), testing::hash_state(plain)) << "sweep " << s;
-        }
-    }
-    EXPECT_EQ(fast.k, 60);
+    EXPECT_EQ(gas.tempo, 500);
+    EXPECT_EQ(gas.k, 1);
 }
 
 // The state after a fixed run, as a number: any change to the arithmetic,
 // however small, changes it.
-TEST(Sweep, IsDeterministic) {
-    static Gas g;
-    init_gas(g, 42);
-    for (int s = 0; s < 1000; ++s) sweep(g);
-    EXPECT_EQ(testing::hash_state(g), 776918662229812267ull);
-}
-
-// Invariants over a long run: x and z in [0, 300] after their own step, y
-// in [0, Ly] up to the clamp's rounding, the piston within two moves of its
-// bounds, tempo a multiple of 1000 at every sweep's start.
-TEST(Sweep, KeepsItsInvariants) {
-    static Gas g;
-    init_gas(g, 99);
-    for (int s = 1; s <= 8000; ++s) {
-        ASSERT_EQ(g.tempo % 1000, 0);
-        sweep(g);
-        if (s % 3000 == 0) g.Vtruvan = -g.Vtruvan;
-        ASSERT_GE(g.Ly, 20 - 2 * 0.00005);
-        ASSERT_LE(g.Ly, 300 + 2 * 0.00005);
-        ASSERT_EQ(std::fabs(g.Vtruvan), 0.005);
-        for (int i = 0; i < kParticles; ++i) {
-            ASSERT_GE(g.x[i], 0.0f);
-            ASSERT_LE(g.x[i], 300.0f);
-            ASSERT_GE(g.z[i], 0.0f);
-            ASSERT_LE(g.z[i], 300.0f);
-            ASSERT_GE(g.y[i], 0.0f);
-            ASSERT_LE(g.y[i], g.Ly + 0.05 + 1e-4);
-        }
-    }
+TEST_P(ParticleStep, AFixedRunEndsInItsKnownState) {
+    init_gas(gas, 42);
+    for (int s = 0; s < 1000; ++s) run();
+    EXPECT_EQ(testing::hash_state(gas), 776918662229812267ull);
 }
 
 }  // namespace

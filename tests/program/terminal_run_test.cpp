@@ -14,7 +14,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "tests/unit/gas_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace particulas {
 namespace {

@@ -19,7 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/unit/gas_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace particulas {
 namespace {

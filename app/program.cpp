@@ -1,0 +1,121 @@
+#include "app/program.h"
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+#include "display/header.h"
+#include "measure/data_files.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/png_file.h"
+#include "platform/sdl_window.h"
+#include "platform/terminal_keys.h"
+#include "sim/gas.h"
+#include "sim/init.h"
+#include "sim/run_loop.h"
+
+namespace {
+
+// Set by SIGINT, SIGTERM and SIGHUP: the run then ends after the pass under
+// way, as on ESC, with both data files complete and closed.
+volatile std::sig_atomic_t stop_signal = 0;
+
+extern "C" void on_stop_signal(int signal_number) { stop_signal = signal_number; }
+
+void catch_stop_signals() {
+    struct sigaction action {};
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
+}
+
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "particulas: %s\nTry 'particulas --help' for more information.\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+namespace particulas {
+
+int run_program(int argc, char** argv, const Sweep& sweep) {
+    const auto parsed = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) return refuse(parsed.error);
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(usage_text().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("particulas " PARTICULAS_VERSION);
+        return 0;
+    }
+
+    catch_stop_signals();
+
+    auto screen = std::make_unique<Graphics>();
+    std::unique_ptr<SdlWindow> window;
+    if (!options.headless) {
+        std::string why;
+        window = SdlWindow::open(*screen, &why);
+        if (!window) {
+            // What the program has always printed when graphics mode could
+            // not be entered, then the reason, before any file exists.
+            std::fputs("\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n", stdout);
+            std::fflush(stdout);
+            std::fprintf(stderr, "particulas: no window could be opened: %s; --headless runs without a window\n",
+                         why.c_str());
+            return 255;
+        }
+    }
+
+    int grdriver = 0, grmode = 0;
+    initgraph(*screen, &grdriver, &grmode, "");
+    draw_header(*screen);
+
+    auto gas = std::make_unique<Gas>();
+    init_gas(*gas, options.seed ? static_cast<std::int32_t>(*options.seed) : calendar_seconds());
+
+    DataFiles files;
+    open_data_files(files);
+
+    Keyboard keyboard;
+    for (const ScriptedKey& key : options.keys) keyboard.schedule(key.pass, key.codes);
+    if (window) keyboard.add_source(window.get());
+    // Headless, the terminal the run was started from is its keyboard.
+    std::unique_ptr<TerminalKeys> terminal = window ? nullptr : TerminalKeys::open();
+    if (terminal) keyboard.add_source(terminal.get());
+
+    // Nobody sees a headless picture unless it is written out at the end.
+    const bool draw = window != nullptr || !options.screenshot.empty();
+    RunIO io{keyboard, files, draw ? screen.get() : nullptr};
+    RunOptions run;
+    run.max_passes = options.sweeps;
+    run.pace = options.pace;
+    SdlWindow* shown = window.get();
+    run.stop_requested = [shown] { return stop_signal != 0 || (shown != nullptr && shown->closed()); };
+
+    run_passes(*gas, sweep, io, run);
+
+    close_data_files(files);
+
+    int status = files.failed ? 1 : 0;
+    if (!options.screenshot.empty()) {
+        std::string why;
+        if (!write_png(*screen, options.screenshot, &why)) {
+            // The reason names the file already.
+            std::fprintf(stderr, "particulas: cannot write the screenshot: %s\n", why.c_str());
+            status = 1;
+        }
+    }
+    closegraph(*screen);
+    window.reset();
+    return status;
+}
+
+}  // namespace particulas
