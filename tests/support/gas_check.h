@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -120,13 +121,16 @@ inline std::string broken_invariant(const Gas& gas) {
         return say("Ly is", gas.Ly);
     }
     const float y_top = static_cast<float>(gas.Ly + 1000 * kPistonMove + 1e-4);
+    // Bitwise, not logical: every test is made, without a branch, since this
+    // runs after every sweep of long runs.
     auto particle_out = [&gas, y_top](int i) {
-        return !(gas.x[i] >= 0 && gas.x[i] <= kBoxExtent) | !(gas.z[i] >= 0 && gas.z[i] <= kBoxExtent) |
-               !(gas.y[i] >= 0 && gas.y[i] <= y_top) | !(std::fabs(gas.Vx[i]) <= kVelocityOffset) |
-               !(std::fabs(gas.Vz[i]) <= kVelocityOffset) | !std::isfinite(gas.Vy[i]);
+        const float vx = std::fabs(gas.Vx[i]), vz = std::fabs(gas.Vz[i]), vy = std::fabs(gas.Vy[i]);
+        return unsigned{!(gas.x[i] >= 0 && gas.x[i] <= kBoxExtent)} |
+               unsigned{!(gas.z[i] >= 0 && gas.z[i] <= kBoxExtent)} | unsigned{!(gas.y[i] >= 0 && gas.y[i] <= y_top)} |
+               unsigned{!(vx <= kVelocityOffset)} | unsigned{!(vz <= kVelocityOffset)} |
+               unsigned{!(vy <= std::numeric_limits<float>::max())};
     };
-    // Branch-free first: this runs after every sweep of long runs.
-    bool out = false;
+    unsigned out = 0;
     for (int i = 0; i < kParticles; ++i) out |= particle_out(i);
     if (out) {
         for (int i = 0; i < kParticles; ++i) {
