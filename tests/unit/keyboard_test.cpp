@@ -40,27 +40,27 @@ public:
 };
 
 TEST(Keyboard, ScriptedCodesEnterJustBeforeTheirPassAndAreReadInOrder) {
-    Keyboard k;
-    k.schedule(3, {0, 72});
-    k.schedule(3, {27});
-    EXPECT_FALSE(k.kbhit());  // pass 1
-    EXPECT_FALSE(k.kbhit());  // pass 2
+    Keyboard keyboard;
+    keyboard.schedule(3, {0, 72});
+    keyboard.schedule(3, {27});
+    EXPECT_FALSE(keyboard.kbhit());  // pass 1
+    EXPECT_FALSE(keyboard.kbhit());  // pass 2
     Codes read;
-    while (k.kbhit()) read.push_back(static_cast<std::uint8_t>(k.getch()));  // passes 3, 4, 5
+    while (keyboard.kbhit()) read.push_back(static_cast<std::uint8_t>(keyboard.getch()));  // passes 3, 4, 5
     EXPECT_EQ(read, (Codes{0, 72, 27}));
 }
 
 TEST(Keyboard, LiveSourcesArePolledAtEveryPoll) {
-    Keyboard k;
+    Keyboard keyboard;
     FakeSource live;
-    k.add_source(&live);
-    k.schedule(1, {104});
+    keyboard.add_source(&live);
+    keyboard.schedule(1, {104});
     live.pending = {73};
-    ASSERT_TRUE(k.kbhit());
-    EXPECT_EQ(k.getch(), 104);  // the script's code entered first
-    ASSERT_TRUE(k.kbhit());
-    EXPECT_EQ(k.getch(), 73);
-    EXPECT_FALSE(k.kbhit());
+    ASSERT_TRUE(keyboard.kbhit());
+    EXPECT_EQ(keyboard.getch(), 104);  // the script's code entered first
+    ASSERT_TRUE(keyboard.kbhit());
+    EXPECT_EQ(keyboard.getch(), 73);
+    EXPECT_FALSE(keyboard.kbhit());
     EXPECT_EQ(live.polls, 3);
 }
 

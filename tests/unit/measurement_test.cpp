@@ -24,18 +24,22 @@ TEST_F(Measurement, PressuresAreMomentumPerStepOverTheWallArea) {
     gas.mty = 1.8e7f; // 90 per step over 300 x 300
     gas.mtz = 4.5e6f;
     measure(gas);
-    EXPECT_FLOAT_EQ(gas.Pre_x, 10);
-    EXPECT_FLOAT_EQ(gas.Pre_y, 10);
-    EXPECT_FLOAT_EQ(gas.Pre_z, 5);
+    EXPECT_EQ(gas.Pre_x, 10);
+    EXPECT_EQ(gas.Pre_y, 10);
+    EXPECT_EQ(gas.Pre_z, 5);
     EXPECT_EQ(gas.k, 1);
     EXPECT_EQ(gas.tempo, 0);
     EXPECT_EQ(gas.mtx, 0);
     EXPECT_EQ(gas.mty, 0);
     EXPECT_EQ(gas.mtz, 0);
+    // 1000 shares of 2.7, the stored sum rounded to double after each: a
+    // little short of 2700, and T a third of that.
     EXPECT_NEAR(gas.V2medio, 2700, 1e-9);
-    EXPECT_DOUBLE_EQ(gas.T, gas.V2medio / 3);
+    EXPECT_EQ(gas.V2medio, 0x1.517ffffffffd5p+11);
+    EXPECT_EQ(gas.T, 0x1.c1fffffffffc7p+9);
     // P.V/T = mean pressure x (90000 x Ly) / T
     EXPECT_NEAR(gas.PVT, (25.0 / 3) * 90000 * 150 / 900, 1e-6);
+    EXPECT_EQ(gas.PVT, 0x1.e84800000003ep+16);
 }
 
 TEST_F(Measurement, OnlyTheSideWallsScaleWithThePiston) {
@@ -47,8 +51,8 @@ TEST_F(Measurement, OnlyTheSideWallsScaleWithThePiston) {
     gas.tempo = kMeasurementInterval;
     gas.Ly = 150;
     measure(gas);
-    EXPECT_FLOAT_EQ(gas.Pre_x, 2 * x300);
-    EXPECT_FLOAT_EQ(gas.Pre_y, y300);
+    EXPECT_EQ(gas.Pre_x, 2 * x300);
+    EXPECT_EQ(gas.Pre_y, y300);
     EXPECT_EQ(gas.k, 2);
 }
 
