@@ -5,7 +5,7 @@
 //     pos' = RN24(RN64(pos + q)),  q  = RN64(vel * 0.01)   for each coordinate,
 //     Ly'  = RN53(RN64(m + Ly)),   m  = RN64(Vtruvan * 0.01)  for the piston,
 // then makes the six wall tests.  The fast sweep reaches the same bits by
-// four arguments; each shortcut is taken only where its argument holds, and
+// five arguments; each shortcut is taken only where its argument holds, and
 // every other move is made exactly as the plain step makes it.
 //
 // 1. Order.  A particle's move reads only its own coordinate and velocity,
@@ -34,8 +34,9 @@
 //    case is never learnt; when they agree, that is d.  How often: r holds
 //    40 bits below u, and a halfway case needs them to read 1 followed by 39
 //    zeros, about one chance in 2^40 for a given velocity and binade.  A run
-//    learns some 70 steps a sweep, so one is to be expected once in some
-//    10^10 sweeps, and it then costs a slow move, never a wrong one.
+//    learns some 75 steps a sweep (seed 42, measured), so one is to be
+//    expected once in some 10^10 sweeps, and it then costs a slow move,
+//    never a wrong one.
 //
 //    Using d: the move is made as the float sum pos + d and trusted only
 //    when that sum keeps the sign and exponent of pos and is not the
@@ -66,10 +67,10 @@
 //    the binade and strictly between the bounds (above 20, at most 300),
 //    then every position on the way lies between those two (the path is
 //    monotone), none meets a bound test, and each is the one before plus s:
-//    the k-th is Ly + k * s.  That sum is exact in double: |s| < 2^34 U
-//    (|m| = 5e-5 and U >= 2^-48 from Ly > 16), k <= 1000 < 2^10, so k * s is
-//    a multiple of U below 2^44 U, and Ly + k * s is a multiple of U inside
-//    the binade, hence a double.  The margin: the argument needs only that no
+//    the n-th is Ly + n * s.  That sum is exact in double: |s| < 2^34 U
+//    (|m| = 5e-5, and U >= 2^-48 since Ly > 20), n <= 1000 < 2^10, so n * s
+//    is a multiple of U below 2^44 U, and Ly + n * s is a multiple of U
+//    inside the binade, hence a double.  The margin: the argument needs only that no
 //    position sits on the binade's lower edge (a sum from below may round up
 //    onto it), which any margin above 0 gives; four moves keep the whole path
 //    clear of both edges and both bounds by far more than the rounding of s
