@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "platform/held_stderr.h"
-#include "tests/unit/gas_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace particulas {
 namespace {
