@@ -25,7 +25,7 @@ TEST(Readings, AReadingHoldsTheMeasurementJustMade) {
     Gas gas;
     init_gas(gas, 42);
     long pass = 0;
-    while (!sweep(gas)) ++pass;
+    while (!plain_sweep(gas)) ++pass;
     const Reading r = read_measurement(gas, pass + 1);
     EXPECT_EQ(r.k, 1);
     EXPECT_EQ(r.pass, 200);
