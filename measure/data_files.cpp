@@ -1,6 +1,7 @@
 #include "measure/data_files.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "measure/number_text.h"
@@ -15,15 +16,31 @@ void append(char (&buffer)[kLineBuffer], const char* text) {
     buffer[used + length] = '\0';
 }
 
-void report_failure(DataFiles& files, const TextFile& file, bool& reported) {
+void report_failure(DataFiles& files, const TextFile& file, bool& reported, const char* outcome) {
     if (!file.failed() || reported) return;
     reported = true;
     files.failed = true;
     if (files.messages != nullptr) {
-        std::fprintf(files.messages, "particulas: cannot write %s: %s; the run goes on without it\n",
-                     file.name().c_str(), std::strerror(file.error()));
+        std::fprintf(files.messages, "particulas: cannot write %s: %s; %s\n", file.name().c_str(),
+                     file.reason().c_str(), outcome);
         std::fflush(files.messages);
     }
+}
+
+bool is_data_file_name(std::string_view name) {
+    if (name == kPressureFile || name == kPvtFile) return true;
+    constexpr std::string_view head = "VEL_", tail = ".DAT";
+    if (name.size() <= head.size() + tail.size() || !name.starts_with(head) || !name.ends_with(tail)) return false;
+    const std::string_view number = name.substr(head.size(), name.size() - head.size() - tail.size());
+    long index = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), index);
+    if (error != std::errc() || end != number.data() + number.size() || index < -32768 || index > 32767) {
+        return false;
+    }
+    // Spelled as the histogram spells it: no sign but a minus, no leading zero.
+    char text[kLineBuffer] = "";
+    gcvt(static_cast<double>(index), kDigitsHistogram, text);
+    return number == text;
 }
 
 namespace {
@@ -34,18 +51,21 @@ void check(DataFiles& files) {
 }
 
 void write_line(TextFile& file, const char* line) {
+    // On disk at once (a file has no buffer): a run can be plotted while it
+    // goes on, and a full disk is noticed at the record that meets it.
     file.write(line, std::strlen(line));
-    // On disk at once: a run can be plotted while it goes on, and a full
-    // disk is noticed at the record that meets it.
-    file.flush();
+    // A file deleted or replaced under the run would take every further
+    // record with it, unseen.
+    file.check_in_place();
 }
 
 }  // namespace
 
-void open_data_files(DataFiles& files) {
-    files.arquivo.open(kPressureFile);
+bool open_data_files(DataFiles& files) {
+    if (files.arquivo.open_locked(kPressureFile) == TextFile::Opened::locked) return false;
     files.arqPVT.open(kPvtFile);
     check(files);
+    return true;
 }
 
 void write_records(const Gas& gas, DataFiles& files) {
@@ -70,6 +90,8 @@ void write_records(const Gas& gas, DataFiles& files) {
 }
 
 void close_data_files(DataFiles& files) {
+    files.arquivo.check_in_place();
+    files.arqPVT.check_in_place();
     files.arquivo.close();
     files.arqPVT.close();
     check(files);

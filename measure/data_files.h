@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/text_file.h"
 #include "sim/gas.h"
@@ -41,14 +42,24 @@ struct DataFiles {
 };
 
 // Creates or empties "pressao.dat", then "pvt.dat", in the current folder.
-void open_data_files(DataFiles& files);
+// "pressao.dat" is locked first and stays locked until it is closed, so
+// that two runs never write one folder's files at once.  False, with
+// nothing opened or emptied, when another run holds that lock.
+bool open_data_files(DataFiles& files);
 // Appends the records of the measurement just made.
 void write_records(const Gas& gas, DataFiles& files);
 // Closes "pressao.dat", then "pvt.dat"; every record is then on disk.
 void close_data_files(DataFiles& files);
 
-// Says once on `files.messages` that `file` could not be written, and why.
-void report_failure(DataFiles& files, const TextFile& file, bool& reported);
+// Says once on `files.messages` that `file` could not be written, why, and
+// what becomes of it (`outcome`: the rest of the message).
+void report_failure(DataFiles& files, const TextFile& file, bool& reported,
+                    const char* outcome = "the run goes on without it");
+
+// Whether `name` is one the run writes in its folder: "pressao.dat",
+// "pvt.dat" or the name of a histogram, VEL_n.DAT with n from -32768 to
+// 32767 as the histogram writes it.
+bool is_data_file_name(std::string_view name);
 
 // Appends `text` to a line buffer, never past its end.
 void append(char (&buffer)[kLineBuffer], const char* text);

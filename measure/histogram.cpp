@@ -44,9 +44,13 @@ void histograma(Gas& gas, DataFiles& files, std::int16_t index) {
         append(files.txtaux, "\n");
         file.write(files.txtaux, std::strlen(files.txtaux));
     }
+    // Written whole or not at all: a histogram short of lines would pass
+    // for a histogram of fewer particles.
+    const bool opened = file.is_open();
+    if (file.failed() && opened) file.discard();
     file.close();
     bool reported = false;
-    report_failure(files, file, reported);
+    report_failure(files, file, reported, opened ? "the unfinished file is removed" : "the run goes on without it");
 }
 
 }  // namespace particulas
