@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/exit_status.h"
+#include "app/screenshot_target.h"
 #include "display/header.h"
 #include "measure/data_files.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/png_file.h"
+#include "platform/process_start.h"
 #include "platform/sdl_window.h"
 #include "platform/terminal_keys.h"
 #include "sim/gas.h"
@@ -36,7 +39,25 @@ void catch_stop_signals() {
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "particulas: %s\nTry 'particulas --help' for more information.\n", message.c_str());
-    return 2;
+    return particulas::kStatusBadCommandLine;
+}
+
+// The picture is written last, over whatever its file holds: it must not be
+// one of the files the run is writing.  Empty when the name is free.
+std::string screenshot_clash(const std::string& screenshot) {
+    if (screenshot.empty()) return "";
+    const std::string data_file = particulas::data_file_at(screenshot);
+    if (data_file.empty()) return "";
+    return "--screenshot " + particulas::quoted(screenshot) + " is " + data_file +
+           ", a file the run writes; choose another file for the picture";
+}
+
+// Another run holds this folder's pressao.dat: its files are left untouched.
+int refuse_folder_in_use() {
+    std::fprintf(stderr,
+                 "particulas: another run is writing its files in this folder (pressao.dat is locked); "
+                 "let it end, or start this run in another folder\n");
+    return particulas::kStatusFolderInUse;
 }
 
 }  // namespace
@@ -44,6 +65,9 @@ int refuse(const std::string& message) {
 namespace particulas {
 
 int run_program(int argc, char** argv, const Sweep& sweep) {
+    fill_standard_descriptors();
+    ignore_write_signals();
+
     const auto parsed = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) return refuse(parsed.error);
     const Options& options = parsed.options;
@@ -55,6 +79,7 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
         std::puts("particulas " PARTICULAS_VERSION);
         return 0;
     }
+    if (const std::string clash = screenshot_clash(options.screenshot); !clash.empty()) return refuse(clash);
 
     catch_stop_signals();
 
@@ -70,7 +95,7 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
             std::fflush(stdout);
             std::fprintf(stderr, "particulas: no window could be opened: %s; --headless runs without a window\n",
                          why.c_str());
-            return 255;
+            return kStatusNoWindow;
         }
     }
 
@@ -82,7 +107,7 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     init_gas(*gas, options.seed ? static_cast<std::int32_t>(*options.seed) : calendar_seconds());
 
     DataFiles files;
-    open_data_files(files);
+    if (!open_data_files(files)) return refuse_folder_in_use();
 
     Keyboard keyboard;
     for (const ScriptedKey& key : options.keys) keyboard.schedule(key.pass, key.codes);
@@ -104,13 +129,13 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
 
     close_data_files(files);
 
-    int status = files.failed ? 1 : 0;
+    int status = files.failed ? kStatusFileFailed : kStatusOk;
     if (!options.screenshot.empty()) {
         std::string why;
         if (!write_png(*screen, options.screenshot, &why)) {
             // The reason names the file already.
             std::fprintf(stderr, "particulas: cannot write the screenshot: %s\n", why.c_str());
-            status = 1;
+            status = kStatusFileFailed;
         }
     }
     closegraph(*screen);
