@@ -1,10 +1,10 @@
 #include "platform/terminal_keys.h"
 
-#include <cstring>
-#include <fcntl.h>
-#include <termios.h>
+#include <cmath>
+#include <poll.h>
 #include <unistd.h>
 
+#include "platform/clock.h"
 #include "platform/key_names.h"
 
 namespace particulas {
@@ -36,91 +36,118 @@ const Sequence kSequences[] = {
     {"[21;3~", Extended::AltF10},
 };
 
-// Length of the escape sequence at the start of `rest` (just after ESC):
-// CSI parameters end in a byte from '@' to '~', SS3 in one letter.
-std::size_t sequence_length(std::string_view rest) {
-    if (rest.empty()) return 0;
-    if (rest[0] == 'O') return rest.size() >= 2 ? 2 : 0;
-    if (rest[0] != '[') return 0;
-    for (std::size_t n = 1; n < rest.size(); ++n) {
-        if (rest[n] >= '@' && rest[n] <= '~') return n + 1;
+// The longest sequence kept; a longer one is still read to its end, and
+// then dropped, as it cannot be one of the table's.
+constexpr std::size_t kLongestSequence = 16;
+// One read's worth of bytes; a sequence may straddle two reads.
+constexpr std::size_t kReadBytes = 64;
+
+void plain(std::uint8_t c, KeyQueue& codes) {
+    if (c == '\n') {
+        codes.push_back(kCodeEnter);
+    } else if (c == 127) {
+        codes.push_back(kCodeBackspace);
+    } else {
+        codes.push_back(c);
     }
-    return 0;
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> terminal_codes(std::string_view bytes) {
-    std::vector<std::uint8_t> codes;
-    for (std::size_t n = 0; n < bytes.size(); ++n) {
-        const auto c = static_cast<std::uint8_t>(bytes[n]);
-        if (c == 27) {
-            const std::size_t length = sequence_length(bytes.substr(n + 1));
-            if (length == 0) {
-                codes.push_back(kCodeEsc);  // a lone ESC
-                continue;
+// ESC starts a sequence; ESC [ is followed by parameter bytes (0x20 to
+// 0x3F) up to a final byte (0x40 to 0x7E), ESC O by one byte.  ESC and any
+// other byte is the key held with Alt.
+void TerminalDecoder::feed(std::string_view bytes, KeyQueue& codes) {
+    for (const char byte : bytes) {
+        const auto c = static_cast<std::uint8_t>(byte);
+        if (pending_.empty()) {
+            if (c == kCodeEsc) {
+                pending_ = byte;
+            } else {
+                plain(c, codes);
             }
-            const std::string_view sequence = bytes.substr(n + 1, length);
-            for (const Sequence& s : kSequences) {
-                if (sequence == s.bytes) {
-                    auto two = extended_codes(s.key);
-                    codes.insert(codes.end(), two.begin(), two.end());
-                    break;
-                }
+        } else if (c == kCodeEsc) {
+            // A new sequence: the ESC before it was a lone ESC, or what it
+            // began was cut short.
+            if (pending_.size() == 1) codes.push_back(kCodeEsc);
+            pending_ = byte;
+        } else if (pending_.size() == 1) {
+            if (c == '[' || c == 'O') {
+                pending_ += byte;
+            } else {
+                pending_.clear();  // Alt and a key: no command
             }
-            n += length;
-        } else if (c == '\n') {
-            codes.push_back(kCodeEnter);
-        } else if (c == 127) {
-            codes.push_back(kCodeBackspace);
+        } else if (pending_[1] == 'O' || (c >= 0x40 && c <= 0x7E)) {
+            pending_ += byte;
+            end_sequence(codes);
+        } else if (c >= 0x20 && c <= 0x3F) {
+            if (pending_.size() < kLongestSequence) pending_ += byte;
         } else {
-            codes.push_back(c);
+            // No sequence holds this byte: what was begun is dropped, and
+            // the byte is taken as typed.
+            pending_.clear();
+            plain(c, codes);
         }
     }
-    return codes;
 }
 
-struct TerminalKeys::Saved {
-    termios settings{};
-    int flags = 0;
-};
+void TerminalDecoder::end_sequence(KeyQueue& codes) {
+    const std::string_view sequence = std::string_view(pending_).substr(1);
+    for (const Sequence& s : kSequences) {
+        if (sequence == s.bytes) {
+            for (std::uint8_t code : extended_codes(s.key)) codes.push_back(code);
+            break;
+        }
+    }
+    pending_.clear();
+}
 
-TerminalKeys::TerminalKeys(std::unique_ptr<Saved> saved) : saved_(std::move(saved)) {}
+void TerminalDecoder::finish(KeyQueue& codes) {
+    if (pending_.size() == 1) codes.push_back(kCodeEsc);
+    pending_.clear();
+}
+
+std::vector<std::uint8_t> terminal_codes(std::string_view bytes) {
+    TerminalDecoder decoder;
+    KeyQueue codes;
+    decoder.feed(bytes, codes);
+    decoder.finish(codes);
+    return {codes.begin(), codes.end()};
+}
+
+TerminalKeys::TerminalKeys(int fd, int escape_wait_ms) : fd_(fd), escape_wait_ms_(escape_wait_ms) {}
 
 std::unique_ptr<TerminalKeys> TerminalKeys::open() {
-    if (!isatty(STDIN_FILENO)) return nullptr;
-    // A run in the background must not touch the terminal: the attempt
-    // would stop it (SIGTTOU), and the keys are not meant for it.
-    if (tcgetpgrp(STDIN_FILENO) != getpgrp()) return nullptr;
-    auto saved = std::make_unique<Saved>();
-    if (tcgetattr(STDIN_FILENO, &saved->settings) != 0) return nullptr;
-    saved->flags = fcntl(STDIN_FILENO, F_GETFL);
-    if (saved->flags < 0) return nullptr;
-
-    termios raw = saved->settings;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
-    raw.c_cc[VQUIT] = _POSIX_VDISABLE;
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return nullptr;
-    fcntl(STDIN_FILENO, F_SETFL, saved->flags | O_NONBLOCK);
-    return std::unique_ptr<TerminalKeys>(new TerminalKeys(std::move(saved)));
+    auto mode = TerminalMode::take(STDIN_FILENO);
+    if (!mode) return nullptr;
+    auto keys = std::make_unique<TerminalKeys>(STDIN_FILENO, kEscapeWaitMs);
+    keys->mode_ = std::move(mode);
+    return keys;
 }
 
-TerminalKeys::~TerminalKeys() {
-    fcntl(STDIN_FILENO, F_SETFL, saved_->flags);
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved_->settings);
+TerminalKeys::~TerminalKeys() = default;
+
+bool TerminalKeys::read_some(int timeout_ms, KeyQueue& queue) {
+    pollfd ready{fd_, POLLIN, 0};
+    if (::poll(&ready, 1, timeout_ms) <= 0 || !(ready.revents & POLLIN)) return false;
+    char bytes[kReadBytes];
+    const ssize_t got = ::read(fd_, bytes, sizeof bytes);
+    if (got <= 0) return false;
+    decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(got)), queue);
+    return true;
 }
 
 void TerminalKeys::poll(KeyQueue& queue) {
-    char bytes[64];
-    const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
-    if (got <= 0) return;
-    for (std::uint8_t code : terminal_codes(std::string_view(bytes, static_cast<std::size_t>(got)))) {
-        queue.push_back(code);
+    if (!read_some(0, queue)) return;
+    // A read that ends inside a sequence (ESC last, or ESC [ 1 ;) waits a
+    // moment for the rest: a terminal sends the rest at once, so only a
+    // lone ESC, or Alt and a key, ever waits the whole time.
+    const double until = steady_seconds() + escape_wait_ms_ / 1000.0;
+    while (decoder_.inside_sequence()) {
+        const double left_ms = (until - steady_seconds()) * 1000.0;
+        if (left_ms <= 0 || !read_some(static_cast<int>(std::ceil(left_ms)), queue)) break;
     }
+    decoder_.finish(queue);
 }
 
 }  // namespace particulas

@@ -1,41 +1,73 @@
-// The keyboard of the terminal a headless run was started from: raw,
-// non-blocking input turned into the console's key codes, so that H, I and
-// ESC work there as they do in the window.
+// The keyboard of the terminal a headless run was started from: raw input
+// turned into the console's key codes, so that H, I and ESC work there as
+// they do in the window.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/terminal_mode.h"
 
 namespace particulas {
 
-// The console codes of what a terminal sends: characters as they are, Enter
-// as 13, Backspace (DEL) as 8, a lone ESC as 27, and the escape sequences of
-// the cursor, editing and function keys as 0 and their PC scan code.  An
-// unknown sequence yields nothing.
+// How long a read that ends in ESC waits for the rest of an escape sequence.
+// A terminal sends a sequence in one go, so its bytes come within a few
+// milliseconds even over a slow link; a person takes far longer to type a
+// second key.
+inline constexpr int kEscapeWaitMs = 30;
+
+// What a terminal sends, as console codes: characters as they are, Enter as
+// 13, Backspace (DEL) as 8, a lone ESC as 27, the escape sequences of the
+// cursor, editing and function keys as 0 and their PC scan code.  A key
+// held with Alt (ESC and then the key) and an unknown sequence give nothing.
+//
+// Bytes come in reads of any size, so a sequence may be cut anywhere: what
+// is begun is kept until its end arrives.
+class TerminalDecoder {
+public:
+    void feed(std::string_view bytes, KeyQueue& codes);
+    // Inside an escape sequence: more bytes are needed to tell what it is.
+    bool inside_sequence() const { return !pending_.empty(); }
+    // No more bytes are coming soon: a lone ESC is ESC, and a sequence cut
+    // short is Alt and a key (ESC [ is Alt+[), which gives nothing.
+    void finish(KeyQueue& codes);
+
+private:
+    void end_sequence(KeyQueue& codes);
+    std::string pending_;  // from the ESC on
+};
+
+// All of `bytes`, as if nothing followed them.
 std::vector<std::uint8_t> terminal_codes(std::string_view bytes);
 
 class TerminalKeys final : public KeySource {
 public:
-    // Puts the terminal on standard input into raw, non-blocking mode;
-    // nullptr when standard input is not a terminal, or not this run's.  Ctrl+C still ends the
-    // run (as a signal, as ESC); the suspend and quit keys arrive as their
-    // codes instead, so that the terminal is never left raw behind a
-    // stopped or dumped process.
+    // The terminal on standard input, taken into raw mode (TerminalMode);
+    // nullptr when standard input is not a terminal, or not this run's.
     static std::unique_ptr<TerminalKeys> open();
-    ~TerminalKeys() override;  // puts the terminal back as it was
+    // Keys read from `fd`, set up by the caller, waiting `escape_wait_ms`
+    // for the rest of a sequence.
+    TerminalKeys(int fd, int escape_wait_ms);
+    ~TerminalKeys() override;  // puts the terminal back as it was, if taken
 
+    // Reads what has arrived; never waits, but for the rest of an escape
+    // sequence that a read cut short (at most escape_wait_ms).
     void poll(KeyQueue& queue) override;
 
     TerminalKeys(const TerminalKeys&) = delete;
     TerminalKeys& operator=(const TerminalKeys&) = delete;
 
 private:
-    struct Saved;
-    explicit TerminalKeys(std::unique_ptr<Saved> saved);
-    std::unique_ptr<Saved> saved_;
+    bool read_some(int timeout_ms, KeyQueue& queue);
+
+    int fd_;
+    int escape_wait_ms_;
+    TerminalDecoder decoder_;
+    std::unique_ptr<TerminalMode> mode_;
 };
 
 }  // namespace particulas
