@@ -19,55 +19,16 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/support/scratch_folder.h"
+#include "tests/support/program_fixture.h"
 
 namespace particulas {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::crlf_lines;
+using testing::Outcome;
+using testing::Program;
 using testing::read_file;
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-class Program : public testing::InScratchFolder {
-protected:
-    // Runs the program in the scratch folder with `arguments` (shell words).
-    Outcome run(const std::string& arguments, const std::string& environment = "") {
-        const std::string command = "cd '" + folder_.string() + "' && exec " + environment + " '" +
-                                    PARTICULAS_BINARY + "' " + arguments + " >.out 2>.err";
-        const int raw = std::system(command.c_str());
-        Outcome o;
-        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        o.out = read_file(folder_ / ".out");
-        o.err = read_file(folder_ / ".err");
-        fs::remove(folder_ / ".out");
-        fs::remove(folder_ / ".err");
-        return o;
-    }
-    std::vector<std::string> data_files() {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename());
-        return names;
-    }
-};
-
-// Every line ends in CR LF and holds no bare CR or LF; returns the count.
-int crlf_lines(const std::string& text) {
-    int lines = 0;
-    for (std::size_t n = 0; n < text.size(); ++n) {
-        if (text[n] == '\r') {
-            if (n + 1 >= text.size() || text[n + 1] != '\n') return -1;
-            ++lines;
-            ++n;
-        } else if (text[n] == '\n') {
-            return -1;
-        }
-    }
-    return text.empty() || text.back() == '\n' ? lines : -1;
-}
 
 TEST_F(Program, AScriptedRunWritesItsFilesTheSameEveryTime) {
     const std::string args = "--headless --seed 42 --sweeps 20000 --key 1:H --key 300:I --key 5000:h";

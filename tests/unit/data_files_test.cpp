@@ -96,6 +96,80 @@ TEST_F(DataFilesTest, AFullDiskIsNoticedAtTheRecordThatMeetsIt) {
     EXPECT_EQ(read_file("pressao.dat"), "0 ; 0 ; 0 ; 0\r\n0 ; 0 ; 0 ; 0\r\n");
 }
 
+// pressao.dat is locked before anything is emptied: a second opening in the
+// folder finds it held, and leaves both files as they are.
+TEST_F(DataFilesTest, ASecondRunInTheFolderTouchesNothing) {
+    ASSERT_TRUE(open_data_files(files));
+    write_records(gas, files);
+    DataFiles second;
+    second.messages = messages;
+    EXPECT_FALSE(open_data_files(second));
+    EXPECT_FALSE(second.arquivo.is_open());
+    EXPECT_FALSE(second.arqPVT.is_open());
+    write_records(gas, files);
+    close_data_files(files);
+    EXPECT_EQ(read_file("pressao.dat"), "0 ; 0 ; 0 ; 0\r\n0 ; 0 ; 0 ; 0\r\n");
+    EXPECT_EQ(read_file("pvt.dat"), "0\r\n0\r\n");
+    EXPECT_EQ(said(), "");
+    // Closed, the folder is free again.
+    EXPECT_TRUE(open_data_files(second));
+    close_data_files(second);
+}
+
+TEST_F(DataFilesTest, AFileRemovedOrReplacedUnderTheRunIsNamedOnce) {
+    struct Case {
+        const char* what;
+        void (*make)();
+        const char* message;
+    };
+    const Case cases[] = {
+        {"removed", [] { std::filesystem::remove("pvt.dat"); },
+         "particulas: cannot write pvt.dat: it was removed while the run was writing it; the run goes on without it\n"},
+        {"replaced",
+         [] {
+             std::FILE* other = std::fopen("other", "wb");
+             std::fputs("someone else's\n", other);
+             std::fclose(other);
+             std::filesystem::rename("other", "pvt.dat");
+         },
+         "particulas: cannot write pvt.dat: it was replaced while the run was writing it; the run goes on without it\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFiles run;
+        std::FILE* messages = std::tmpfile();
+        run.messages = messages;
+        ASSERT_TRUE(open_data_files(run));
+        write_records(gas, run);
+        c.make();
+        write_records(gas, run);
+        write_records(gas, run);
+        close_data_files(run);
+        EXPECT_TRUE(run.failed);
+        std::rewind(messages);
+        char text[400] = "";
+        const std::size_t got = std::fread(text, 1, sizeof text - 1, messages);
+        std::fclose(messages);
+        EXPECT_EQ(std::string(text, got), c.message);
+        EXPECT_EQ(read_file("pressao.dat"), "0 ; 0 ; 0 ; 0\r\n0 ; 0 ; 0 ; 0\r\n0 ; 0 ; 0 ; 0\r\n");
+        if (std::string(c.what) == "replaced") {
+            EXPECT_EQ(read_file("pvt.dat"), "someone else's\n");
+        }
+    }
+}
+
+TEST(DataFileNames, AreTheNamesTheRunWrites) {
+    for (const char* name : {"pressao.dat", "pvt.dat", "VEL_0.DAT", "VEL_7.DAT", "VEL_32767.DAT", "VEL_-1.DAT",
+                             "VEL_-32768.DAT"}) {
+        EXPECT_TRUE(is_data_file_name(name)) << name;
+    }
+    for (const char* name : {"PVT.DAT", "pvt.dat.png", "VEL_.DAT", "VEL_00.DAT", "VEL_07.DAT", "VEL_+7.DAT",
+                             "VEL_-0.DAT", "VEL_32768.DAT", "VEL_-32769.DAT", "VEL_1.dat", "vel_1.DAT", "VEL_1x.DAT",
+                             "VEL_ 1.DAT", "VEL_1.DAT/", ""}) {
+        EXPECT_FALSE(is_data_file_name(name)) << name;
+    }
+}
+
 TEST_F(DataFilesTest, HistogramBinsAreHalfOpenFromBelow) {
     struct Case {
         float vy;

@@ -1,0 +1,374 @@
+// The program's files when the system does not play along: a FIFO, a file
+// size limit, a full file system, closed standard descriptors, a second run
+// in the folder, a screenshot aimed at a data file, a file removed under the
+// run.  Whatever happens, every file ends in a whole line, each failure is
+// said once, and the status tells.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/support/program_fixture.h"
+
+namespace particulas {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::crlf_lines;
+using testing::Outcome;
+using testing::read_file;
+
+const std::string kArgs = "--headless --seed 42 --sweeps 20000 --key 1:H --key 300:I --key 5000:H";
+const char* const kRunFiles[] = {"pressao.dat", "pvt.dat", "VEL_0.DAT", "VEL_1.DAT"};
+
+using Files = std::map<std::string, std::string>;
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> all;
+    for (std::string word; in >> word;) all.push_back(word);
+    return all;
+}
+
+// The whole lines at the start of `text` that fit in `limit` bytes.
+std::string whole_lines_within(const std::string& text, std::size_t limit) {
+    const std::size_t end = text.rfind('\n', limit == 0 ? 0 : limit - 1);
+    return limit == 0 || end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
+std::size_t lines_of(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+// The first `lines` lines of `text`.
+std::string first_lines(const std::string& text, std::size_t lines) {
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < lines && at != std::string::npos; ++n) {
+        at = text.find('\n', at);
+        if (at != std::string::npos) ++at;
+    }
+    return at == std::string::npos ? text : text.substr(0, at);
+}
+
+class FileFaults : public testing::Program {
+protected:
+    // A run a failed assertion left going is stopped, not left behind.
+    void TearDown() override {
+        for (const pid_t child : running_) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        testing::Program::TearDown();
+    }
+
+    // The files of a sound run of `args`, made in a folder of their own.
+    Files sound_run(const std::string& args) {
+        const fs::path sound = folder_.string() + ".sound";
+        fs::create_directory(sound);
+        const int status = std::system(("cd '" + sound.string() + "' && " + binary() + " " + args).c_str());
+        EXPECT_EQ(status, 0) << "the sound run failed";
+        Files files;
+        for (const auto& entry : fs::directory_iterator(sound)) {
+            files[entry.path().filename()] = read_file(entry.path());
+        }
+        fs::remove_all(sound);
+        return files;
+    }
+
+    // Starts the program with `args` in the scratch folder, its stderr in a
+    // file; `in_child` runs in the new process just before the program.
+    pid_t spawn(const std::string& args, const std::function<void()>& in_child = {}) {
+        std::vector<std::string> argv_words = words(args);
+        std::vector<char*> argv{const_cast<char*>(PARTICULAS_BINARY)};
+        for (std::string& word : argv_words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const std::string err = err_path();
+        const pid_t child = fork();
+        if (child == 0) {
+            const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(126);
+            close(fd);
+            if (in_child) in_child();
+            execv(PARTICULAS_BINARY, argv.data());
+            _exit(127);
+        }
+        if (child > 0) running_.push_back(child);
+        return child;
+    }
+    Outcome finish(pid_t child) {
+        int raw = 0;
+        Outcome o;
+        EXPECT_EQ(waitpid(child, &raw, 0), child);
+        running_.erase(std::remove(running_.begin(), running_.end(), child), running_.end());
+        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        o.err = read_file(err_path());
+        fs::remove(err_path());
+        return o;
+    }
+    std::string err_path() const { return folder_.string() + ".spawned-err"; }
+    std::string spawned_err() const { return read_file(err_path()); }
+
+    // Until `condition` holds, for at most 20 s.
+    static bool eventually(const std::function<bool()>& condition) {
+        for (int tries = 0; tries < 4000; ++tries) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    static bool has_lines(const char* name, std::size_t lines) { return lines_of(read_file(name)) >= lines; }
+
+private:
+    std::vector<pid_t> running_;
+};
+
+// One line per file that failed, each naming its file; no other text.
+void expect_one_message_each(const std::string& err, const std::vector<std::string>& failed) {
+    EXPECT_EQ(lines_of(err), failed.size()) << err;
+    for (const std::string& name : failed) {
+        EXPECT_NE(err.find("particulas: cannot write " + name + ": "), std::string::npos) << name << ": " << err;
+    }
+}
+
+// Fault: a FIFO pvt.dat without a reader held the start in open() for
+// ever; with a reader that left, SIGPIPE killed the run (status 141) and
+// pressao.dat stopped at 4 lines.
+TEST_F(FileFaults, AFifoThatNobodyReadsIsNamedAndTheRunGoesOnWithoutIt) {
+    const Files sound = sound_run(kArgs);
+    ASSERT_EQ(mkfifo("pvt.dat", 0644), 0);
+    // Bounded: the fault was a wait without end.
+    Outcome o = run(kArgs, "timeout 20");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err,
+              "particulas: cannot write pvt.dat: it is a FIFO that no process is reading; the run goes on without it\n");
+    for (const char* name : {"pressao.dat", "VEL_0.DAT", "VEL_1.DAT"}) {
+        EXPECT_EQ(read_file(name), sound.at(name)) << name;
+    }
+}
+
+TEST_F(FileFaults, AFifoWhoseReaderLeavesIsAWriteFailure) {
+    ASSERT_EQ(mkfifo("pvt.dat", 0644), 0);
+    // Open before the run, so that the run finds a reader.
+    const int reader = open("pvt.dat", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const pid_t child = spawn("--headless --seed 42");
+    std::string got;
+    ASSERT_TRUE(eventually([&] {
+        char bytes[4096];
+        const ssize_t n = read(reader, bytes, sizeof bytes);
+        if (n > 0) got.append(bytes, static_cast<std::size_t>(n));
+        return lines_of(got) >= 3;
+    })) << "the reader got " << got.size() << " bytes";
+    close(reader);  // the reader leaves
+    const bool said = eventually([&] { return spawned_err().find("pvt.dat") != std::string::npos; });
+    kill(child, SIGTERM);
+    const Outcome o = finish(child);
+    ASSERT_TRUE(said) << "the run said nothing when the reader left";
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "particulas: cannot write pvt.dat: Broken pipe; the run goes on without it\n");
+
+    // pressao.dat holds every measurement of the run, as a sound run has it.
+    const std::string pressures = read_file("pressao.dat");
+    const std::size_t lines = lines_of(pressures);
+    EXPECT_EQ(crlf_lines(pressures), static_cast<int>(lines));
+    EXPECT_GT(lines, 4u);
+    const std::size_t compared = std::min<std::size_t>(lines, 500);
+    const Files sound = sound_run("--headless --seed 42 --sweeps " + std::to_string(200 * compared));
+    EXPECT_EQ(first_lines(pressures, compared), sound.at("pressao.dat"));
+    EXPECT_EQ(got.substr(0, 10), sound.at("pvt.dat").substr(0, 10));
+}
+
+// Fault: at the size limit SIGXFSZ killed the run (status 153), leaving
+// the file that met it ending in part of a record.
+TEST_F(FileFaults, AFileSizeLimitLeavesEveryFileEndingInAWholeLine) {
+    const Files sound = sound_run(kArgs);
+    for (const rlim_t limit : {1500, 1000}) {
+        SCOPED_TRACE("a limit of " + std::to_string(limit) + " bytes");
+        for (const char* name : kRunFiles) fs::remove(name);
+        const Outcome o = finish(spawn(kArgs, [limit] {
+            const rlimit size{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &size);
+        }));
+        EXPECT_EQ(o.status, 1);
+        std::vector<std::string> failed;
+        for (const auto& [name, text] : sound) {
+            if (text.size() <= limit) {
+                EXPECT_EQ(read_file(name), text) << name << " fits, and is as in a sound run";
+            } else if (name.starts_with("VEL_")) {
+                failed.push_back(name);
+                EXPECT_FALSE(fs::exists(name)) << name << " could not be written whole, and is left";
+            } else {
+                failed.push_back(name);
+                EXPECT_EQ(read_file(name), whole_lines_within(text, limit)) << name;
+            }
+        }
+        expect_one_message_each(o.err, failed);
+        EXPECT_NE(o.err.find("File too large"), std::string::npos) << o.err;
+    }
+}
+
+// Fault: on a 64 KiB file system pressao.dat ended in "209 ; 0.0684123 ;
+// 0.", pvt.dat in "10", and a histogram was left empty.  Runs on a tmpfs of
+// that size, mounted in a mount namespace of the test's own.
+TEST_F(FileFaults, AFullFileSystemLeavesOnlyWholeLinesAndWholeHistograms) {
+    std::string args = "--headless --seed 42 --sweeps 60000";
+    for (int pass = 1; pass < 60000; pass += 1000) args += " --key " + std::to_string(pass) + ":H";
+
+    fs::create_directory("small");
+    fs::create_directory("kept");
+    std::string unshare;
+    for (const char* candidate : {"unshare -Urm", "unshare -m"}) {
+        const std::string probe = std::string(candidate) +
+                                  " sh -c 'mount -t tmpfs -o size=64k tmpfs small && umount small' 2>/dev/null";
+        if (shell(probe).status == 0) {
+            unshare = candidate;
+            break;
+        }
+    }
+    if (unshare.empty()) GTEST_SKIP() << "no mount namespace with a tmpfs can be had here";
+
+    const Outcome o = shell(unshare + " sh -c 'mount -t tmpfs -o size=64k tmpfs small && cd small && " + binary() +
+                            " " + args + "; status=$?; cp * ../kept/; exit $status'");
+    EXPECT_EQ(o.status, 1) << o.err;
+    const Files sound = sound_run(args);
+    std::vector<std::string> failed;
+    for (const auto& [name, text] : sound) {
+        const fs::path kept = fs::path("kept") / name;
+        const std::string written = read_file(kept);
+        if (name.starts_with("VEL_")) {
+            if (!fs::exists(kept)) {
+                failed.push_back(name);
+            } else {
+                EXPECT_EQ(written, text) << name << " is left, and not whole";
+            }
+        } else {
+            if (written != text) failed.push_back(name);
+            EXPECT_EQ(written, first_lines(text, lines_of(written))) << name << " is not whole lines of the run's";
+        }
+    }
+    EXPECT_FALSE(failed.empty()) << "the file system never filled";
+    EXPECT_NE(std::find(failed.begin(), failed.end(), "pressao.dat"), failed.end()) << "pressao.dat never met the full disk";
+    expect_one_message_each(o.err, failed);
+}
+
+// Fault: with stderr closed, pressao.dat took descriptor 2, and line 26
+// read "particulas: cannot write VEL_1.DAT: ...".
+TEST_F(FileFaults, WithStandardDescriptorsClosedNoMessageLandsInADataFile) {
+    const Files sound = sound_run(kArgs);
+    for (const char* closing : {"2>&-", "<&- >&- 2>&-", "<&-"}) {
+        SCOPED_TRACE(closing);
+        for (const char* name : {"pressao.dat", "pvt.dat", "VEL_0.DAT"}) fs::remove(name);
+        fs::remove_all("VEL_1.DAT");
+        fs::create_directory("VEL_1.DAT");  // a message is due
+        const Outcome o = shell("exec " + binary() + " " + kArgs + " " + closing);
+        EXPECT_EQ(o.status, 1);
+        for (const char* name : {"pressao.dat", "pvt.dat", "VEL_0.DAT"}) {
+            EXPECT_EQ(read_file(name), sound.at(name)) << name;
+        }
+    }
+}
+
+// Fault: two runs in one folder both ended 0, and pressao.dat mixed their
+// records with a torn one.
+TEST_F(FileFaults, ASecondRunInTheFolderIsRefusedAndNeitherLosesALine) {
+    const pid_t first = spawn("--headless --seed 5");
+    ASSERT_TRUE(eventually([] { return has_lines("pvt.dat", 3); })) << "the first run wrote nothing";
+    const Outcome second = run("--headless --seed 6 --sweeps 400 --key 1:H");
+    const std::size_t lines_then = lines_of(read_file("pressao.dat"));
+    EXPECT_TRUE(eventually([&] { return has_lines("pressao.dat", lines_then + 3); })) << "the first run stopped";
+    kill(first, SIGTERM);
+    const Outcome o = finish(first);
+
+    EXPECT_EQ(second.status, 3);
+    EXPECT_EQ(second.err,
+              "particulas: another run is writing its files in this folder (pressao.dat is locked); "
+              "let it end, or start this run in another folder\n");
+    EXPECT_FALSE(fs::exists("VEL_0.DAT")) << "the second run ran";
+
+    EXPECT_EQ(o.status, 0) << o.err;
+    const std::string pressures = read_file("pressao.dat");
+    const std::size_t lines = lines_of(pressures);
+    ASSERT_EQ(crlf_lines(pressures), static_cast<int>(lines));
+    EXPECT_EQ(crlf_lines(read_file("pvt.dat")), static_cast<int>(lines));
+    const std::size_t compared = std::min<std::size_t>(lines, 500);
+    const Files sound = sound_run("--headless --seed 5 --sweeps " + std::to_string(200 * compared));
+    EXPECT_EQ(first_lines(pressures, compared), sound.at("pressao.dat")) << "the first run lost or mixed a line";
+
+    // Once the first run is over, the folder is free again.
+    EXPECT_EQ(run("--headless --seed 6 --sweeps 400").status, 0);
+}
+
+// Fault: --screenshot pvt.dat replaced pvt.dat by a PNG and ended 0.
+TEST_F(FileFaults, AScreenshotNamingADataFileIsRefusedBeforeAnyFileIsTouched) {
+    fs::create_directory("sub");
+    std::FILE* earlier = std::fopen("VEL_3.DAT", "wb");
+    std::fputs("an earlier run\r\n", earlier);
+    std::fclose(earlier);
+    fs::create_hard_link("VEL_3.DAT", "hard.png");
+    fs::create_symlink("pvt.dat", "dangling.png");     // pvt.dat is yet to be made
+    fs::create_symlink("VEL_3.DAT", "symlink.png");
+
+    const std::pair<std::string, const char*> cases[] = {
+        {"pvt.dat", "pvt.dat"},
+        {"pressao.dat", "pressao.dat"},
+        {"VEL_0.DAT", "VEL_0.DAT"},
+        {"VEL_-32768.DAT", "VEL_-32768.DAT"},
+        {"./pvt.dat", "pvt.dat"},
+        {"sub/../pressao.dat", "pressao.dat"},
+        {folder_.string() + "/VEL_12.DAT", "VEL_12.DAT"},
+        {"hard.png", "VEL_3.DAT"},
+        {"symlink.png", "VEL_3.DAT"},
+        {"dangling.png", "pvt.dat"},
+    };
+    const std::vector<std::string> before = data_files();
+    for (const auto& [screenshot, data_file] : cases) {
+        SCOPED_TRACE(screenshot);
+        const Outcome o = run(kArgs + " --screenshot '" + screenshot + "'");
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find(std::string(" is ") + data_file + ", a file the run writes"), std::string::npos) << o.err;
+        EXPECT_EQ(data_files(), before);
+        EXPECT_EQ(read_file("VEL_3.DAT"), "an earlier run\r\n");
+    }
+
+    // Names that merely look alike are the user's to choose.
+    for (const char* screenshot : {"VEL_007.DAT", "sub/pvt.dat", "vel_0.dat"}) {
+        SCOPED_TRACE(screenshot);
+        EXPECT_EQ(run(std::string("--headless --sweeps 1 --screenshot ") + screenshot).status, 0);
+        EXPECT_EQ(read_file(screenshot).substr(1, 3), "PNG");
+    }
+}
+
+// Fault: pvt.dat deleted while the run wrote it: status 0, nothing said,
+// every further record gone.
+TEST_F(FileFaults, ADataFileRemovedDuringTheRunIsNamedOnce) {
+    const pid_t child = spawn("--headless --seed 5");
+    ASSERT_TRUE(eventually([] { return has_lines("pvt.dat", 3); })) << "the run wrote nothing";
+    fs::remove("pvt.dat");
+    const bool said = eventually([&] { return spawned_err().find("pvt.dat") != std::string::npos; });
+    const std::size_t lines_then = lines_of(read_file("pressao.dat"));
+    EXPECT_TRUE(eventually([&] { return has_lines("pressao.dat", lines_then + 3); })) << "the run stopped";
+    kill(child, SIGTERM);
+    const Outcome o = finish(child);
+    ASSERT_TRUE(said);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "particulas: cannot write pvt.dat: it was removed while the run was writing it; "
+                     "the run goes on without it\n");
+    EXPECT_FALSE(fs::exists("pvt.dat"));
+    const std::string pressures = read_file("pressao.dat");
+    EXPECT_EQ(crlf_lines(pressures), static_cast<int>(lines_of(pressures)));
+}
+
+}  // namespace
+}  // namespace particulas
