@@ -63,7 +63,7 @@ std::size_t utf8_length(std::string_view text) {
 
 }  // namespace
 
-std::string quoted(std::string_view text) {
+std::string quote_argument(std::string_view text) {
     static const char hex[] = "0123456789abcdef";
     std::string shown = "'";
     for (std::size_t n = 0; n < text.size();) {
@@ -153,7 +153,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
                    name == "--screenshot";
         };
         if (!takes_value(option) && inline_value) {
-            return fail("option " + quoted(option) + " takes no value");
+            return fail("option " + quote_argument(option) + " takes no value");
         }
         std::string value;
         if (takes_value(option)) {
@@ -174,29 +174,29 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
             o.headless = true;
         } else if (option == "--seed") {
             auto seed = whole_number(value, 0, 65535);
-            if (!seed) return fail("invalid seed " + quoted(value) + ": a whole number from 0 to 65535 is expected");
+            if (!seed) return fail("invalid seed " + quote_argument(value) + ": a whole number from 0 to 65535 is expected");
             o.seed = static_cast<std::uint16_t>(*seed);
         } else if (option == "--sweeps") {
             auto sweeps = whole_number(value, 1, std::numeric_limits<long>::max());
-            if (!sweeps) return fail("invalid sweep count " + quoted(value) + ": a whole number of at least 1 is expected");
+            if (!sweeps) return fail("invalid sweep count " + quote_argument(value) + ": a whole number of at least 1 is expected");
             o.sweeps = *sweeps;
         } else if (option == "--pace") {
             auto pace = positive_real(value);
-            if (!pace) return fail("invalid pace " + quoted(value) + ": a number of sweeps a second above 0 is expected");
+            if (!pace) return fail("invalid pace " + quote_argument(value) + ": a number of sweeps a second above 0 is expected");
             o.pace = *pace;
         } else if (option == "--screenshot") {
             if (value.empty()) return fail("option --screenshot needs a file name");
             o.screenshot = value;
         } else if (option == "--key") {
             const auto colon = value.find(':');
-            if (colon == std::string::npos) return fail("invalid key " + quoted(value) + ": PASS:KEY is expected, as in 300:I");
+            if (colon == std::string::npos) return fail("invalid key " + quote_argument(value) + ": PASS:KEY is expected, as in 300:I");
             auto pass = whole_number(value.substr(0, colon), 1, std::numeric_limits<long>::max());
-            if (!pass) return fail("invalid pass in key " + quoted(value) + ": passes count from 1");
+            if (!pass) return fail("invalid pass in key " + quote_argument(value) + ": passes count from 1");
             auto codes = key_codes(std::string_view(value).substr(colon + 1));
-            if (!codes) return fail("unknown key name " + quoted(value.substr(colon + 1)) + " in " + quoted(value));
+            if (!codes) return fail("unknown key name " + quote_argument(value.substr(colon + 1)) + " in " + quote_argument(value));
             o.keys.push_back({*pass, *codes});
         } else {
-            return fail("unknown option " + quoted(arguments[n]));
+            return fail("unknown option " + quote_argument(arguments[n]));
         }
     }
     return parsed;

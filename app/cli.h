@@ -39,6 +39,6 @@ std::string usage_text();
 // `text` in single quotes as a message may show it: control characters,
 // bytes that are not UTF-8 and backslashes written as \xHH or \\, so that
 // an argument echoed back can neither drive the terminal nor hide a byte.
-std::string quoted(std::string_view text);
+std::string quote_argument(std::string_view text);
 
 }  // namespace particulas

@@ -48,7 +48,7 @@ std::string screenshot_clash(const std::string& screenshot) {
     if (screenshot.empty()) return "";
     const std::string data_file = particulas::data_file_at(screenshot);
     if (data_file.empty()) return "";
-    return "--screenshot " + particulas::quoted(screenshot) + " is " + data_file +
+    return "--screenshot " + particulas::quote_argument(screenshot) + " is " + data_file +
            ", a file the run writes; choose another file for the picture";
 }
 

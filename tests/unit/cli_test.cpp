@@ -62,5 +62,32 @@ TEST(CommandLine, BadValuesSayWhatIsExpected) {
     }
 }
 
+// An argument echoed in a message can neither drive the terminal nor hide a
+// byte: control characters, bytes that are not UTF-8 and backslashes are
+// written out; text in any script is shown as it is.
+TEST(CommandLine, EchoedArgumentsShowEveryByte) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"abc", "'abc'"},
+        {"\x1b]0;pwned\x07", "'\\x1b]0;pwned\\x07'"},
+        {"a\nb\rc\td", "'a\\x0ab\\x0dc\\x09d'"},
+        {std::string("nul\0here", 8), "'nul\\x00here'"},
+        {"\x7f", "'\\x7f'"},
+        {"a\\x41", "'a\\\\x41'"},           // a backslash is not taken for an escape
+        {"Grüße, 温度", "'Grüße, 温度'"},  // UTF-8 text as it is
+        {"\xff\xfe", "'\\xff\\xfe'"},         // not UTF-8
+        {"\xc3", "'\\xc3'"},                 // cut short
+        {"\xc0\xaf", "'\\xc0\\xaf'"},         // an overlong '/'
+        {"\xed\xa0\x80", "'\\xed\\xa0\\x80'"},  // a surrogate
+        {"\xc2\x9b" "31m", "'\\xc2\\x9b31m'"},  // a C1 control (CSI)
+    };
+    for (const auto& [text, shown] : cases) {
+        EXPECT_EQ(quote_argument(text), shown) << testing::PrintToString(text);
+    }
+    EXPECT_EQ(parse({"--seed", "\x1b[2J"}).error,
+              "invalid seed '\\x1b[2J': a whole number from 0 to 65535 is expected");
+    EXPECT_EQ(parse({"--bogus\x1b"}).error, "unknown option '--bogus\\x1b'");
+    EXPECT_EQ(parse({"--bogus\n=1"}).error, "option '--bogus\\x0a' takes no value");
+}
+
 }  // namespace
 }  // namespace particulas
