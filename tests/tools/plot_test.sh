@@ -164,23 +164,37 @@ expect_err "pressao.dat holds no measurement yet"
 expect_err "nothing to plot"
 
 # --- malformed lines: file, line, what is put there (or "cut" for a file
-# that ends before the line), and the start of the message.  Nothing may be
-# plotted, not even from the files that are good.
+# that ends before the line, "empty" for an empty file), and the start of
+# the message.  A malformed pressao.dat or pvt.dat stops everything: nothing
+# may be plotted, not even from the files that are good.  A malformed
+# histogram is left out on its own, and the rest is plotted.
 
 while IFS='|' read -r file line text message; do
     case_name="$file line $line: '$text'"
     dir=$work/bad
     rm -rf "$dir"
     write_run "$dir"
-    if [ "$text" = cut ]; then
-        head -n $((line - 1)) "$dir/$file" >"$dir/$file.new" && mv "$dir/$file.new" "$dir/$file"
-    else
-        replace_line "$dir/$file" "$line" "$text"
-    fi
+    case $text in
+        cut) head -n $((line - 1)) "$dir/$file" >"$dir/$file.new" && mv "$dir/$file.new" "$dir/$file" ;;
+        empty) : >"$dir/$file" ;;
+        *) replace_line "$dir/$file" "$line" "$text" ;;
+    esac
     run "$dir"
-    expect_status 1
     expect_err "$dir/$file:$line: $message"
-    expect_no_png "$dir"
+    case $file in
+        VEL_*)
+            expect_status 0
+            expect_err "$dir/$file cannot be read as a histogram; it is left out"
+            n=${file#VEL_}
+            n=${n%.DAT}
+            [ -e "$dir/VEL_$n.png" ] && fail "VEL_$n.png was written"
+            for png in $run_files; do
+                [ "$png" = "VEL_$n.png" ] || is_png "$dir/$png" || fail "$png is missing or not a PNG"
+            done ;;
+        *)
+            expect_status 1
+            expect_no_png "$dir" ;;
+    esac
 done <<'EOF'
 pressao.dat|2|2 ; 0.0341037 ; 0.0271201|4 fields separated by " ; " are expected, 3 were found
 pressao.dat|3|3 ; 0.0367135 ; 0.0286278 ; 0.0353583 ; |4 fields separated by " ; " are expected, 5 were found
@@ -192,17 +206,83 @@ pvt.dat|2|976.25133 ; 980.20003|one number is expected, 2 fields separated by " 
 VEL_0.DAT|10|-80 ; 1|the label is "-80" where -91 is expected
 VEL_-3.DAT|200|99 ; 1001|the count is "1001", not a whole number from 0 to 1000
 VEL_0.DAT|151|cut|the file ends after 150 lines; a histogram file has 200
+VEL_0.DAT|1|empty|the file ends after 0 lines; a histogram file has 200
 EOF
+
+# A bad line is shown with its control characters and its bytes above 0x7F
+# written out, never sent to the terminal as they are.
+case_name="a bad line with control characters and bytes above 0x7F"
+dir=$work/bytes
+write_run "$dir"
+replace_line "$dir/pressao.dat" 2 "$(printf '2 ; 0.03\033[31m ; \377\376 ; \\x')"
+run "$dir"
+expect_status 1
+expect_err 'the pressure on x = 0 is "0.03\x1b[31m", not a number: "2 ; 0.03\x1b[31m ; \xff\xfe ; \\x"'
+LC_ALL=C grep -q "$(printf '[\033\377\376]')" "$work/err" && fail "a raw byte reached the terminal"
+
+# --- odd names ----------------------------------------------------------------
+
+# Folder names that a command would take for an option or for an awk
+# assignment: the last line of pressao.dat is still checked.
+for name in "-rf" "x=y"; do
+    case_name="a folder named '$name'"
+    dir=$work/$name
+    write_run "$dir"
+    printf '4 ; 0.03' >>"$dir/pressao.dat"
+    (cd "$work" && "$plot" -- "$name" >"$work/out" 2>"$work/err")
+    status=$?
+    expect_status 0
+    expect_err "$name/pressao.dat:4: the last line has no line end"
+    # shellcheck disable=SC2086
+    expect_pngs "$dir" $run_files
+done
+
+# A temporary folder whose name would end a gnuplot string and start a
+# command of its own, by a quote, a newline or a `backquote`.
+case_name="a TMPDIR that tries to talk to gnuplot"
+dir=$work/inject
+write_run "$dir"
+for tmp_name in "q'
+system('touch $work/injected-quote')
+#" "n
+system('touch $work/injected-newline')
+#" 'b`touch injected-backquote`'; do
+    mkdir -p "$work/$tmp_name"
+    TMPDIR="$work/$tmp_name" run "$dir"
+    expect_status 0
+    # shellcheck disable=SC2086
+    expect_pngs "$dir" $run_files
+done
+for injected in "$work"/injected-* "$dir"/injected-*; do
+    [ -e "$injected" ] && fail "gnuplot ran a command: ${injected##*/}"
+done
+
+# --- long runs --------------------------------------------------------------
+
+# Beyond 4000 measurements the points are binned, and the plot says so.
+case_name="a run of 10000 measurements"
+dir=$work/long
+mkdir "$dir"
+LC_ALL=C awk 'BEGIN { for (i = 1; i <= 10000; i++) printf "%d ; %.6g ; %.6g ; %.6g\r\n", i, 0.03 + (i % 56) / 1000, 0.03, 0.031 }' >"$dir/pressao.dat"
+LC_ALL=C awk 'BEGIN { for (i = 1; i <= 10000; i++) printf "%.8g\r\n", 990 + i % 20 }' >"$dir/pvt.dat"
+run "$dir"
+expect_status 0
+expect_pngs "$dir" pressures.png pvt.png
+grep -qF "pressures.png (10000 measurements in bins of 5)" "$work/out" || fail "the pressures were not binned"
+grep -qF "pvt.png (10000 measurements in bins of 5)" "$work/out" || fail "P.V/T was not binned"
+[ -s "$work/err" ] && fail "warnings for a long run"
 
 # --- the command line -------------------------------------------------------
 
-for args in "--bogus" "a b" "--output"; do
+for args in "--bogus" "a b" "--output" "$(printf -- '--bogus\033[2J')"; do
     case_name="the command line '$args'"
     # shellcheck disable=SC2086 # one word per argument
     run $args
     expect_status 2
     expect_err "Try 'particulas-plot --help'"
+    LC_ALL=C grep -q "$(printf '\033')" "$work/err" && fail "a raw ESC reached the terminal"
 done
+expect_err "unknown option '--bogus\x1b[2J'"
 
 case_name="--help"
 run --help
