@@ -242,6 +242,7 @@ done
 case_name="a TMPDIR that tries to talk to gnuplot"
 dir=$work/inject
 write_run "$dir"
+# shellcheck disable=SC2016 # the backquotes are meant for gnuplot, not the shell
 for tmp_name in "q'
 system('touch $work/injected-quote')
 #" "n
