@@ -173,6 +173,8 @@ TEST_F(FileFaults, AFifoWhoseReaderLeavesIsAWriteFailure) {
     })) << "the reader got " << got.size() << " bytes";
     close(reader);  // the reader leaves
     const bool said = eventually([&] { return spawned_err().find("pvt.dat") != std::string::npos; });
+    const std::size_t lines_then = lines_of(read_file("pressao.dat"));
+    EXPECT_TRUE(eventually([&] { return has_lines("pressao.dat", lines_then + 3); })) << "the run stopped";
     kill(child, SIGTERM);
     const Outcome o = finish(child);
     ASSERT_TRUE(said) << "the run said nothing when the reader left";
@@ -183,7 +185,7 @@ TEST_F(FileFaults, AFifoWhoseReaderLeavesIsAWriteFailure) {
     const std::string pressures = read_file("pressao.dat");
     const std::size_t lines = lines_of(pressures);
     EXPECT_EQ(crlf_lines(pressures), static_cast<int>(lines));
-    EXPECT_GT(lines, 4u);
+    EXPECT_GE(lines, lines_then + 3);
     const std::size_t compared = std::min<std::size_t>(lines, 500);
     const Files sound = sound_run("--headless --seed 42 --sweeps " + std::to_string(200 * compared));
     EXPECT_EQ(first_lines(pressures, compared), sound.at("pressao.dat"));
