@@ -95,14 +95,15 @@ void TextFile::write(const char* text, std::size_t length) {
             continue;
         }
         // The system took part of the record, or none: what it took is
-        // taken back, so that the file ends in the last whole record.  (A
-        // stop signal that interrupts a wait for a FIFO's reader also ends
-        // up here: the run is ending, and the record did not get through.)
+        // taken back, so that the file ends in the last whole record.
         const int error = wrote < 0 ? errno : EIO;
         if (regular_ && left < record_.size()) {
             if (::ftruncate(fd_, complete_) == 0) ::lseek(fd_, complete_, SEEK_SET);
         }
-        fail(error);
+        // Only a stop signal interrupts a write (the fatal ones end the
+        // process): it came while a FIFO's reader had stopped reading, and
+        // the run ends without the record.
+        fail(error, error == EINTR ? "its reader stopped reading, and the run was stopped while it waited" : nullptr);
         return;
     }
     complete_ += static_cast<off_t>(record_.size());
