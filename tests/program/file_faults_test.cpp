@@ -192,6 +192,33 @@ TEST_F(FileFaults, AFifoWhoseReaderLeavesIsAWriteFailure) {
     EXPECT_EQ(got.substr(0, 10), sound.at("pvt.dat").substr(0, 10));
 }
 
+// A reader that stops reading holds the run, as any pipe holds its writer;
+// a stop signal still ends it, with that file named and the others whole.
+TEST_F(FileFaults, AStopSignalEndsAWaitForAFifoThatIsNoLongerRead) {
+    ASSERT_EQ(mkfifo("pvt.dat", 0644), 0);
+    const int reader = open("pvt.dat", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    fcntl(reader, F_SETPIPE_SZ, 4096);  // full after a few hundred records
+    const pid_t child = spawn("--headless --seed 42");
+    std::size_t lines = 0;
+    const bool held = eventually([&] {
+        const std::size_t before = lines_of(read_file("pressao.dat"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        lines = lines_of(read_file("pressao.dat"));
+        return lines > 3 && lines == before;
+    });
+    kill(child, SIGTERM);
+    const Outcome o = finish(child);
+    close(reader);
+    ASSERT_TRUE(held) << "the run was never held by its reader";
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err,
+              "particulas: cannot write pvt.dat: its reader stopped reading, and the run was stopped while it "
+              "waited; the run goes on without it\n");
+    const std::string pressures = read_file("pressao.dat");
+    EXPECT_EQ(crlf_lines(pressures), static_cast<int>(lines_of(pressures)));
+}
+
 // Fault: at the size limit SIGXFSZ killed the run (status 153), leaving
 // the file that met it ending in part of a record.
 TEST_F(FileFaults, AFileSizeLimitLeavesEveryFileEndingInAWholeLine) {
