@@ -19,7 +19,7 @@ constexpr float kPistonBottomOffset = 107.0f;
 
 std::int16_t screen_int(Real value) {
     // Exactly the reals that truncate into 16 bits; not-a-number fails both.
-    if (!(value > -32769.0L && value < 32768.0L)) return std::numeric_limits<std::int16_t>::min();
+    if (!(value > -32769.0 && value < 32768.0)) return std::numeric_limits<std::int16_t>::min();
     return static_cast<std::int16_t>(static_cast<int>(value));
 }
 

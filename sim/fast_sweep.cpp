@@ -91,6 +91,7 @@
 #include <cstring>
 
 #include "measure/measurement.h"
+#include "platform/bit_cast.h"
 
 static_assert(std::endian::native == std::endian::little, "the marks are read eight at a time");
 
@@ -103,7 +104,7 @@ inline float extended_move(float pos, float vel) {
     return static_cast<float>(pos + vel * static_cast<Real>(kTimeStep));
 }
 
-inline std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+inline std::uint32_t bits(float f) { return bit_cast<std::uint32_t>(f); }
 
 constexpr std::uint32_t kMantissa = 0x007FFFFFu;
 
@@ -117,8 +118,8 @@ void learn_step(float pos, float vel, float& delta, float& velocity, std::uint32
     const std::uint32_t b = bits(pos);
     const std::uint32_t exponent = (b >> 23) & 0xFFu;
     if (exponent == 0 || exponent == 0xFFu) return;  // zero, subnormal, inf, nan
-    const float even = std::bit_cast<float>((b & ~kMantissa) | 0x00400000u);  // 1.5 x 2^E
-    const float odd = std::bit_cast<float>(bits(even) + 1);
+    const float even = bit_cast<float>((b & ~kMantissa) | 0x00400000u);  // 1.5 x 2^E
+    const float odd = bit_cast<float>(bits(even) + 1);
     const float even_moved = extended_move(even, vel);
     const float odd_moved = extended_move(odd, vel);
     for (float moved : {even_moved, odd_moved}) {

@@ -19,7 +19,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "sim/real.h"
+#include "platform/real.h"
 
 namespace particulas {
 

@@ -298,13 +298,16 @@ struct ScreenIntCase {
 };
 
 TEST(ScreenInt, TruncatesTowardZeroIntoSixteenBits) {
-    const Real nan = std::numeric_limits<Real>::quiet_NaN();
-    const Real inf = std::numeric_limits<Real>::infinity();
+    const Real nan = std::numeric_limits<double>::quiet_NaN();
+    const Real inf = std::numeric_limits<double>::infinity();
+    // Closer to the bounds than any double: only extended precision holds these.
+    const Real tiny = 0x1p-40;
     const ScreenIntCase cases[] = {
-        {12.9L, 12},        {0.99L, 0},         {-0.5L, 0},         {-1.5L, -1},
-        {403.0L, 403},      {32767.9L, 32767},  {-32768.9L, -32768},
+        {12.9, 12},         {0.99, 0},          {-0.5, 0},          {-1.5, -1},
+        {403.0, 403},       {32767.9, 32767},   {-32768.9, -32768},
+        {Real{32768.0} - tiny, 32767},          {Real{-32769.0} + tiny, -32768},
         // No 16-bit truncation: the integer indefinite.
-        {32768.0L, -32768}, {-32769.0L, -32768}, {1e30L, -32768},    {nan, -32768},
+        {32768.0, -32768},  {-32769.0, -32768}, {1e30, -32768},     {nan, -32768},
         {inf, -32768},      {-inf, -32768},
     };
     for (const ScreenIntCase& c : cases) EXPECT_EQ(screen_int(c.value), c.want) << static_cast<double>(c.value);
