@@ -1,10 +1,71 @@
 #include "measure/number_text.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
+
+#include "measure/exact_decimal.h"
 
 namespace particulas {
+
+namespace {
+
+constexpr int kLargestCount = 40;
+
+char* put(char* out, const char* text) {
+    const std::size_t n = std::strlen(text);
+    std::memcpy(out, text, n);
+    return out + n;
+}
+
+char* put_digits(char* out, const DecimalDigits& d, int from, int to) {
+    for (int i = from; i < to; ++i) *out++ = static_cast<char>('0' + (i < d.count ? d.digit[i] : 0));
+    return out;
+}
+
+char* put_zeros(char* out, int count) {
+    for (int i = 0; i < count; ++i) *out++ = '0';
+    return out;
+}
+
+// "e", the sign, and at least two digits.
+char* put_exponent(char* out, int exponent) {
+    *out++ = 'e';
+    *out++ = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude >= 100) *out++ = static_cast<char>('0' + magnitude / 100);
+    *out++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *out++ = static_cast<char>('0' + magnitude % 10);
+    return out;
+}
+
+// d0.d1...d(n-1) x 10^X, the n digits significant.
+char* put_plain(char* out, const DecimalDigits& d, int n) {
+    const int x = d.exponent;
+    if (x < 0) {
+        out = put(out, "0.");
+        out = put_zeros(out, -x - 1);
+        return put_digits(out, d, 0, n);
+    }
+    out = put_digits(out, d, 0, x + 1);
+    if (n > x + 1) {
+        *out++ = '.';
+        out = put_digits(out, d, x + 1, n);
+    }
+    return out;
+}
+
+char* put_scientific(char* out, const DecimalDigits& d, int n) {
+    out = put_digits(out, d, 0, 1);
+    if (n > 1) {
+        *out++ = '.';
+        out = put_digits(out, d, 1, n);
+    }
+    return put_exponent(out, d.exponent);
+}
+
+}  // namespace
 
 char* gcvt(double value, int digits, char* buffer) {
     if (std::isnan(value)) {
@@ -16,14 +77,118 @@ char* gcvt(double value, int digits, char* buffer) {
         return buffer;
     }
     if (digits == 0) digits = 1;
-    if (digits < 0 || digits > 40) digits = 40;
+    if (digits < 0 || digits > kLargestCount) digits = kLargestCount;
 
-    // std::to_chars in general format is printf's %.*g made exactly and
-    // without the locale: it rounds the exact binary value, ties to even,
-    // drops trailing zeros and writes at least two exponent digits.
-    char* end = buffer + text_capacity(digits) - 1;
-    auto result = std::to_chars(buffer, end, value, std::chars_format::general, digits);
-    *result.ptr = '\0';
+    char* out = buffer;
+    if (std::signbit(value)) *out++ = '-';
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0) {
+        *out++ = '0';
+        *out = '\0';
+        return buffer;
+    }
+
+    // Rounded to P digits first: the form is chosen on the rounded
+    // exponent (999999.5 at 6 digits is 1e+06).
+    DecimalDigits d = exact_digits(magnitude, digits + 1);
+    round_digits(d, digits);
+    int significant = digits;  // trailing zeros go
+    while (significant > 1 && d.digit[significant - 1] == 0) --significant;
+    if (d.exponent >= -4 && d.exponent < digits) {
+        out = put_plain(out, d, significant);
+    } else {
+        out = put_scientific(out, d, significant);
+    }
+    *out = '\0';
+    return buffer;
+}
+
+char* shortest(double value, char* buffer) {
+    char* out = buffer;
+    if (std::signbit(value)) *out++ = '-';
+    if (std::isnan(value) || std::isinf(value)) {
+        std::strcpy(out, std::isnan(value) ? "nan" : "inf");
+        return buffer;
+    }
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0) {
+        std::strcpy(out, "0");
+        return buffer;
+    }
+
+    // The fewest digits n (17 always do) for which a text of n digits reads
+    // back; if any does, one of the two n-digit decimals beside the value
+    // does, since the interval that reads back is whole.  If n digits do, so
+    // do n + 1, so n is found by halving.
+    const DecimalDigits exact = exact_digits(magnitude, 18);
+    DecimalDigits found;
+    auto candidate = [&](int n, DecimalDigits& out_digits) {
+        // The nearest n-digit decimal first, then the other neighbour.
+        DecimalDigits nearest = exact;
+        round_digits(nearest, n);
+        DecimalDigits toward_zero = exact;
+        toward_zero.count = n < exact.count ? n : exact.count;
+        round_digits(toward_zero, n);  // nothing beyond: no rounding, just padding
+        bool truncated = exact.more;
+        for (int i = n; i < exact.count && !truncated; ++i) truncated = exact.digit[i] != 0;
+        DecimalDigits away = toward_zero;
+        if (truncated) {  // one unit of the n-th digit up
+            int i = n - 1;
+            while (i >= 0 && away.digit[i] == 9) away.digit[i--] = 0;
+            if (i >= 0) {
+                ++away.digit[i];
+            } else {
+                away.digit[0] = 1;
+                ++away.exponent;
+            }
+        }
+        const DecimalDigits& other =
+            std::memcmp(nearest.digit, toward_zero.digit, n) == 0 && nearest.exponent == toward_zero.exponent
+                ? away
+                : toward_zero;
+        for (const DecimalDigits* c : {static_cast<const DecimalDigits*>(&nearest), &other}) {
+            std::uint64_t whole = 0;
+            for (int i = 0; i < n; ++i) whole = whole * 10 + c->digit[i];
+            if (reads_back_as(whole, n, c->exponent, magnitude)) {
+                out_digits = *c;
+                return true;
+            }
+        }
+        return false;
+    };
+    int low = 1, high = 17;
+    while (low < high) {
+        const int n = (low + high) / 2;
+        DecimalDigits ignored;
+        if (candidate(n, ignored)) {
+            high = n;
+        } else {
+            low = n + 1;
+        }
+    }
+    candidate(low, found);
+    int n = low;
+    while (n > 1 && found.digit[n - 1] == 0) --n;  // "1e+22", not "1.0e+22"
+
+    const int x = found.exponent;
+    const int exponent_length = (x <= -100 || x >= 100) ? 5 : 4;
+    const int scientific_length = n + (n > 1 ? 1 : 0) + exponent_length;
+    int plain_length;
+    if (x >= n - 1) {
+        // A whole number: the plain form nearest the value is the value
+        // itself, all its digits.
+        plain_length = exact.count;
+    } else if (x >= 0) {
+        plain_length = n + 1;
+    } else {
+        plain_length = 1 - x + n;
+    }
+    if (plain_length <= scientific_length) {
+        out = x >= n - 1 ? put_digits(out, exact, 0, exact.count) : put_plain(out, found, n);
+    } else {
+        out = put_scientific(out, found, n);
+    }
+    *out = '\0';
     return buffer;
 }
 

@@ -1,6 +1,11 @@
 // The one text format of every number in the data files and in the names of
 // the histogram files: P significant digits, plain or exponent form, as the
-// general ("%g") conversion chooses, with the trailing zeros dropped.
+// general ("%g") conversion chooses, with the trailing zeros dropped.  And
+// the shortest text that reads back as a double, for tables.
+//
+// Both are made from the exact binary value by the program itself
+// (measure/exact_decimal), not by the C library: the same text on every
+// machine, whatever its library, its locale or its long double.
 #pragma once
 
 #include <cstddef>
@@ -16,5 +21,17 @@ inline constexpr int text_capacity(int digits) { return digits + 8; }
 // "+NAN"/"-NAN".  A count of 0 is taken as 1, a negative one or one above 40
 // as 40.  `buffer` must hold text_capacity(digits) characters.
 char* gcvt(double value, int digits, char* buffer);
+
+// The longest shortest text: sign, 17 digits, point, "e-308", and the zero.
+inline constexpr int kShortestCapacity = 25;
+
+// Writes the shortest text that reads back as exactly `value` into `buffer`
+// (kShortestCapacity characters) and returns it: of the texts with the
+// fewest significant digits the one nearest `value` (ties to even), in
+// plain form ("0.001", "123000") or exponent form ("1e-05", "1.5e+300"),
+// whichever is shorter, plain on a tie; '.' as the point whatever the
+// locale.  This is the text std::to_chars(first, last, value) writes:
+// "inf", "-inf", "nan" and "-nan" included.
+char* shortest(double value, char* buffer);
 
 }  // namespace particulas

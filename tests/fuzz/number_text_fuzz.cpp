@@ -2,11 +2,13 @@
 // the room that text_capacity() promises, keep to the form of the data
 // files (at most P + 7 characters, digits with at most one point and no
 // trailing zero after it, an exponent of two or three digits), and for a
-// finite value and a count up to 17 be exactly what %.*g writes.
+// finite value and a count up to 17 be exactly what %.*g writes.  The
+// shortest text must fit kShortestCapacity and be std::to_chars's.
 //
 // Input: one byte for the count (modulo 41), then the double's 8 bytes,
 // little-endian; missing bytes are zero.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto buffer = std::make_unique<char[]>(room);
     std::memset(buffer.get(), 'X', room);
     if (particulas::gcvt(value, count, buffer.get()) != buffer.get()) fail("not the buffer", value, count, "");
+    {
+        auto exact_room = std::make_unique<char[]>(particulas::kShortestCapacity);
+        const std::string_view text(particulas::shortest(value, exact_room.get()));
+        char expected[64];
+        const auto end = std::to_chars(expected, expected + sizeof expected, value).ptr;
+        if (text != std::string_view(expected, end - expected)) {
+            fail(("shortest: to_chars gives " + std::string(expected, end)).c_str(), value, count, text);
+        }
+    }
     const void* zero = std::memchr(buffer.get(), '\0', room);
     if (zero == nullptr) fail("no terminating zero", value, count, std::string_view(buffer.get(), room));
     const std::string_view text(buffer.get(), static_cast<const char*>(zero) - buffer.get());

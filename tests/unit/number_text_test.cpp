@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "measure/number_text.h"
 
@@ -116,6 +120,179 @@ TEST(NumberText, AgreesWithPrintfAndKeepsToItsLength) {
         ASSERT_LE(std::strlen(buffer), static_cast<std::size_t>(digits + 7));
         ASSERT_EQ(buffer[text_capacity(digits)], '#') << "wrote past its capacity";
     }
+}
+
+// ---------------------------------------------------------------------------
+// Held to the C++ library, where it has the floating-point to_chars: the
+// general form at P digits, printf's %.*g beside it, and the shortest
+// round-trip form, over millions of values from generators that reach every
+// binade, the model's own values, exact decimal halfway cases and the
+// neighbours of powers of ten and of two.
+
+using Random = std::mt19937_64;
+
+std::string library_general(double value, int digits) {
+    char buffer[128];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+    return std::string(buffer, result.ptr);
+}
+
+std::string library_shortest(double value) {
+    char buffer[128];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string our_shortest(double value) {
+    char buffer[64];
+    std::memset(buffer, '#', sizeof buffer);
+    shortest(value, buffer);
+    EXPECT_EQ(buffer[kShortestCapacity], '#') << "wrote past its capacity";
+    return buffer;
+}
+
+double any_finite(Random& r) {
+    for (;;) {
+        double d;
+        const std::uint64_t word = r();
+        std::memcpy(&d, &word, sizeof d);
+        if (std::isfinite(d)) return d;
+    }
+}
+
+// Measurement numbers, pressures, P.V/T and histogram counts as the data
+// files carry them: floats widened, whole numbers, values near 1000.
+double model_value(Random& r) {
+    std::uniform_real_distribution<float> pressure(0, 2000);
+    std::uniform_real_distribution<double> pvt(900, 1100);
+    switch (r() % 4) {
+        case 0: return pressure(r);
+        case 1: return pvt(r);
+        case 2: return static_cast<double>(static_cast<std::int32_t>(r()));
+        default: return static_cast<double>(static_cast<float>(pressure(r) * 1e-3f));
+    }
+}
+
+// Values whose exact decimal expansion is short: a few digits, a 5 at the
+// end (a halfway case at some count), or a dyadic fraction, scaled by a
+// power of ten that keeps them exact.
+double short_decimal(Random& r) {
+    switch (r() % 3) {
+        case 0: {  // k digits ending in 5, a whole number
+            const int k = 1 + static_cast<int>(r() % 16);
+            std::uint64_t n = 1 + r() % 9;
+            for (int i = 1; i < k; ++i) n = n * 10 + r() % 10;
+            return static_cast<double>(n * 10 + 5);
+        }
+        case 1: {  // m / 2^j, exact, with up to j decimal places
+            const int j = 1 + static_cast<int>(r() % 30);
+            return std::ldexp(static_cast<double>(r() % (std::uint64_t{1} << 22)), -j);
+        }
+        default: {  // a short decimal read as the double nearest it
+            char text[40];
+            std::snprintf(text, sizeof text, "%llue%d", static_cast<unsigned long long>(r() % 100000),
+                          static_cast<int>(r() % 80) - 40);
+            return std::strtod(text, nullptr);
+        }
+    }
+}
+
+// Powers of ten and of two, and the doubles beside them; the ends of the
+// double range and the subnormals.
+double boundary(Random& r) {
+    double d;
+    switch (r() % 4) {
+        case 0: d = std::pow(10.0, static_cast<int>(r() % 617) - 308); break;
+        case 1: d = std::ldexp(1.0, static_cast<int>(r() % 2098) - 1074); break;
+        case 2: d = std::ldexp(static_cast<double>(r() % (std::uint64_t{1} << 52)), -1074); break;
+        default: d = (r() % 2 ? 999999.5 : 0.00009999995) * std::pow(10.0, static_cast<int>(r() % 20) - 10); break;
+    }
+    const int steps = static_cast<int>(r() % 5) - 2;
+    for (int i = 0; i < steps; ++i) d = std::nextafter(d, HUGE_VAL);
+    for (int i = 0; i > steps; --i) d = std::nextafter(d, 0.0);
+    return r() % 2 ? -d : d;
+}
+
+struct Source {
+    const char* name;
+    double (*draw)(Random&);
+};
+
+void PrintTo(const Source& s, std::ostream* os) { *os << s.name; }
+
+const Source kSources[] = {
+    {"any", any_finite}, {"model", model_value}, {"short_decimal", short_decimal}, {"boundary", boundary}};
+
+class AgainstTheLibrary : public ::testing::TestWithParam<Source> {};
+
+INSTANTIATE_TEST_SUITE_P(Values, AgainstTheLibrary, ::testing::ValuesIn(kSources),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every count the system could be given, up to the 40 it allows.
+TEST_P(AgainstTheLibrary, GcvtIsToCharsAndPrintfAtEveryCount) {
+    Random random(std::hash<std::string>{}(GetParam().name));
+    for (int n = 0; n < 1000000; ++n) {
+        const double value = GetParam().draw(random);
+        const int digits = 1 + n % 40;
+        char buffer[64];
+        gcvt(value, digits, buffer);
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%.*g", digits, value);
+        ASSERT_EQ(buffer, library_general(value, digits)) << std::hexfloat << value << " at " << digits;
+        ASSERT_STREQ(buffer, printed) << std::hexfloat << value << " at " << digits;
+    }
+}
+
+TEST_P(AgainstTheLibrary, ShortestIsToCharsShortest) {
+    Random random(std::hash<std::string>{}(GetParam().name) + 1);
+    for (int n = 0; n < 500000; ++n) {
+        const double value = GetParam().draw(random);
+        const std::string text = our_shortest(value);
+        ASSERT_EQ(text, library_shortest(value)) << std::hexfloat << value;
+        ASSERT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
+    }
+}
+
+// Floats, widened as the pressures are, through every exponent.
+TEST(Shortest, EveryFloatBinade) {
+    Random random(32);
+    for (int n = 0; n < 1000000; ++n) {
+        float f;
+        const auto word = static_cast<std::uint32_t>(random());
+        std::memcpy(&f, &word, sizeof f);
+        if (!std::isfinite(f)) continue;
+        ASSERT_EQ(our_shortest(f), library_shortest(f)) << std::hexfloat << f;
+    }
+}
+
+TEST(Shortest, FormsAndSpecialValues) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double value;
+        const char* expected;
+    } cases[] = {
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {0.1, "0.1"},
+        {0.001, "0.001"},         // plain and exponent forms are as long: plain
+        {0.0001, "1e-04"},
+        {100, "100"},
+        {100000, "1e+05"},
+        {123456, "123456"},
+        {4.35, "4.35"},
+        {1e22, "1e+22"},
+        {1e23, "1e+23"},          // the double nearest, 99999999999999991611392
+        {1152921504606846976.0, "1152921504606846976"},  // 2^60: all its digits are shorter
+        {std::numeric_limits<double>::denorm_min(), "5e-324"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {std::numeric_limits<double>::min(), "2.2250738585072014e-308"},
+        {inf, "inf"},
+        {-inf, "-inf"},
+        {nan, "nan"},
+        {-nan, "-nan"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(our_shortest(c.value), c.expected);
 }
 
 }  // namespace
