@@ -1,7 +1,9 @@
 #include "app/cli.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/key_names.h"
@@ -22,13 +24,32 @@ std::optional<long> whole_number(const std::string& text, long low, long high) {
     return value;
 }
 
+// A decimal number, digits with at most one point and an optional
+// exponent, nothing else.  Read by strtod, not from_chars: not every C++
+// library reads floating point with from_chars (Emscripten's does not), and
+// the program never leaves the C locale, so the point is always '.'.
 std::optional<double> positive_real(const std::string& text) {
-    double value = 0;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first == last) return std::nullopt;
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || ptr != last || !std::isfinite(value) || value <= 0) return std::nullopt;
+    std::size_t n = 0, digits = 0;
+    auto skip_digits = [&] {
+        std::size_t count = 0;
+        for (; n < text.size() && text[n] >= '0' && text[n] <= '9'; ++n) ++count;
+        return count;
+    };
+    digits += skip_digits();
+    if (n < text.size() && text[n] == '.') {
+        ++n;
+        digits += skip_digits();
+    }
+    if (digits == 0) return std::nullopt;
+    if (n < text.size() && (text[n] == 'e' || text[n] == 'E')) {
+        ++n;
+        if (n < text.size() && (text[n] == '+' || text[n] == '-')) ++n;
+        if (skip_digits() == 0) return std::nullopt;
+    }
+    if (n != text.size()) return std::nullopt;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (errno == ERANGE || !std::isfinite(value) || value <= 0) return std::nullopt;
     return value;
 }
 

@@ -34,6 +34,9 @@ TEST(CommandLine, OptionsAndTheirValues) {
     EXPECT_EQ(o.keys[1].codes, (std::vector<std::uint8_t>{0, 105}));
     EXPECT_EQ(o.keys[2].codes, (std::vector<std::uint8_t>{0}));
     EXPECT_EQ(parse({"--seed", "0"}).options.seed, 0);
+    for (const auto& [text, pace] : {std::pair{"2.5e1", 25.0}, {"5.", 5.0}, {".5", 0.5}, {"1E+2", 100.0}}) {
+        EXPECT_EQ(parse({"--pace", text}).options.pace, pace) << text;
+    }
     EXPECT_EQ(parse({"--key", "2::"}).options.keys.at(0).codes, (std::vector<std::uint8_t>{':'}));
 }
 
@@ -51,6 +54,11 @@ TEST(CommandLine, BadValuesSayWhatIsExpected) {
         {{"--pace", "-1"}, "invalid pace"},
         {{"--pace", "inf"}, "invalid pace"},
         {{"--pace", "nan"}, "invalid pace"},
+        {{"--pace", " 5"}, "invalid pace"},
+        {{"--pace", "0x10"}, "invalid pace"},
+        {{"--pace", "5e"}, "invalid pace"},
+        {{"--pace", "1e999"}, "invalid pace"},
+        {{"--pace", "1e-400"}, "invalid pace"},
         {{"--seed"}, "needs a value"},
         {{"--headless=1"}, "takes no value"},
         {{"-x"}, "unknown option '-x'"},
