@@ -1,56 +1,101 @@
 #include "platform/png_file.h"
 
-#include <png.h>
-
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/zlib_stream.h"
+
 namespace particulas {
 
 namespace {
+
+constexpr std::array<std::uint32_t, 256> crc_table() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}
+
+constexpr std::array<std::uint32_t, 256> kCrcTable = crc_table();
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+// Length, type, data, and the CRC of type and data.
+void chunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::vector<std::uint8_t>& data) {
+    put32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t from = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    put32(out, crc32(out.data() + from, out.size() - from));
+}
 
 bool fail(std::string* why, const std::string& reason) {
     if (why != nullptr) *why = reason;
     return false;
 }
 
-std::string system_reason(const std::string& path, int error) {
-    return path + ": " + std::strerror(error);
-}
+std::string system_reason(const std::string& path, int error) { return path + ": " + std::strerror(error); }
 
 }  // namespace
 
-bool write_png(const Graphics& screen, const std::string& path, std::string* why) {
-    png_color palette[kColours];
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) c = kCrcTable[(c ^ data[i]) & 0xFFu] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::vector<std::uint8_t> png_bytes(const Graphics& screen) {
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+    std::vector<std::uint8_t> header;
+    put32(header, kScreenWidth);
+    put32(header, kScreenHeight);
+    // Four bits a pixel, indexed colour; deflate, adaptive filters (none
+    // used), no interlace.
+    header.insert(header.end(), {4, 3, 0, 0, 0});
+    chunk(out, "IHDR", header);
+    chunk(out, "sRGB", {0});  // the VGA colours are sRGB; perceptual intent
+
+    std::vector<std::uint8_t> palette;
     for (int c = 0; c < kColours; ++c) {
         const std::uint32_t rgb = palette_rgb(c);
-        palette[c] = {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
-                      static_cast<png_byte>(rgb)};
+        palette.insert(palette.end(), {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                                       static_cast<std::uint8_t>(rgb)});
     }
+    chunk(out, "PLTE", palette);
 
-    // libpng's simplified interface reports errors in the image record
-    // rather than by longjmp, so nothing here is skipped on failure.
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kScreenWidth;
-    image.height = kScreenHeight;
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = kColours;
+    // Each row: filter type 0, then two pixels a byte, the left one in the
+    // high half.
+    constexpr std::size_t kRowBytes = 1 + kScreenWidth / 2;
+    std::vector<std::uint8_t> rows(kRowBytes * kScreenHeight);
+    for (int y = 0; y < kScreenHeight; ++y) {
+        std::uint8_t* row = rows.data() + kRowBytes * y;
+        row[0] = 0;
+        for (int x = 0; x < kScreenWidth; x += 2) {
+            row[1 + x / 2] = static_cast<std::uint8_t>(((screen.pixels[y][x] & 0x0Fu) << 4) | (screen.pixels[y][x + 1] & 0x0Fu));
+        }
+    }
+    chunk(out, "IDAT", zlib_compress(rows.data(), rows.size()));
+    chunk(out, "IEND", {});
+    return out;
+}
 
-    // The file is opened here rather than by libpng so that a failure to
-    // create it is told with the system's own reason.
+bool write_png(const Graphics& screen, const std::string& path, std::string* why) {
+    const std::vector<std::uint8_t> bytes = png_bytes(screen);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return fail(why, system_reason(path, errno));
-
     errno = 0;
-    const int written = png_image_write_to_stdio(&image, file, 0, screen.pixels, kScreenWidth, palette);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const int write_errno = errno;
-    const bool stream_error = std::ferror(file) != 0;
     if (std::fclose(file) != 0) return fail(why, system_reason(path, errno));
-    if (stream_error) return fail(why, system_reason(path, write_errno != 0 ? write_errno : EIO));
-    if (!written) return fail(why, path + ": " + image.message);
+    if (!written) return fail(why, system_reason(path, write_errno != 0 ? write_errno : EIO));
     return true;
 }
 

@@ -1,15 +1,26 @@
-// The screen picture as a PNG file: 640 x 480, indexed, with the 16 VGA
-// colours as its palette.
+// The screen picture as a PNG file: 640 x 480, four bits a pixel indexed
+// by the 16 VGA colours, compressed by platform/zlib_stream.  Made by the
+// program itself, so that every build writes the same bytes for the same
+// picture and none needs an image library.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 
 namespace particulas {
 
+// The whole file.
+std::vector<std::uint8_t> png_bytes(const Graphics& screen);
+
 // Writes `screen`'s picture to `path`, replacing any file there.  On failure
 // returns false and, when `why` is not null, puts the reason in *why.
 bool write_png(const Graphics& screen, const std::string& path, std::string* why);
+
+// The checksum of every PNG chunk (ISO 3309, as zlib's crc32).
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size);
 
 }  // namespace particulas
