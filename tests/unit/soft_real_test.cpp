@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -462,6 +463,7 @@ const Generator kGenerators[] = {
 struct RandomCase {
     Op op;
     Generator generator;
+    friend void PrintTo(const RandomCase& c, std::ostream* os) { *os << name_of(c.op) << ' ' << c.generator.name; }
 };
 
 class SoftRealRandom : public ::testing::TestWithParam<RandomCase> {
