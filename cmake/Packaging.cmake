@@ -45,7 +45,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the program links (SDL2, libpng, the C++ runtime) are found
+# The libraries the program links (SDL2, the C++ runtime) are found
 # by dpkg-shlibdeps, from the dpkg-dev package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Only particulas-plot needs gnuplot, and any of Debian's gnuplot packages

@@ -5,7 +5,7 @@
 //
 // Both are made from the exact binary value by the program itself
 // (measure/exact_decimal), not by the C library: the same text on every
-// machine, whatever its library, its locale or its long double.
+// machine, whatever its C library or its locale.
 #pragma once
 
 #include <cstddef>
