@@ -8,45 +8,30 @@
 
 namespace particulas {
 
+namespace canvas_detail {
+
 namespace {
 
 // 64-bit throughout: differences of two ints and the circle's decision
 // variable cannot overflow, whatever the caller passes.
 using Coord = long long;
 
-void plot(Graphics& screen, Coord x, Coord y, int colour) {
-    if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
-    screen.pixels[y][x] = static_cast<std::uint8_t>(colour);
+// `target` comes by value: its bounds are the caller's copy, which no
+// store through its pixel pointer can change, so they stay in registers.
+void plot(Target target, Coord x, Coord y, int colour) {
+    if (x < 0 || x >= target.width || y < 0 || y >= target.height) return;
+    target.pixels[y * target.width + x] = static_cast<std::uint8_t>(colour);
 }
 
 }  // namespace
 
-void initgraph(Graphics& screen, int* grdriver, int* grmode, const char* /*path*/) {
-    std::memset(screen.pixels, 0, sizeof screen.pixels);
-    screen.colour = kColours - 1;
-    screen.background = 0;
-    screen.fill_pattern = kSolidFill;
-    screen.fill_colour = kColours - 1;
-    if (grdriver != nullptr) *grdriver = kDriverVga;
-    if (grmode != nullptr) *grmode = kModeVgaHigh;
+void clear(Target target) {
+    std::memset(target.pixels, 0, static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height));
 }
 
-void closegraph(Graphics& screen) { std::memset(screen.pixels, 0, sizeof screen.pixels); }
-
-int getmaxx(const Graphics&) { return kScreenWidth - 1; }
-int getmaxy(const Graphics&) { return kScreenHeight - 1; }
-
-void setcolor(Graphics& screen, int colour) { screen.colour = colour & (kColours - 1); }
-
-void setfillstyle(Graphics& screen, int pattern, int colour) {
-    if (pattern != kEmptyFill && pattern != kSolidFill) return;
-    screen.fill_pattern = pattern;
-    screen.fill_colour = colour & (kColours - 1);
-}
-
-void line(Graphics& screen, int x1, int y1, int x2, int y2) {
+void draw_line(Target target, int colour, int x1, int y1, int x2, int y2) {
     // Walk the major axis one pixel at a time, but only over the stretch
-    // that lies on the screen, so that a line reaching far off the screen
+    // that lies on the canvas, so that a line reaching far off the canvas
     // costs no more than one that stays on it.
     const Coord dx = Coord{x2} - x1;
     const Coord dy = Coord{y2} - y1;
@@ -55,7 +40,7 @@ void line(Graphics& screen, int x1, int y1, int x2, int y2) {
     const Coord b1 = x_major ? y1 : x1;
     const Coord da = x_major ? dx : dy;
     const Coord db = x_major ? dy : dx;
-    const Coord extent = x_major ? kScreenWidth : kScreenHeight;
+    const Coord extent = x_major ? target.width : target.height;
     const Coord n = std::llabs(da);
     const Coord m = std::llabs(db);
     const Coord sa = da < 0 ? -1 : 1;
@@ -69,7 +54,7 @@ void line(Graphics& screen, int x1, int y1, int x2, int y2) {
 
     // Step i takes the minor offset round(i * m / n), halves rounded up:
     // the quotient q of (2im + n) by 2n, with e its remainder.  Found once
-    // for the first step on the screen, then carried with one addition a
+    // for the first step on the canvas, then carried with one addition a
     // step.  All within 64 bits, since n and m are below 2^32.
     const auto un = static_cast<std::uint64_t>(n);
     const auto um = static_cast<std::uint64_t>(m);
@@ -84,9 +69,9 @@ void line(Graphics& screen, int x1, int y1, int x2, int y2) {
         const Coord a = a1 + sa * i;
         const Coord b = b1 + sb * static_cast<Coord>(q);
         if (x_major) {
-            plot(screen, a, b, screen.colour);
+            plot(target, a, b, colour);
         } else {
-            plot(screen, b, a, screen.colour);
+            plot(target, b, a, colour);
         }
         if (i == last) break;
         e += 2 * um;
@@ -97,40 +82,50 @@ void line(Graphics& screen, int x1, int y1, int x2, int y2) {
     }
 }
 
-void rectangle(Graphics& screen, int left, int top, int right, int bottom) {
-    line(screen, left, top, right, top);
-    line(screen, right, top, right, bottom);
-    line(screen, right, bottom, left, bottom);
-    line(screen, left, bottom, left, top);
-}
-
-void bar(Graphics& screen, int left, int top, int right, int bottom) {
-    const int colour = screen.fill_pattern == kEmptyFill ? screen.background : screen.fill_colour;
+void fill_bar(Target target, int colour, int left, int top, int right, int bottom) {
     const int x0 = std::max(std::min(left, right), 0);
-    const int x1 = std::min(std::max(left, right), kScreenWidth - 1);
+    const int x1 = std::min(std::max(left, right), target.width - 1);
     const int y0 = std::max(std::min(top, bottom), 0);
-    const int y1 = std::min(std::max(top, bottom), kScreenHeight - 1);
+    const int y1 = std::min(std::max(top, bottom), target.height - 1);
+    if (x0 > x1) return;
     for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) screen.pixels[y][x] = static_cast<std::uint8_t>(colour);
+        std::memset(target.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width) + x0, colour,
+                    static_cast<std::size_t>(x1 - x0 + 1));
     }
 }
 
-void circle(Graphics& screen, int x, int y, int radius) {
+void draw_circle(Target target, int colour, int x, int y, int radius) {
     if (radius < 0) return;
     const Coord cx = x, cy = y, r = radius;
-    if (cx + r < 0 || cx - r >= kScreenWidth || cy + r < 0 || cy - r >= kScreenHeight) return;
+    if (cx + r < 0 || cx - r >= target.width || cy + r < 0 || cy - r >= target.height) return;
 
-    // Midpoint circle: one octant computed, eight plotted.
+    // Midpoint circle: one octant computed, eight plotted.  A circle wholly
+    // on the canvas, as every particle is, needs no clipping at each pixel.
+    const bool inside = cx - r >= 0 && cx + r < target.width && cy - r >= 0 && cy + r < target.height;
+    const Coord stride = target.width;
+    std::uint8_t* const centre = inside ? target.pixels + cy * stride + cx : nullptr;
+    const auto pixel = static_cast<std::uint8_t>(colour);
     Coord px = 0, py = r, d = 1 - r;
     while (px <= py) {
-        plot(screen, cx + px, cy + py, screen.colour);
-        plot(screen, cx - px, cy + py, screen.colour);
-        plot(screen, cx + px, cy - py, screen.colour);
-        plot(screen, cx - px, cy - py, screen.colour);
-        plot(screen, cx + py, cy + px, screen.colour);
-        plot(screen, cx - py, cy + px, screen.colour);
-        plot(screen, cx + py, cy - px, screen.colour);
-        plot(screen, cx - py, cy - px, screen.colour);
+        if (inside) {
+            centre[py * stride + px] = pixel;
+            centre[py * stride - px] = pixel;
+            centre[-py * stride + px] = pixel;
+            centre[-py * stride - px] = pixel;
+            centre[px * stride + py] = pixel;
+            centre[px * stride - py] = pixel;
+            centre[-px * stride + py] = pixel;
+            centre[-px * stride - py] = pixel;
+        } else {
+            plot(target, cx + px, cy + py, colour);
+            plot(target, cx - px, cy + py, colour);
+            plot(target, cx + px, cy - py, colour);
+            plot(target, cx - px, cy - py, colour);
+            plot(target, cx + py, cy + px, colour);
+            plot(target, cx - py, cy + px, colour);
+            plot(target, cx + py, cy - px, colour);
+            plot(target, cx - py, cy - px, colour);
+        }
         if (d < 0) {
             d += 2 * px + 3;
         } else {
@@ -141,18 +136,28 @@ void circle(Graphics& screen, int x, int y, int radius) {
     }
 }
 
-void outtextxy(Graphics& screen, int x, int y, const char* text) {
+void draw_text(Target target, int colour, int x, int y, const char* text) {
     if (text == nullptr) return;
     Coord left = x;
     for (const char* c = text; *c != '\0'; ++c, left += kGlyphSize) {
         const Glyph& glyph = glyph_of(static_cast<unsigned char>(*c));
         for (int row = 0; row < kGlyphSize; ++row) {
             for (int col = 0; col < kGlyphSize; ++col) {
-                if (glyph[row] & (0x80u >> col)) plot(screen, left + col, Coord{y} + row, screen.colour);
+                if (glyph[row] & (0x80u >> col)) plot(target, left + col, Coord{y} + row, colour);
             }
         }
     }
 }
+
+}  // namespace canvas_detail
+
+void initgraph(Graphics& screen, int* grdriver, int* grmode, const char* /*path*/) {
+    reset(screen);
+    if (grdriver != nullptr) *grdriver = kDriverVga;
+    if (grmode != nullptr) *grmode = kModeVgaHigh;
+}
+
+void closegraph(Graphics& screen) { canvas_detail::clear(canvas_detail::target_of(screen)); }
 
 std::uint32_t palette_rgb(int colour) {
     static constexpr std::uint32_t kVga[kColours] = {

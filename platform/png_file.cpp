@@ -51,12 +51,14 @@ std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
     return c ^ 0xFFFFFFFFu;
 }
 
-std::vector<std::uint8_t> png_bytes(const Graphics& screen) {
+std::vector<std::uint8_t> png_bytes(PictureView picture) {
     std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto width = static_cast<std::size_t>(picture.width);
+    const auto height = static_cast<std::size_t>(picture.height);
 
     std::vector<std::uint8_t> header;
-    put32(header, kScreenWidth);
-    put32(header, kScreenHeight);
+    put32(header, static_cast<std::uint32_t>(width));
+    put32(header, static_cast<std::uint32_t>(height));
     // Four bits a pixel, indexed colour; deflate, adaptive filters (none
     // used), no interlace.
     header.insert(header.end(), {4, 3, 0, 0, 0});
@@ -72,14 +74,16 @@ std::vector<std::uint8_t> png_bytes(const Graphics& screen) {
     chunk(out, "PLTE", palette);
 
     // Each row: filter type 0, then two pixels a byte, the left one in the
-    // high half.
-    constexpr std::size_t kRowBytes = 1 + kScreenWidth / 2;
-    std::vector<std::uint8_t> rows(kRowBytes * kScreenHeight);
-    for (int y = 0; y < kScreenHeight; ++y) {
-        std::uint8_t* row = rows.data() + kRowBytes * y;
+    // high half; an odd width leaves the last low half 0.
+    const std::size_t row_bytes = 1 + (width + 1) / 2;
+    std::vector<std::uint8_t> rows(row_bytes * height);
+    for (std::size_t y = 0; y < height; ++y) {
+        std::uint8_t* row = rows.data() + row_bytes * y;
+        const std::uint8_t* from = picture.pixels + width * y;
         row[0] = 0;
-        for (int x = 0; x < kScreenWidth; x += 2) {
-            row[1 + x / 2] = static_cast<std::uint8_t>(((screen.pixels[y][x] & 0x0Fu) << 4) | (screen.pixels[y][x + 1] & 0x0Fu));
+        for (std::size_t x = 0; x < width; ++x) {
+            const auto nibble = static_cast<std::uint8_t>(from[x] & 0x0Fu);
+            row[1 + x / 2] = static_cast<std::uint8_t>(row[1 + x / 2] | (x % 2 == 0 ? nibble << 4 : nibble));
         }
     }
     chunk(out, "IDAT", zlib_compress(rows.data(), rows.size()));
@@ -87,8 +91,8 @@ std::vector<std::uint8_t> png_bytes(const Graphics& screen) {
     return out;
 }
 
-bool write_png(const Graphics& screen, const std::string& path, std::string* why) {
-    const std::vector<std::uint8_t> bytes = png_bytes(screen);
+bool write_png(PictureView picture, const std::string& path, std::string* why) {
+    const std::vector<std::uint8_t> bytes = png_bytes(picture);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return fail(why, system_reason(path, errno));
     errno = 0;

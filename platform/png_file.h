@@ -1,5 +1,6 @@
-// The screen picture as a PNG file: 640 x 480, four bits a pixel indexed
-// by the 16 VGA colours, compressed by platform/zlib_stream.  Made by the
+// A picture as a PNG file, four bits a pixel indexed by the 16 VGA colours,
+// compressed by platform/zlib_stream: the screen's 640 x 480, or the
+// window's picture and panel together.  Made by the
 // program itself, so that every build writes the same bytes for the same
 // picture and none needs an image library.
 #pragma once
@@ -14,11 +15,20 @@
 namespace particulas {
 
 // The whole file.
-std::vector<std::uint8_t> png_bytes(const Graphics& screen);
+std::vector<std::uint8_t> png_bytes(PictureView picture);
 
-// Writes `screen`'s picture to `path`, replacing any file there.  On failure
-// returns false and, when `why` is not null, puts the reason in *why.
-bool write_png(const Graphics& screen, const std::string& path, std::string* why);
+// Writes `picture` to `path`, replacing any file there.  On failure returns
+// false and, when `why` is not null, puts the reason in *why.
+bool write_png(PictureView picture, const std::string& path, std::string* why);
+
+template <int W, int H>
+std::vector<std::uint8_t> png_bytes(const Canvas<W, H>& canvas) {
+    return png_bytes(view_of(canvas));
+}
+template <int W, int H>
+bool write_png(const Canvas<W, H>& canvas, const std::string& path, std::string* why) {
+    return write_png(view_of(canvas), path, why);
+}
 
 // The checksum of every PNG chunk (ISO 3309, as zlib's crc32).
 std::uint32_t crc32(const std::uint8_t* data, std::size_t size);
