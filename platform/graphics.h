@@ -118,6 +118,13 @@ void setfillstyle(Canvas<W, H>& canvas, int pattern, int colour) {
     canvas.fill_colour = colour & (kColours - 1);
 }
 
+// One pixel in `colour` (taken modulo 16); the drawing colour stays as it is.
+template <int W, int H>
+void putpixel(Canvas<W, H>& canvas, int x, int y, int colour) {
+    if (x < 0 || x >= W || y < 0 || y >= H) return;
+    canvas.pixels[y][x] = static_cast<std::uint8_t>(colour & (kColours - 1));
+}
+
 // A one-pixel line in the drawing colour, both end points included, each
 // column (or row, for steep lines) taking the pixel nearest the true line.
 template <int W, int H>
