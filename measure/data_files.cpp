@@ -43,6 +43,15 @@ bool is_data_file_name(std::string_view name) {
     return number == text;
 }
 
+std::vector<std::string> failing_files(const DataFiles& files) {
+    std::vector<std::string> names;
+    for (const TextFile* file : {&files.arquivo, &files.arqPVT}) {
+        if (file->failed()) names.push_back(file->name());
+    }
+    if (!files.failing_histogram.empty()) names.push_back(files.failing_histogram);
+    return names;
+}
+
 namespace {
 
 void check(DataFiles& files) {

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text_file.h"
 #include "sim/gas.h"
@@ -39,6 +41,12 @@ struct DataFiles {
     bool pvt_reported = false;
     // Some file could not be created or written: the run ends with status 1.
     bool failed = false;
+
+    // For what shows the run while it goes on: the last histogram file
+    // written whole, and the last one that could not be, until a later one
+    // is written whole.  Empty when there is none.
+    std::string last_histogram;
+    std::string failing_histogram;
 };
 
 // Creates or empties "pressao.dat", then "pvt.dat", in the current folder.
@@ -50,6 +58,11 @@ bool open_data_files(DataFiles& files);
 void write_records(const Gas& gas, DataFiles& files);
 // Closes "pressao.dat", then "pvt.dat"; every record is then on disk.
 void close_data_files(DataFiles& files);
+
+// The names of the files that cannot be written now: "pressao.dat" and
+// "pvt.dat" once they have failed (they stay failed for the run), then the
+// histogram in files.failing_histogram.
+std::vector<std::string> failing_files(const DataFiles& files);
 
 // Says once on `files.messages` that `file` could not be written, why, and
 // what becomes of it (`outcome`: the rest of the message).

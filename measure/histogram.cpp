@@ -1,5 +1,6 @@
 #include "measure/histogram.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -7,8 +8,8 @@
 
 namespace particulas {
 
-void count_histogram(Gas& gas) {
-    for (auto& count : gas.histo) count = 0;
+VelocityCounts count_velocities(const Gas& gas) {
+    VelocityCounts counts{};
     // One pass: a velocity in (-100, 100] belongs to bin ceil(Vy) + 99.  The
     // edges are whole numbers, exact in every precision, so this is the same
     // count as testing velo < Vy <= velo + 1 bin by bin.
@@ -16,9 +17,15 @@ void count_histogram(Gas& gas) {
         const float v = gas.Vy[i];
         if (v > -100.0f && v <= 100.0f) {
             const int bin = static_cast<int>(std::ceil(v)) + 99;
-            ++gas.histo[bin];
+            ++counts[static_cast<std::size_t>(bin)];
         }
     }
+    return counts;
+}
+
+void count_histogram(Gas& gas) {
+    const VelocityCounts counts = count_velocities(gas);
+    std::copy(counts.begin(), counts.end(), gas.histo);
     gas.velo = 100;
 }
 
@@ -51,6 +58,12 @@ void histograma(Gas& gas, DataFiles& files, std::int16_t index) {
     file.close();
     bool reported = false;
     report_failure(files, file, reported, opened ? "the unfinished file is removed" : "the run goes on without it");
+    if (file.failed()) {
+        files.failing_histogram = file.name();
+    } else {
+        files.last_histogram = file.name();
+        files.failing_histogram.clear();
+    }
 }
 
 }  // namespace particulas

@@ -15,10 +15,14 @@ float initial_velocity(int draw) {
                               static_cast<Real>(draw) * kVelocityScale / kLargestDraw);
 }
 
+std::uint16_t generator_seed(std::int32_t seconds) {
+    return static_cast<std::uint16_t>(static_cast<std::uint32_t>(seconds) & 0xFFFFu);
+}
+
 void init_gas(Gas& gas, std::int32_t seconds) {
     gas.t = seconds;
     Random rng;
-    srand(rng, static_cast<std::uint16_t>(static_cast<std::uint32_t>(seconds) & 0xFFFFu));
+    srand(rng, generator_seed(seconds));
 
     // Six draws per particle, interleaved particle by particle.
     for (int i = 0; i < kParticles; ++i) {

@@ -15,6 +15,10 @@ namespace particulas {
 // they are.
 void init_gas(Gas& gas, std::int32_t seconds);
 
+// The 16 bits of `seconds` the generator is seeded with: the --seed that
+// starts the same gas again.
+std::uint16_t generator_seed(std::int32_t seconds);
+
 // The maps from one 15-bit draw to a coordinate in [1, 301] and to a
 // velocity component in [-50, 50].
 float initial_position(int draw);

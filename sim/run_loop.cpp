@@ -29,6 +29,7 @@ long run_passes(Gas& gas, const Sweep& sweep, RunIO& io, const RunOptions& optio
     long pass = 0;
     for (;;) {
         ++pass;
+        if (io.progress != nullptr) io.progress->pass = pass;
 
         gas.h = static_cast<std::int16_t>(gas.h + 1);
         if (gas.h >= kRedrawInterval) {
@@ -37,7 +38,10 @@ long run_passes(Gas& gas, const Sweep& sweep, RunIO& io, const RunOptions& optio
             if (io.screen != nullptr) redraw_box(*io.screen, gas);
         }
 
-        if (sweep(gas)) write_records(gas, io.files);
+        if (sweep(gas)) {
+            write_records(gas, io.files);
+            if (io.readings != nullptr) add_reading(*io.readings, read_measurement(gas, pass));
+        }
 
         // One code per pass at most; the rest wait in the buffer.
         bool end = false;

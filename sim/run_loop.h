@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "measure/data_files.h"
+#include "measure/readings.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "sim/gas.h"
@@ -37,11 +38,21 @@ struct RunOptions {
 // plain-step program `plain_sweep` (sim/step.h).
 using Sweep = std::function<bool(Gas&)>;
 
+// How far the run has come, kept up to date by the run loop for whatever
+// shows the run while it goes on.
+struct RunProgress {
+    long pass = 0;  // the pass under way, counting from 1; 0 before the first
+};
+
 struct RunIO {
     Keyboard& keyboard;
     DataFiles& files;
     // The picture the box view is drawn on; nullptr when nobody can see it.
     Graphics* screen = nullptr;
+    // Every measurement is added here as it is made, after its records are
+    // written; nullptr when nobody reads them.
+    Readings* readings = nullptr;
+    RunProgress* progress = nullptr;
 };
 
 // Runs passes until ESC (or an end from `options`), each with one `sweep`.

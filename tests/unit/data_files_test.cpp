@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "measure/data_files.h"
 #include "measure/histogram.h"
@@ -212,6 +213,33 @@ TEST_F(DataFilesTest, AnUnwritableHistogramIsNamedAndTheGasUntouched) {
     gas.velo = 0;
     for (auto& c : gas.histo) c = 0;
     EXPECT_EQ(testing::hash_state(gas), before);
+}
+
+// What shows the run learns which histogram was written last and which
+// file cannot be written: a histogram that fails stays named until a later
+// one is written whole; pressao.dat and pvt.dat, once failed, stay failed.
+TEST_F(DataFilesTest, TheLastHistogramAndTheFailingFilesAreNamed) {
+    EXPECT_TRUE(failing_files(files).empty());
+    histograma(gas, files, 0);
+    EXPECT_EQ(files.last_histogram, "VEL_0.DAT");
+    std::filesystem::create_directory("VEL_1.DAT");
+    std::filesystem::create_directory("VEL_2.DAT");
+    histograma(gas, files, 1);
+    histograma(gas, files, 2);
+    EXPECT_EQ(files.last_histogram, "VEL_0.DAT");
+    EXPECT_EQ(failing_files(files), (std::vector<std::string>{"VEL_2.DAT"}));
+    histograma(gas, files, 3);
+    EXPECT_EQ(files.last_histogram, "VEL_3.DAT");
+    EXPECT_TRUE(failing_files(files).empty());
+
+    std::filesystem::create_directory("pvt.dat");
+    open_data_files(files);
+    write_records(gas, files);
+    std::filesystem::create_directory("VEL_4.DAT");
+    histograma(gas, files, 4);
+    EXPECT_EQ(failing_files(files), (std::vector<std::string>{"pvt.dat", "VEL_4.DAT"}));
+    close_data_files(files);
+    EXPECT_EQ(failing_files(files), (std::vector<std::string>{"pvt.dat", "VEL_4.DAT"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "sim/init.h"
 #include "sim/run_loop.h"
 #include "sim/step.h"
+#include "tests/support/gas_check.h"
 #include "tests/support/scratch_folder.h"
 
 namespace particulas {
@@ -24,7 +25,7 @@ protected:
         files.messages = nullptr;
     }
     long run(long max_passes = 0) {
-        RunIO io{keyboard, files, screen};
+        RunIO io{keyboard, files, screen, readings, progress};
         RunOptions options;
         options.max_passes = max_passes;
         return run_passes(gas, plain_sweep, io, options);
@@ -33,6 +34,8 @@ protected:
     Keyboard keyboard;
     DataFiles files;
     Graphics* screen = nullptr;
+    Readings* readings = nullptr;
+    RunProgress* progress = nullptr;
 };
 
 TEST_F(RunLoop, OneCodePerPassAndEscEndsAfterThatPassSweep) {
@@ -80,6 +83,36 @@ TEST_F(RunLoop, RecordsComeEvery200SweepsWhateverTheKeys) {
     EXPECT_EQ(gas.tempo, 50000);
     const std::string pvt = testing::read_file("pvt.dat");
     EXPECT_EQ(std::count(pvt.begin(), pvt.end(), '\n'), 2);
+}
+
+// Each measurement reaches the readings as the files have it, and the pass
+// under way is kept; neither changes what the run does.
+TEST_F(RunLoop, ReadingsAndProgressFollowTheRunWithoutChangingIt) {
+    const Gas start = gas;
+    open_data_files(files);
+    run(450);
+    close_data_files(files);
+    const auto alone = testing::hash_state(gas);
+    const std::string pvt = testing::read_file("pvt.dat");
+
+    gas = start;
+    Readings kept;
+    RunProgress where;
+    readings = &kept;
+    progress = &where;
+    open_data_files(files);
+    EXPECT_EQ(run(450), 450);
+    close_data_files(files);
+    EXPECT_EQ(testing::read_file("pvt.dat"), pvt);
+    EXPECT_EQ(testing::hash_state(gas), alone);
+
+    EXPECT_EQ(where.pass, 450);
+    EXPECT_EQ(kept.count, 2);
+    EXPECT_EQ(kept.last.k, 2);
+    EXPECT_EQ(kept.last.pass, 400);
+    EXPECT_EQ(kept.last.PVT, gas.PVT);
+    ASSERT_EQ(kept.history.size(), 2u);
+    EXPECT_EQ(kept.history.back().P, kept.last.P);
 }
 
 TEST_F(RunLoop, TheBoxIsFirstDrawnAtTheTenthPass) {
