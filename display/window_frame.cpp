@@ -1,0 +1,14 @@
+#include "display/window_frame.h"
+
+#include <cstring>
+
+namespace particulas {
+
+void compose_frame(WindowFrame& frame, const Graphics& picture, const PanelCanvas& panel) {
+    for (int y = 0; y < kFrameHeight; ++y) {
+        std::memcpy(&frame.pixels[y][0], &picture.pixels[y][0], kScreenWidth);
+        std::memcpy(&frame.pixels[y][kScreenWidth], &panel.pixels[y][0], kPanelWidth);
+    }
+}
+
+}  // namespace particulas
