@@ -1,11 +1,15 @@
-// What a picture costs: the box redraw (every tenth pass), and what a shown
-// window adds to it.  Run: build/bench/particulas_bench --benchmark_filter=display
+// What a picture costs: the box redraw (every tenth pass), and what a frame
+// of the window adds to it (at most about 60 a second, while the panel is
+// shown).  Run: build/bench/particulas_bench --benchmark_filter=display
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "display/box_view.h"
 #include "display/header.h"
+#include "display/panel.h"
+#include "display/window_frame.h"
+#include "measure/readings.h"
 #include "platform/graphics.h"
 #include "sim/fast_sweep.h"
 #include "sim/init.h"
@@ -34,6 +38,40 @@ void BM_RedrawBox(benchmark::State& state) {
     }
 }
 
+// The panel of a long run, its P-V history full, as each shown frame draws
+// it, and the frame put together from picture and panel.
+void BM_DrawPanel(benchmark::State& state) {
+    const auto gas = settled_gas();
+    Readings readings;
+    for (std::size_t n = 0; n < 3 * kHistoryPoints; ++n) {
+        Reading r;
+        r.k = static_cast<std::int32_t>(n + 1);
+        r.V = 1.8e6 + static_cast<double>(n % 500) * 5e4;
+        r.T = 833;
+        r.P = 1000 * r.T / r.V;
+        r.PVT = 1000;
+        add_reading(readings, r);
+    }
+    DataFiles files;
+    auto panel = std::make_unique<PanelCanvas>();
+    for (auto _ : state) {
+        draw_panel(*panel, gather_panel_data(*gas, files, 123456, 200, false), readings);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_ComposeFrame(benchmark::State& state) {
+    auto screen = std::make_unique<Graphics>();
+    auto panel = std::make_unique<PanelCanvas>();
+    auto frame = std::make_unique<WindowFrame>();
+    for (auto _ : state) {
+        compose_frame(*frame, *screen, *panel);
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_RedrawBox)->Name("display/redraw_box");
+BENCHMARK(BM_DrawPanel)->Name("display/draw_panel");
+BENCHMARK(BM_ComposeFrame)->Name("display/compose_frame");
 
 }  // namespace
