@@ -117,7 +117,7 @@ std::string usage_text() {
         "It shows the gas, writes the pressures on three walls to pressao.dat and\n"
         "P.V/T to pvt.dat every 200 sweeps, and a histogram of the y velocities to\n"
         "VEL_n.DAT when H is pressed.  Keys: H histogram, I reverse the piston,\n"
-        "ESC end.\n"
+        "ESC end; in the window, Tab hides and shows the panel of readings.\n"
         "\n"
         "Options:\n"
         "  --headless          run without a window (the picture is drawn in memory)\n"
@@ -138,6 +138,10 @@ std::string usage_text() {
         "  --screenshot FILE   write the picture as it stands at the end to FILE (PNG);\n"
         "                      FILE may not be one of the run's own data files\n"
         "                        particulas --headless --seed 7 --sweeps 25 --screenshot shot.png\n"
+        "  --screenshot-window FILE\n"
+        "                      write the picture and the panel beside it, as they\n"
+        "                      stand at the end, to FILE (PNG); also headless\n"
+        "                        particulas --headless --seed 7 --sweeps 2000 --screenshot-window w.png\n"
         "  --help              show this help and exit\n"
         "  --version           show the version and exit\n"
         "\n"
@@ -171,7 +175,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
         }
         auto takes_value = [](const std::string& name) {
             return name == "--seed" || name == "--sweeps" || name == "--key" || name == "--pace" ||
-                   name == "--screenshot";
+                   name == "--screenshot" || name == "--screenshot-window";
         };
         if (!takes_value(option) && inline_value) {
             return fail("option " + quote_argument(option) + " takes no value");
@@ -208,6 +212,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
         } else if (option == "--screenshot") {
             if (value.empty()) return fail("option --screenshot needs a file name");
             o.screenshot = value;
+        } else if (option == "--screenshot-window") {
+            if (value.empty()) return fail("option --screenshot-window needs a file name");
+            o.screenshot_window = value;
         } else if (option == "--key") {
             const auto colon = value.find(':');
             if (colon == std::string::npos) return fail("invalid key " + quote_argument(value) + ": PASS:KEY is expected, as in 300:I");

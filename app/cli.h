@@ -23,6 +23,7 @@ struct Options {
     long sweeps = 0;                    // end after this pass; 0: no limit
     double pace = 0;                    // sweeps a second; 0: flat out
     std::string screenshot;             // PNG of the picture at the end
+    std::string screenshot_window;      // PNG of the picture and the panel at the end
     std::vector<ScriptedKey> keys;
 };
 

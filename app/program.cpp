@@ -4,13 +4,17 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/cli.h"
 #include "app/exit_status.h"
 #include "app/screenshot_target.h"
 #include "display/header.h"
+#include "display/panel.h"
+#include "display/window_frame.h"
 #include "measure/data_files.h"
+#include "measure/readings.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -20,6 +24,7 @@
 #include "platform/terminal_keys.h"
 #include "sim/gas.h"
 #include "sim/init.h"
+#include "sim/pace_meter.h"
 #include "sim/run_loop.h"
 
 namespace {
@@ -44,11 +49,11 @@ int refuse(const std::string& message) {
 
 // The picture is written last, over whatever its file holds: it must not be
 // one of the files the run is writing.  Empty when the name is free.
-std::string screenshot_clash(const std::string& screenshot) {
+std::string screenshot_clash(const char* option, const std::string& screenshot) {
     if (screenshot.empty()) return "";
     const std::string data_file = particulas::data_file_at(screenshot);
     if (data_file.empty()) return "";
-    return "--screenshot " + particulas::quote_argument(screenshot) + " is " + data_file +
+    return std::string(option) + " " + particulas::quote_argument(screenshot) + " is " + data_file +
            ", a file the run writes; choose another file for the picture";
 }
 
@@ -79,7 +84,10 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
         std::puts("particulas " PARTICULAS_VERSION);
         return 0;
     }
-    if (const std::string clash = screenshot_clash(options.screenshot); !clash.empty()) return refuse(clash);
+    for (const auto& [option, path] : {std::pair{"--screenshot", &options.screenshot},
+                                       std::pair{"--screenshot-window", &options.screenshot_window}}) {
+        if (const std::string clash = screenshot_clash(option, *path); !clash.empty()) return refuse(clash);
+    }
 
     catch_stop_signals();
 
@@ -87,7 +95,7 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     std::unique_ptr<SdlWindow> window;
     if (!options.headless) {
         std::string why;
-        window = SdlWindow::open(*screen, &why);
+        window = SdlWindow::open(kFrameWidth, kFrameHeight, &why);
         if (!window) {
             // What the program has always printed when graphics mode could
             // not be entered, then the reason, before any file exists.
@@ -116,9 +124,29 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     std::unique_ptr<TerminalKeys> terminal = window ? nullptr : TerminalKeys::open();
     if (terminal) keyboard.add_source(terminal.get());
 
+    // The panel is drawn from what the run has measured and how far it has
+    // come, only when a frame with it is about to be shown or written.
+    Readings readings;
+    RunProgress progress;
+    PaceMeter pace;
+    note_pace(pace, 0, steady_seconds());
+    auto panel = std::make_unique<PanelCanvas>();
+    auto frame = std::make_unique<WindowFrame>();
+    auto picture_and_panel = [&]() -> const WindowFrame& {
+        const double reached = note_pace(pace, progress.pass, steady_seconds());
+        draw_panel(*panel, gather_panel_data(*gas, files, progress.pass, reached, false), readings);
+        compose_frame(*frame, *screen, *panel);
+        return *frame;
+    };
+    if (window) {
+        window->show([&](bool panel_shown) {
+            return panel_shown ? view_of(picture_and_panel()) : view_of(*screen);
+        });
+    }
+
     // Nobody sees a headless picture unless it is written out at the end.
-    const bool draw = window != nullptr || !options.screenshot.empty();
-    RunIO io{keyboard, files, draw ? screen.get() : nullptr};
+    const bool draw = window != nullptr || !options.screenshot.empty() || !options.screenshot_window.empty();
+    RunIO io{keyboard, files, draw ? screen.get() : nullptr, &readings, &progress};
     RunOptions run;
     run.max_passes = options.sweeps;
     run.pace = options.pace;
@@ -130,14 +158,15 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     close_data_files(files);
 
     int status = files.failed ? kStatusFileFailed : kStatusOk;
-    if (!options.screenshot.empty()) {
+    auto write_screenshot = [&status](const std::string& path, PictureView picture) {
         std::string why;
-        if (!write_png(*screen, options.screenshot, &why)) {
-            // The reason names the file already.
-            std::fprintf(stderr, "particulas: cannot write the screenshot: %s\n", why.c_str());
-            status = kStatusFileFailed;
-        }
-    }
+        if (write_png(picture, path, &why)) return;
+        // The reason names the file already.
+        std::fprintf(stderr, "particulas: cannot write the screenshot: %s\n", why.c_str());
+        status = kStatusFileFailed;
+    };
+    if (!options.screenshot.empty()) write_screenshot(options.screenshot, view_of(*screen));
+    if (!options.screenshot_window.empty()) write_screenshot(options.screenshot_window, view_of(picture_and_panel()));
     closegraph(*screen);
     window.reset();
     return status;

@@ -6,16 +6,20 @@
 
 namespace particulas {
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const Graphics&, std::string* why) {
+std::unique_ptr<SdlWindow> SdlWindow::open(int, int, std::string* why) {
     if (why != nullptr) *why = "this build of particulas has no window";
     return nullptr;
 }
 
 SdlWindow::~SdlWindow() = default;
 
+void SdlWindow::show(FrameSource) {}
+
 void SdlWindow::poll(KeyQueue&) {}
 
 bool SdlWindow::closed() const { return closed_; }
+
+bool SdlWindow::panel_shown() const { return panel_shown_; }
 
 void SdlWindow::present() {}
 

@@ -75,7 +75,9 @@ KeyPress translate_key(SDL_Keycode key, std::uint16_t mod) {
             case SDLK_KP_ENTER: press.codes = {kCodeEnter}; break;
             case SDLK_BACKSPACE: press.codes = {kCodeBackspace}; break;
             case SDLK_TAB:
-                if (!shift) press.codes = {kCodeTab};
+                // The window's own key: it never reaches the simulation,
+                // so it changes no data file.
+                if (!shift) press.toggle_panel = true;
                 break;
             default: break;
         }

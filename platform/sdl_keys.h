@@ -1,11 +1,12 @@
 // Key events of an SDL window turned into the codes the console keyboard
-// gives: characters as their codes, ESC 27, Enter 13, Backspace 8, Tab 9,
+// gives: characters as their codes, ESC 27, Enter 13, Backspace 8,
 // Ctrl+letter 1..26, and keys without a character code (cursor keys, F1 to
 // F10, Alt+F1 to Alt+F10, ...) as 0 followed by their PC scan code.
 //
 // SDL reports a typed character twice, as a key event and then as text.
 // Characters are taken from the text, which follows the keyboard layout;
-// everything else from the key event.
+// everything else from the key event.  Alt+Enter and Tab act on the window
+// itself and give no code.
 #pragma once
 
 #include <SDL_keycode.h>
@@ -18,6 +19,7 @@ namespace particulas {
 struct KeyPress {
     std::vector<std::uint8_t> codes;  // console codes of the press, in order
     bool toggle_fullscreen = false;   // Alt+Enter belongs to the window
+    bool toggle_panel = false;        // so does Tab: it hides and shows the panel
     // The text SDL sends after this press stands for nothing: the press
     // already gave its codes (Ctrl+letter), or the console gives no
     // character for it (Alt or Ctrl with a character key).

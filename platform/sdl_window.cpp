@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "platform/display_name.h"
 #include "platform/held_stderr.h"
@@ -47,18 +48,18 @@ bool driver_requested(std::string_view driver) {
     return false;
 }
 
-// The largest whole-number scale at which the picture fits the desktop.
-int desktop_scale() {
+// The largest whole-number scale at which a frame fits the desktop.
+int desktop_scale(int width, int height) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
+    return std::max(1, std::min(usable.w / width, usable.h / height));
 }
 
 }  // namespace
 
-SdlWindow::SdlWindow(const Graphics& screen) : screen_(screen) {}
+SdlWindow::SdlWindow(int width, int height) : max_width_(width), max_height_(height) {}
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const Graphics& screen, std::string* why) {
+std::unique_ptr<SdlWindow> SdlWindow::open(int width, int height, std::string* why) {
     // Without a display, what SDL and the libraries it tries print of their
     // own is dropped: *why says it in one line.  Declared first, so that it
     // also holds what SDL_Quit prints when a failure below destroys `w`.
@@ -71,7 +72,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Graphics& screen, std::string* 
         return nullptr;
     }
     // From here on the window object owns SDL: every failure path quits it.
-    std::unique_ptr<SdlWindow> w(new SdlWindow(screen));
+    std::unique_ptr<SdlWindow> w(new SdlWindow(width, height));
 
     // SDL falls back to a stand-in driver when it finds no display.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -82,9 +83,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Graphics& screen, std::string* 
         }
     }
 
-    const int scale = desktop_scale();
-    w->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+    const int scale = desktop_scale(width, height);
+    w->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                                  height * scale, SDL_WINDOW_RESIZABLE);
     if (w->window_ == nullptr) {
         fail(why, std::string("cannot create the window: ") + SDL_GetError());
         return nullptr;
@@ -96,12 +97,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Graphics& screen, std::string* 
         fail(why, std::string("cannot draw in the window: ") + SDL_GetError());
         return nullptr;
     }
-    // The logical size keeps the aspect of the picture whatever the window
+    // The logical size keeps the aspect of the frame whatever the window
     // size, with black bars where the shapes differ.
-    SDL_RenderSetLogicalSize(w->renderer_, kScreenWidth, kScreenHeight);
+    SDL_RenderSetLogicalSize(w->renderer_, width, height);
+    w->shown_width_ = width;
+    w->shown_height_ = height;
     SDL_SetWindowMinimumSize(w->window_, kScreenWidth / 2, kScreenHeight / 2);
-    w->texture_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    kScreenWidth, kScreenHeight);
+    // One texture for the largest frame; a narrower one uses its left part.
+    w->texture_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width,
+                                    height);
     if (w->texture_ == nullptr) {
         fail(why, std::string("cannot hold the picture: ") + SDL_GetError());
         return nullptr;
@@ -121,21 +125,52 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::closed() const { return closed_; }
 
-void SdlWindow::present() {
-    void* target = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &target, &pitch) == 0) {
-        std::uint32_t argb[kColours];
-        for (int c = 0; c < kColours; ++c) argb[c] = 0xFF000000u | palette_rgb(c);
-        for (int y = 0; y < kScreenHeight; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target) + y * pitch);
-            for (int x = 0; x < kScreenWidth; ++x) row[x] = argb[screen_.pixels[y][x] & (kColours - 1)];
-        }
-        SDL_UnlockTexture(texture_);
+bool SdlWindow::panel_shown() const { return panel_shown_; }
+
+void SdlWindow::show(FrameSource source) {
+    source_ = std::move(source);
+    present();
+}
+
+void SdlWindow::fit(int width, int height) {
+    SDL_RenderSetLogicalSize(renderer_, width, height);
+    // A window the user made full screen or maximised keeps its size, and
+    // the frame is fitted into it; otherwise it takes the frame's shape at
+    // the scale it has now.
+    const auto flags = SDL_GetWindowFlags(window_);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0) {
+        int window_width = 0, window_height = 0;
+        SDL_GetWindowSize(window_, &window_width, &window_height);
+        const int scale = std::max(1, window_height / shown_height_);
+        SDL_SetWindowSize(window_, width * scale, height * scale);
     }
+    shown_width_ = width;
+    shown_height_ = height;
+}
+
+void SdlWindow::present() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    if (source_) {
+        const PictureView frame = source_(panel_shown_);
+        const int width = std::clamp(frame.width, 1, max_width_);
+        const int height = std::clamp(frame.height, 1, max_height_);
+        if (width != shown_width_ || height != shown_height_) fit(width, height);
+        const SDL_Rect area{0, 0, width, height};
+        void* target = nullptr;
+        int pitch = 0;
+        if (frame.pixels != nullptr && SDL_LockTexture(texture_, &area, &target, &pitch) == 0) {
+            std::uint32_t argb[kColours];
+            for (int c = 0; c < kColours; ++c) argb[c] = 0xFF000000u | palette_rgb(c);
+            for (int y = 0; y < height; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target) + y * pitch);
+                const std::uint8_t* from = frame.pixels + static_cast<std::size_t>(y) * frame.width;
+                for (int x = 0; x < width; ++x) row[x] = argb[from[x] & (kColours - 1)];
+            }
+            SDL_UnlockTexture(texture_);
+        }
+        SDL_RenderCopy(renderer_, texture_, &area, nullptr);
+    }
     SDL_RenderPresent(renderer_);
     last_present_ms_ = SDL_GetTicks64();
 }
@@ -168,6 +203,10 @@ void SdlWindow::poll(KeyQueue& queue) {
             case SDL_KEYDOWN: {
                 const KeyPress press = translate_key(event.key.keysym.sym, event.key.keysym.mod);
                 if (press.toggle_fullscreen) toggle_fullscreen();
+                if (press.toggle_panel && event.key.repeat == 0) {
+                    panel_shown_ = !panel_shown_;
+                    show_now = true;
+                }
                 queue.insert(queue.end(), press.codes.begin(), press.codes.end());
                 drop_text_ = press.drop_text;
                 break;

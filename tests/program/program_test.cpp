@@ -135,6 +135,7 @@ TEST_F(Program, BadCommandLinesAreRefusedBeforeAnyFileIsMade) {
         "--seed 70000", "--seed abc", "--seed -1", "--seed", "--sweeps -5", "--sweeps 0",
         "--sweeps 1x", "--key 5:NOPE", "--key 0:H", "--key H", "--key 3:", "--pace 0",
         "--pace fast", "--frobnicate", "extra", "--headless=yes", "--screenshot",
+        "--screenshot-window", "--screenshot-window=",
     };
     for (const char* args : bad) {
         Outcome o = run(std::string("--headless ") + args);
@@ -148,7 +149,8 @@ TEST_F(Program, BadCommandLinesAreRefusedBeforeAnyFileIsMade) {
 TEST_F(Program, HelpAndVersion) {
     Outcome help = run("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--headless", "--seed", "--sweeps", "--key", "--pace", "--screenshot"}) {
+    for (const char* option :
+         {"--headless", "--seed", "--sweeps", "--key", "--pace", "--screenshot", "--screenshot-window"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     Outcome version = run("--version");
@@ -196,11 +198,44 @@ TEST_F(Program, AnUnwritableDataFileIsNamedAndTheRunGoesOn) {
 }
 
 TEST_F(Program, AnUnwritableScreenshotIsNamedOnceAndTheDataFilesAreKept) {
-    Outcome o = run("--headless --seed 3 --sweeps 400 --screenshot no/such/folder/shot.png");
-    EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "particulas: cannot write the screenshot: no/such/folder/shot.png: No such file or directory\n");
-    EXPECT_EQ(crlf_lines(read_file("pvt.dat")), 2);
-    EXPECT_EQ(crlf_lines(read_file("pressao.dat")), 2);
+    for (const char* option : {"--screenshot", "--screenshot-window"}) {
+        SCOPED_TRACE(option);
+        Outcome o = run(std::string("--headless --seed 3 --sweeps 400 ") + option + " no/such/folder/shot.png");
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err,
+                  "particulas: cannot write the screenshot: no/such/folder/shot.png: No such file or directory\n");
+        EXPECT_EQ(crlf_lines(read_file("pvt.dat")), 2);
+        EXPECT_EQ(crlf_lines(read_file("pressao.dat")), 2);
+    }
+}
+
+// Width and height from a PNG file's header; 0 x 0 when it is none.
+std::pair<unsigned, unsigned> png_size(const std::string& file) {
+    const std::string bytes = read_file(file);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0 || bytes.compare(12, 4, "IHDR") != 0) return {0, 0};
+    auto word = [&bytes](std::size_t at) {
+        unsigned value = 0;
+        for (std::size_t n = 0; n < 4; ++n) value = value << 8 | static_cast<unsigned char>(bytes[at + n]);
+        return value;
+    };
+    return {word(16), word(20)};
+}
+
+// The picture alone, and the picture with the panel, headless: neither
+// changes a byte of the data files.
+TEST_F(Program, TheWindowScreenshotHoldsThePanelAndChangesNoDataFile) {
+    const std::string args = "--headless --seed 42 --sweeps 1000 --key 1:H --key 300:I --key 700:h";
+    const char* names[] = {"pressao.dat", "pvt.dat", "VEL_0.DAT", "VEL_1.DAT"};
+    ASSERT_EQ(run(args).status, 0);
+    std::map<std::string, std::string> plain;
+    for (const char* name : names) plain[name] = read_file(name);
+
+    Outcome o = run(args + " --screenshot picture.png --screenshot-window window.png");
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(png_size("picture.png"), (std::pair<unsigned, unsigned>{640, 480}));
+    EXPECT_EQ(png_size("window.png"), (std::pair<unsigned, unsigned>{960, 480}));
+    for (const char* name : names) EXPECT_EQ(read_file(name), plain[name]) << name;
 }
 
 TEST_F(Program, AnUnwritableHistogramStillTakesItsNumber) {

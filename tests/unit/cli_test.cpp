@@ -19,7 +19,8 @@ TEST(CommandLine, NoArgumentsIsTheClassicRun) {
 
 TEST(CommandLine, OptionsAndTheirValues) {
     const auto p = parse({"--headless", "--seed", "65535", "--sweeps=20000", "--key", "1:H", "--key=300:ALT+F2",
-                          "--key", "7:#0", "--pace", "12.5", "--screenshot", "shot.png"});
+                          "--key", "7:#0", "--pace", "12.5", "--screenshot", "shot.png",
+                          "--screenshot-window=window.png"});
     ASSERT_EQ(p.error, "");
     const Options& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -27,6 +28,7 @@ TEST(CommandLine, OptionsAndTheirValues) {
     EXPECT_EQ(o.sweeps, 20000);
     EXPECT_EQ(o.pace, 12.5);
     EXPECT_EQ(o.screenshot, "shot.png");
+    EXPECT_EQ(o.screenshot_window, "window.png");
     ASSERT_EQ(o.keys.size(), 3u);
     EXPECT_EQ(o.keys[0].pass, 1);
     EXPECT_EQ(o.keys[0].codes, (std::vector<std::uint8_t>{72}));
@@ -63,6 +65,8 @@ TEST(CommandLine, BadValuesSayWhatIsExpected) {
         {{"--headless=1"}, "takes no value"},
         {{"-x"}, "unknown option '-x'"},
         {{"--screenshot="}, "needs a file name"},
+        {{"--screenshot-window", ""}, "--screenshot-window needs a file name"},
+        {{"--screenshot-window"}, "needs a value"},
     };
     for (const auto& [args, words] : cases) {
         const auto p = parse(args);

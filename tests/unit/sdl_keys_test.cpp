@@ -29,6 +29,7 @@ TEST_P(TranslateKey, GivesTheConsoleCodes) {
     EXPECT_EQ(press.codes, c.codes);
     EXPECT_EQ(press.drop_text, c.drop_text);
     EXPECT_FALSE(press.toggle_fullscreen);
+    EXPECT_FALSE(press.toggle_panel);
 }
 
 constexpr std::uint16_t kNone = KMOD_NONE;
@@ -48,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"enter", SDLK_RETURN, kNone, {13}, false},
         KeyCase{"keypad_enter", SDLK_KP_ENTER, kNum, {13}, false},
         KeyCase{"backspace", SDLK_BACKSPACE, kNone, {8}, false},
-        KeyCase{"tab", SDLK_TAB, kNone, {9}, false},
         KeyCase{"shift_tab", SDLK_TAB, KMOD_LSHIFT, {}, false},
+        KeyCase{"ctrl_tab", SDLK_TAB, KMOD_LCTRL, {}, false},
         KeyCase{"ctrl_a", SDLK_a, KMOD_LCTRL, {1}, true},
         KeyCase{"ctrl_h_is_backspace", SDLK_h, KMOD_RCTRL, {8}, true},
         KeyCase{"ctrl_shift_z", SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, {26}, true},
@@ -90,6 +91,13 @@ TEST(TranslateKeyWindow, AltEnterSwitchesFullScreenAndGivesNoCode) {
             EXPECT_TRUE(press.codes.empty());
         }
     }
+}
+
+TEST(TranslateKeyWindow, TabHidesAndShowsThePanelAndGivesNoCode) {
+    const KeyPress press = translate_key(SDLK_TAB, KMOD_NONE);
+    EXPECT_TRUE(press.toggle_panel);
+    EXPECT_TRUE(press.codes.empty()) << "Tab never enters the simulation's key buffer";
+    EXPECT_FALSE(press.toggle_fullscreen);
 }
 
 TEST(TranslateText, GivesPrintableAsciiAndSkipsTheRest) {
