@@ -141,7 +141,7 @@ std::string usage_text() {
         "  --screenshot-window FILE\n"
         "                      write the picture and the panel beside it, as they\n"
         "                      stand at the end, to FILE (PNG); also headless\n"
-        "                        particulas --headless --seed 7 --sweeps 2000 --screenshot-window w.png\n"
+        "                        particulas --headless --sweeps 2000 --screenshot-window w.png\n"
         "  --help              show this help and exit\n"
         "  --version           show the version and exit\n"
         "\n"

@@ -1,7 +1,8 @@
 // The whole program, start-up to shut-down, around a sweep it is given:
-// reads the command line, chooses the screen (a window, or the in-memory
-// picture with --headless), the seed and the scripted keys, opens the data
-// files, hands everything to the run loop, and closes all in order.
+// reads the command line, chooses the screen (a window, with the panel
+// beside the picture, or the in-memory picture with --headless), the seed
+// and the scripted keys, opens the data files, hands everything to the run
+// loop, and closes all in order.
 //
 // Called once, by the `main` of each program: app/main.cpp (particulas, the
 // fast sweep) and app/main_plain.cpp (particulas-plain, the plain step that
