@@ -339,7 +339,8 @@ TEST_F(FileFaults, ASecondRunInTheFolderIsRefusedAndNeitherLosesALine) {
     EXPECT_EQ(run("--headless --seed 6 --sweeps 400").status, 0);
 }
 
-// Fault: --screenshot pvt.dat replaced pvt.dat by a PNG and ended 0.
+// Fault: --screenshot pvt.dat replaced pvt.dat by a PNG and ended 0; the
+// picture with the panel is held to the same.
 TEST_F(FileFaults, AScreenshotNamingADataFileIsRefusedBeforeAnyFileIsTouched) {
     fs::create_directory("sub");
     std::FILE* earlier = std::fopen("VEL_3.DAT", "wb");
@@ -362,13 +363,17 @@ TEST_F(FileFaults, AScreenshotNamingADataFileIsRefusedBeforeAnyFileIsTouched) {
         {"dangling.png", "pvt.dat"},
     };
     const std::vector<std::string> before = data_files();
-    for (const auto& [screenshot, data_file] : cases) {
-        SCOPED_TRACE(screenshot);
-        const Outcome o = run(kArgs + " --screenshot '" + screenshot + "'");
-        EXPECT_EQ(o.status, 2);
-        EXPECT_NE(o.err.find(std::string(" is ") + data_file + ", a file the run writes"), std::string::npos) << o.err;
-        EXPECT_EQ(data_files(), before);
-        EXPECT_EQ(read_file("VEL_3.DAT"), "an earlier run\r\n");
+    for (const std::string option : {"--screenshot", "--screenshot-window"}) {
+        for (const auto& [screenshot, data_file] : cases) {
+            SCOPED_TRACE(option + " " + screenshot);
+            const Outcome o = run(kArgs + " " + option + " '" + screenshot + "'");
+            EXPECT_EQ(o.status, 2);
+            EXPECT_NE(o.err.find(option + " '"), std::string::npos) << o.err;
+            EXPECT_NE(o.err.find(std::string(" is ") + data_file + ", a file the run writes"), std::string::npos)
+                << o.err;
+            EXPECT_EQ(data_files(), before);
+            EXPECT_EQ(read_file("VEL_3.DAT"), "an earlier run\r\n");
+        }
     }
 
     // Names that merely look alike are the user's to choose.
