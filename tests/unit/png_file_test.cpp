@@ -104,13 +104,14 @@ TEST(ZlibStream, InflatesBackToItsInput) {
     EXPECT_LT(zlib_compress(cases[9].data.data(), 70000).size(), 32768 * 9 / 8 + 2000);
 }
 
-// The picture as libpng decodes it: colour numbers, through the palette.
-std::vector<int> decode(const Bytes& png) {
+// The picture as libpng decodes it: colour numbers, through the palette;
+// empty unless it is `width` x `height`.
+std::vector<int> decode(const Bytes& png, unsigned width = kScreenWidth, unsigned height = kScreenHeight) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
-    if (image.width != kScreenWidth || image.height != kScreenHeight) {
+    if (image.width != width || image.height != height) {
         png_image_free(&image);
         return {};
     }
@@ -129,10 +130,11 @@ std::vector<int> decode(const Bytes& png) {
     return colours;
 }
 
-std::vector<int> colours_of(const Graphics& g) {
+template <int W, int H>
+std::vector<int> colours_of(const Canvas<W, H>& g) {
     std::vector<int> out;
-    for (int y = 0; y < kScreenHeight; ++y) {
-        for (int x = 0; x < kScreenWidth; ++x) out.push_back(g.pixels[y][x]);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) out.push_back(g.pixels[y][x]);
     }
     return out;
 }
@@ -167,6 +169,24 @@ TEST(PngFile, EveryPixelReadsBackWithLibpng) {
         EXPECT_LE(png.size(), c.at_most) << c.what;
         EXPECT_EQ(png_bytes(*c.picture), png) << c.what << ": not the same bytes twice";
     }
+}
+
+// The window's picture and panel, and a canvas of odd width, whose last
+// pixel of a row shares its byte with no other.
+template <int W, int H>
+void expect_random_canvas_reads_back(unsigned seed) {
+    auto canvas = std::make_unique<Canvas<W, H>>();
+    std::mt19937 random(seed);
+    for (auto& row : canvas->pixels) {
+        for (auto& p : row) p = static_cast<std::uint8_t>(random() % 16);
+    }
+    EXPECT_EQ(decode(png_bytes(*canvas), W, H), colours_of(*canvas)) << W << " x " << H;
+}
+
+TEST(PngFile, CanvasesOfOtherSizesReadBackToo) {
+    expect_random_canvas_reads_back<960, 480>(1);
+    expect_random_canvas_reads_back<7, 3>(2);
+    expect_random_canvas_reads_back<1, 1>(3);
 }
 
 // One changed byte anywhere in a chunk is caught by the reader.
