@@ -33,6 +33,9 @@ void add_reading(Readings& readings, const Reading& reading) {
     readings.pvt_m2 += delta * (reading.PVT - readings.pvt_mean);
 
     if ((readings.count - 1) % readings.stride != 0) return;
+    // All the room the history will ever take, at its first point: the
+    // memory of a run stays flat from its first measurement on.
+    if (readings.history.capacity() < kHistoryPoints) readings.history.reserve(kHistoryPoints);
     if (readings.history.size() == kHistoryPoints) {
         // Keep the points of measurements 1, 1 + 2s, 1 + 4s, ...: those
         // that the doubled stride would have kept from the start.

@@ -87,5 +87,16 @@ TEST(Readings, TheHistoryIsBoundedAndEven) {
     EXPECT_GT(readings.history.back().V, static_cast<double>(total - 1 - 8));
 }
 
+// The history takes its room once, at the first point, and never again: a
+// run's memory stays flat however long it goes on.
+TEST(Readings, TheHistoryTakesItsRoomOnce) {
+    Readings readings;
+    add_reading(readings, with_pvt(1000, 1));
+    const PvPoint* room = readings.history.data();
+    for (std::size_t n = 0; n < 3 * kHistoryPoints; ++n) add_reading(readings, with_pvt(1000, 2));
+    EXPECT_EQ(readings.history.data(), room);
+    EXPECT_EQ(readings.history.capacity(), kHistoryPoints);
+}
+
 }  // namespace
 }  // namespace particulas
