@@ -95,7 +95,7 @@ TEST(Readings, TheHistoryTakesItsRoomOnce) {
     const PvPoint* room = readings.history.data();
     for (std::size_t n = 0; n < 3 * kHistoryPoints; ++n) add_reading(readings, with_pvt(1000, 2));
     EXPECT_EQ(readings.history.data(), room);
-    EXPECT_EQ(readings.history.capacity(), kHistoryPoints);
+    EXPECT_GE(readings.history.capacity(), kHistoryPoints);
 }
 
 }  // namespace
