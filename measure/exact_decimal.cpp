@@ -27,6 +27,14 @@ Binary decompose(double value) {
     return {fraction | (std::uint64_t{1} << 52), field - 1075, fraction == 0 && field > 1};
 }
 
+Binary decompose(float value) {
+    const auto bits = bit_cast<std::uint32_t>(value);
+    const int field = static_cast<int>((bits >> 23) & 0xFF);
+    const std::uint64_t fraction = bits & ((std::uint32_t{1} << 23) - 1);
+    if (field == 0) return {fraction, -149, false};
+    return {fraction | (std::uint64_t{1} << 23), field - 150, fraction == 0 && field > 1};
+}
+
 void append(DecimalDigits& d, int digit) { d.digit[d.count++] = static_cast<std::uint8_t>(digit); }
 
 // The nine digits of a group, most significant first; returns how many
@@ -138,17 +146,26 @@ int compare_scaled(std::uint64_t digits, int s, std::uint64_t bound, int t) {
     return compare(left, right);
 }
 
-}  // namespace
-
-bool reads_back_as(std::uint64_t digits, int count, int exponent, double value) {
-    const Binary b = decompose(value);
+// Whether the decimal lies in the interval that rounds to the binary
+// number `b`, of a double or a float alike.
+bool reads_back_in(const Binary& b, std::uint64_t digits, int count, int exponent) {
     const int s = exponent - count + 1;
-    // The interval's ends lie halfway to the neighbouring doubles.
+    // The interval's ends lie halfway to the neighbouring numbers of its kind.
     const int above = compare_scaled(digits, s, 2 * b.significand + 1, b.exponent - 1);
     const int below = b.lower_gap_is_half ? compare_scaled(digits, s, 4 * b.significand - 1, b.exponent - 2)
                                           : compare_scaled(digits, s, 2 * b.significand - 1, b.exponent - 1);
     const bool ends_included = (b.significand & 1u) == 0;
     return ends_included ? (below >= 0 && above <= 0) : (below > 0 && above < 0);
+}
+
+}  // namespace
+
+bool reads_back_as(std::uint64_t digits, int count, int exponent, double value) {
+    return reads_back_in(decompose(value), digits, count, exponent);
+}
+
+bool reads_back_as(std::uint64_t digits, int count, int exponent, float value) {
+    return reads_back_in(decompose(value), digits, count, exponent);
 }
 
 }  // namespace particulas

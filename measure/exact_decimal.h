@@ -34,5 +34,8 @@ void round_digits(DecimalDigits& digits, int count);
 // `value`, its ends included when `value`'s significand is even (ties go to
 // even).
 bool reads_back_as(std::uint64_t digits, int count, int exponent, double value);
+// The same for a float: whether the decimal reads back as the float `value`
+// (when read as a float, not as a double).
+bool reads_back_as(std::uint64_t digits, int count, int exponent, float value);
 
 }  // namespace particulas

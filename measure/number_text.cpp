@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 #include "measure/exact_decimal.h"
 
@@ -103,24 +104,30 @@ char* gcvt(double value, int digits, char* buffer) {
     return buffer;
 }
 
-char* shortest(double value, char* buffer) {
+namespace {
+
+// A double or a float: the fewest digits that always read back (17 or 9)
+// are the only difference, and the interval that reads back as it.
+template <typename Real>
+char* shortest_text(Real value, char* buffer) {
+    constexpr int kEnough = std::is_same_v<Real, float> ? 9 : 17;
     char* out = buffer;
     if (std::signbit(value)) *out++ = '-';
     if (std::isnan(value) || std::isinf(value)) {
         std::strcpy(out, std::isnan(value) ? "nan" : "inf");
         return buffer;
     }
-    const double magnitude = std::fabs(value);
+    const Real magnitude = std::fabs(value);
     if (magnitude == 0) {
         std::strcpy(out, "0");
         return buffer;
     }
 
-    // The fewest digits n (17 always do) for which a text of n digits reads
-    // back; if any does, one of the two n-digit decimals beside the value
-    // does, since the interval that reads back is whole.  If n digits do, so
-    // do n + 1, so n is found by halving.
-    const DecimalDigits exact = exact_digits(magnitude, 18);
+    // The fewest digits n (kEnough always do) for which a text of n digits
+    // reads back; if any does, one of the two n-digit decimals beside the
+    // value does, since the interval that reads back is whole.  If n digits
+    // do, so do n + 1, so n is found by halving.
+    const DecimalDigits exact = exact_digits(magnitude, kEnough + 1);
     DecimalDigits found;
     auto candidate = [&](int n, DecimalDigits& out_digits) {
         // The nearest n-digit decimal first, then the other neighbour.
@@ -156,7 +163,7 @@ char* shortest(double value, char* buffer) {
         }
         return false;
     };
-    int low = 1, high = 17;
+    int low = 1, high = kEnough;
     while (low < high) {
         const int n = (low + high) / 2;
         DecimalDigits ignored;
@@ -191,5 +198,11 @@ char* shortest(double value, char* buffer) {
     *out = '\0';
     return buffer;
 }
+
+}  // namespace
+
+char* shortest(double value, char* buffer) { return shortest_text(value, buffer); }
+
+char* shortest(float value, char* buffer) { return shortest_text(value, buffer); }
 
 }  // namespace particulas

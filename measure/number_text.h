@@ -33,5 +33,10 @@ inline constexpr int kShortestCapacity = 25;
 // locale.  This is the text std::to_chars(first, last, value) writes:
 // "inf", "-inf", "nan" and "-nan" included.
 char* shortest(double value, char* buffer);
+// The same for a single-precision value: the shortest text that reads back
+// as exactly `value` when read as a float, so that a float keeps its own
+// digits (0.0352305), not those of its binary expansion (0.035230498...).
+// This is the text std::to_chars writes for a float.
+char* shortest(float value, char* buffer);
 
 }  // namespace particulas

@@ -265,6 +265,38 @@ TEST(Shortest, EveryFloatBinade) {
     }
 }
 
+// Floats read back as floats: a table's pressures keep their own digits.
+TEST(Shortest, EveryFloatAsAFloat) {
+    Random random(33);
+    auto library = [](float f) {
+        char buffer[64];
+        return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, f).ptr);
+    };
+    auto ours = [](float f) {
+        char buffer[64];
+        std::memset(buffer, '#', sizeof buffer);
+        shortest(f, buffer);
+        EXPECT_EQ(buffer[kShortestCapacity], '#') << "wrote past its capacity";
+        return std::string(buffer);
+    };
+    for (int n = 0; n < 1000000; ++n) {
+        float f;
+        const auto word = static_cast<std::uint32_t>(random());
+        std::memcpy(&f, &word, sizeof f);
+        if (!std::isfinite(f)) continue;
+        // Every fourth a power of two or beside one, where the interval
+        // that reads back is narrower below than above.
+        if (n % 4 == 0) f = std::nextafter(std::ldexp(1.0f, static_cast<int>(random() % 277) - 149), 0.0f);
+        if (n % 4 == 1) f = std::ldexp(1.0f, static_cast<int>(random() % 277) - 149);
+        ASSERT_EQ(ours(f), library(f)) << std::hexfloat << f;
+    }
+    EXPECT_EQ(ours(0.0352305f), "0.0352305");
+    EXPECT_EQ(ours(std::numeric_limits<float>::denorm_min()), "1e-45");
+    EXPECT_EQ(ours(std::numeric_limits<float>::max()), "3.4028235e+38");
+    EXPECT_EQ(ours(16777216.0f), "16777216");
+    EXPECT_EQ(ours(-0.0f), "-0");
+}
+
 TEST(Shortest, FormsAndSpecialValues) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
