@@ -11,6 +11,7 @@ void Keyboard::add_source(KeySource* source) { sources_.push_back(source); }
 
 bool Keyboard::kbhit() {
     ++polls_;
+    const std::size_t waiting = queue_.size();
     // Entries for passes already gone (none, when the loop polls once a
     // pass) are delivered now rather than lost.
     while (!script_.empty() && script_.begin()->first <= polls_) {
@@ -18,7 +19,9 @@ bool Keyboard::kbhit() {
         queue_.insert(queue_.end(), codes.begin(), codes.end());
         script_.erase(script_.begin());
     }
-    for (KeySource* source : sources_) source->poll(queue_);
+    for (KeySource* source : sources_) source->poll(live_keys_ ? queue_ : dropped_);
+    dropped_.clear();
+    arrived_.assign(queue_.begin() + static_cast<std::ptrdiff_t>(waiting), queue_.end());
     return !queue_.empty();
 }
 

@@ -64,5 +64,43 @@ TEST(Keyboard, LiveSourcesArePolledAtEveryPoll) {
     EXPECT_EQ(live.polls, 3);
 }
 
+// What a record keeps: each code once, at the poll it entered, whatever fed
+// it, and not again at the later polls that read it.
+TEST(Keyboard, EachPollSaysWhatEnteredAtIt) {
+    Keyboard keyboard;
+    FakeSource live;
+    keyboard.add_source(&live);
+    keyboard.schedule(1, {'h', 'h'});
+    live.pending = {27};
+    ASSERT_TRUE(keyboard.kbhit());
+    EXPECT_EQ(keyboard.arrived(), (Codes{'h', 'h', 27})) << "the script's codes first, then the live ones";
+    keyboard.getch();
+    ASSERT_TRUE(keyboard.kbhit());
+    EXPECT_TRUE(keyboard.arrived().empty()) << "codes still waiting entered at an earlier poll";
+    live.pending = {'I'};
+    keyboard.getch();
+    ASSERT_TRUE(keyboard.kbhit());
+    EXPECT_EQ(keyboard.arrived(), (Codes{'I'}));
+}
+
+// A replay: the live sources go on being polled (a window shows its
+// picture and hears its close button then), but feed nothing.
+TEST(Keyboard, IgnoredLiveKeysArePolledAndDropped) {
+    Keyboard keyboard;
+    FakeSource live;
+    keyboard.add_source(&live);
+    keyboard.ignore_live_keys();
+    keyboard.schedule(2, {'I'});
+    live.pending = {'h', 27};
+    EXPECT_FALSE(keyboard.kbhit());
+    EXPECT_TRUE(keyboard.arrived().empty());
+    live.pending = {27};
+    ASSERT_TRUE(keyboard.kbhit());
+    EXPECT_EQ(keyboard.arrived(), (Codes{'I'}));
+    EXPECT_EQ(keyboard.getch(), 'I');
+    EXPECT_FALSE(keyboard.kbhit());
+    EXPECT_EQ(live.polls, 3);
+}
+
 }  // namespace
 }  // namespace particulas
