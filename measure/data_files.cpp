@@ -1,7 +1,6 @@
 #include "measure/data_files.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
 #include "measure/number_text.h"
@@ -21,26 +20,17 @@ void report_failure(DataFiles& files, const TextFile& file, bool& reported, cons
     reported = true;
     files.failed = true;
     if (files.messages != nullptr) {
-        std::fprintf(files.messages, "particulas: cannot write %s: %s; %s\n", file.name().c_str(),
-                     file.reason().c_str(), outcome);
+        if (files.before_message) files.before_message();
+        const bool relative = file.name().empty() || file.name()[0] != '/';
+        std::fprintf(files.messages, "particulas: cannot write %s%s: %s; %s\n", relative ? files.folder.c_str() : "",
+                     file.name().c_str(), file.reason().c_str(), outcome);
         std::fflush(files.messages);
     }
 }
 
 bool is_data_file_name(std::string_view name) {
-    if (name == kPressureFile || name == kPvtFile) return true;
-    constexpr std::string_view head = "VEL_", tail = ".DAT";
-    if (name.size() <= head.size() + tail.size() || !name.starts_with(head) || !name.ends_with(tail)) return false;
-    const std::string_view number = name.substr(head.size(), name.size() - head.size() - tail.size());
-    long index = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), index);
-    if (error != std::errc() || end != number.data() + number.size() || index < -32768 || index > 32767) {
-        return false;
-    }
-    // Spelled as the histogram spells it: no sign but a minus, no leading zero.
-    char text[kLineBuffer] = "";
-    gcvt(static_cast<double>(index), kDigitsHistogram, text);
-    return number == text;
+    return name == kPressureFile || name == kPvtFile || name == kEarlierHistogramsFile ||
+           histogram_number(name).has_value();
 }
 
 std::vector<std::string> failing_files(const DataFiles& files) {

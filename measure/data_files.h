@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "measure/earlier_histograms.h"
 #include "platform/text_file.h"
 #include "sim/gas.h"
 
@@ -37,6 +39,13 @@ struct DataFiles {
 
     // Where a file that cannot be written is named, once per file.
     std::FILE* messages = stderr;
+    // Called before a message is written there (a status line on the same
+    // terminal makes way for it).
+    std::function<void()> before_message;
+    // The folder the files are in, as the user named it ("out/run1/"), so
+    // that a message names a file as the user would; empty for the
+    // current folder.
+    std::string folder;
     bool pressure_reported = false;
     bool pvt_reported = false;
     // Some file could not be created or written: the run ends with status 1.
@@ -47,6 +56,11 @@ struct DataFiles {
     // is written whole.  Empty when there is none.
     std::string last_histogram;
     std::string failing_histogram;
+
+    // Histogram files written whole in this run.
+    std::int32_t histograms = 0;
+    // Histograms of an earlier run that this one has not yet replaced.
+    EarlierHistograms earlier;
 };
 
 // Creates or empties "pressao.dat", then "pvt.dat", in the current folder.
@@ -70,8 +84,9 @@ void report_failure(DataFiles& files, const TextFile& file, bool& reported,
                     const char* outcome = "the run goes on without it");
 
 // Whether `name` is one the run writes in its folder: "pressao.dat",
-// "pvt.dat" or the name of a histogram, VEL_n.DAT with n from -32768 to
-// 32767 as the histogram writes it.
+// "pvt.dat", the name of a histogram, VEL_n.DAT with n from -32768 to
+// 32767 as the histogram writes it, or the list of an earlier run's
+// histograms.
 bool is_data_file_name(std::string_view name);
 
 // Appends `text` to a line buffer, never past its end.

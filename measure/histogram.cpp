@@ -56,6 +56,9 @@ void histograma(Gas& gas, DataFiles& files, std::int16_t index) {
     const bool opened = file.is_open();
     if (file.failed() && opened) file.discard();
     file.close();
+    if (!file.failed()) ++files.histograms;
+    // Opened, it was emptied: whatever an earlier run left there is gone.
+    if (opened) earlier_histogram_replaced(files, index);
     bool reported = false;
     report_failure(files, file, reported, opened ? "the unfinished file is removed" : "the run goes on without it");
     if (file.failed()) {

@@ -161,7 +161,7 @@ TEST_F(DataFilesTest, AFileRemovedOrReplacedUnderTheRunIsNamedOnce) {
 
 TEST(DataFileNames, AreTheNamesTheRunWrites) {
     for (const char* name : {"pressao.dat", "pvt.dat", "VEL_0.DAT", "VEL_7.DAT", "VEL_32767.DAT", "VEL_-1.DAT",
-                             "VEL_-32768.DAT"}) {
+                             "VEL_-32768.DAT", "earlier-histograms.txt"}) {
         EXPECT_TRUE(is_data_file_name(name)) << name;
     }
     for (const char* name : {"PVT.DAT", "pvt.dat.png", "VEL_.DAT", "VEL_00.DAT", "VEL_07.DAT", "VEL_+7.DAT",

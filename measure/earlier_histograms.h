@@ -1,0 +1,56 @@
+// Histograms of an earlier run in the folder a run starts in.  The run
+// writes its own over them as its histograms take their numbers, as the
+// program always has; until then they lie beside this run's files and look
+// just like them.  So the run keeps their list in a file of its own,
+//
+//   earlier-histograms.txt     one name a line ("VEL_3.DAT"), after a few
+//                              comment lines ('#') that say what it is
+//
+// written when the run starts, rewritten whenever one of them is
+// overwritten, and removed when none is left (or there was none).  Whoever
+// reads the folder (particulas-plot) leaves the files it names out of this
+// run.  The file is on disk as it changes, so it is right while the run
+// goes on, and right after any end but a kill in the middle of a histogram
+// (which then errs to the safe side: a new file still listed as old).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace particulas {
+
+struct DataFiles;
+
+inline constexpr const char* kEarlierHistogramsFile = "earlier-histograms.txt";
+
+struct EarlierHistograms {
+    std::vector<std::int16_t> numbers;  // in increasing order
+    bool reported = false;              // a failure to write the list has been named
+};
+
+// The number of a histogram's file name, spelled as the histogram spells
+// it ("VEL_12.DAT", "VEL_-3.DAT"); nullopt for any other name.
+std::optional<std::int16_t> histogram_number(std::string_view name);
+
+// The histograms among `names` (the names in the run's folder), in
+// increasing order.
+std::vector<std::int16_t> histogram_numbers(const std::vector<std::string>& names);
+
+// Keeps `numbers` as the histograms of an earlier run and writes their
+// list; with none, removes a list left by an earlier run.  Called once, at
+// start-up, after the data files are open.
+void begin_earlier_histograms(DataFiles& files, std::vector<std::int16_t> numbers);
+
+// Histogram `index` of this run has been written, or has failed and is
+// gone: it is no longer an earlier run's.  Called by the histogram.
+void earlier_histogram_replaced(DataFiles& files, std::int16_t index);
+
+// The one line the program says about them, without its "particulas: ":
+// "this folder holds 3 histograms of an earlier run, VEL_0.DAT to
+// VEL_2.DAT: ...".
+std::string earlier_histograms_note(const std::vector<std::int16_t>& numbers);
+
+}  // namespace particulas

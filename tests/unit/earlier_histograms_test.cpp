@@ -1,0 +1,105 @@
+// The list of an earlier run's histograms: it names exactly the files an
+// earlier run left that this run has not yet written over, at every moment.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "measure/data_files.h"
+#include "measure/earlier_histograms.h"
+#include "measure/histogram.h"
+#include "platform/folder.h"
+#include "tests/support/gas_fixture.h"
+#include "tests/support/scratch_folder.h"
+
+namespace particulas {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The names the list holds, its comment lines left out; "none" when there
+// is no list.
+std::string listed() {
+    if (!fs::exists(kEarlierHistogramsFile)) return "none";
+    std::istringstream in(testing::read_file(kEarlierHistogramsFile));
+    std::string names;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        names += (names.empty() ? "" : " ") + line;
+    }
+    return names;
+}
+
+void leave(const std::string& name) { std::ofstream(name) << "an earlier run's\r\n"; }
+
+class EarlierHistogramsTest : public testing::InScratchFolder {
+protected:
+    void SetUp() override {
+        InScratchFolder::SetUp();
+        testing::quiet_gas(gas);
+        files.messages = nullptr;
+    }
+    static inline Gas gas;
+    DataFiles files;
+};
+
+TEST_F(EarlierHistogramsTest, TheListShrinksAsThisRunsHistogramsTakeTheirNumbers) {
+    for (const char* name : {"VEL_0.DAT", "VEL_1.DAT", "VEL_2.DAT", "VEL_-4.DAT"}) leave(name);
+    leave("VEL_07.DAT");  // not a name the program writes
+    fs::create_directory("VEL_9.DAT");
+    const auto earlier = histogram_numbers(regular_files_in("."));
+    EXPECT_EQ(earlier, (std::vector<std::int16_t>{-4, 0, 1, 2}));
+
+    begin_earlier_histograms(files, earlier);
+    EXPECT_EQ(listed(), "VEL_-4.DAT VEL_0.DAT VEL_1.DAT VEL_2.DAT");
+    histograma(gas, files, 0);
+    EXPECT_EQ(listed(), "VEL_-4.DAT VEL_1.DAT VEL_2.DAT");
+    histograma(gas, files, 5);  // none of theirs
+    EXPECT_EQ(listed(), "VEL_-4.DAT VEL_1.DAT VEL_2.DAT");
+    histograma(gas, files, 1);
+    histograma(gas, files, 2);
+    EXPECT_EQ(listed(), "VEL_-4.DAT");
+    histograma(gas, files, -4);
+    EXPECT_EQ(listed(), "none") << "with none left, no list is left either";
+    EXPECT_FALSE(files.failed);
+    EXPECT_EQ(files.histograms, 5);
+}
+
+// A histogram that could not even be opened left what was there as it was
+// (here a folder in the way; a read-only file does the same, but not for
+// root, who runs the tests on CI).
+TEST_F(EarlierHistogramsTest, WhatCouldNotBeReplacedStaysListed) {
+    fs::create_directory("VEL_0.DAT");
+    begin_earlier_histograms(files, {0});
+    histograma(gas, files, 0);
+    EXPECT_TRUE(files.failed);
+    EXPECT_EQ(listed(), "VEL_0.DAT");
+}
+
+TEST_F(EarlierHistogramsTest, AListFromAnEarlierRunIsRemovedWhenNoneIsLeft) {
+    leave(kEarlierHistogramsFile);
+    begin_earlier_histograms(files, {});
+    EXPECT_EQ(listed(), "none");
+}
+
+TEST(EarlierHistograms, TheNoteNamesThem) {
+    const std::pair<std::vector<std::int16_t>, const char*> cases[] = {
+        {{3}, "holds a histogram of an earlier run, VEL_3.DAT: "},
+        {{0, 1, 2}, "holds 3 histograms of an earlier run, VEL_0.DAT to VEL_2.DAT: "},
+        {{0, 5}, "holds 2 histograms of an earlier run, VEL_0.DAT, VEL_5.DAT: "},
+        {{-2, 0, 5, 7, 9, 12}, "holds 6 histograms of an earlier run, VEL_-2.DAT, VEL_0.DAT, VEL_5.DAT, ... "
+                               "VEL_12.DAT: "},
+    };
+    for (const auto& [numbers, start] : cases) {
+        const std::string note = earlier_histograms_note(numbers);
+        EXPECT_EQ(note.rfind(start, 0), 0u) << note;
+        EXPECT_NE(note.find(kEarlierHistogramsFile), std::string::npos) << note;
+    }
+}
+
+}  // namespace
+}  // namespace particulas
