@@ -24,7 +24,7 @@ bool handle_key(Gas& gas, DataFiles& files, int code) {
     return false;
 }
 
-long run_passes(Gas& gas, const Sweep& sweep, RunIO& io, const RunOptions& options) {
+RunEnd run_passes(Gas& gas, const Sweep& sweep, RunIO& io, const RunOptions& options) {
     const double started = steady_seconds();
     long pass = 0;
     for (;;) {
@@ -40,19 +40,25 @@ long run_passes(Gas& gas, const Sweep& sweep, RunIO& io, const RunOptions& optio
 
         if (sweep(gas)) {
             write_records(gas, io.files);
-            if (io.readings != nullptr) add_reading(*io.readings, read_measurement(gas, pass));
+            if (io.readings != nullptr || io.table != nullptr) {
+                const Reading reading = read_measurement(gas, pass);
+                if (io.readings != nullptr) add_reading(*io.readings, reading);
+                if (io.table != nullptr) write_table_row(*io.table, io.files, reading);
+            }
         }
 
         // One code per pass at most; the rest wait in the buffer.
-        bool end = false;
-        if (io.keyboard.kbhit()) end = handle_key(gas, io.files, io.keyboard.getch());
-        if (end) break;
-        if (options.max_passes > 0 && pass >= options.max_passes) break;
-        if (options.stop_requested && options.stop_requested()) break;
+        const bool waiting = io.keyboard.kbhit();
+        if (io.record != nullptr && !io.keyboard.arrived().empty()) {
+            record_keys(*io.record, io.files, pass, io.keyboard.arrived());
+        }
+        if (waiting && handle_key(gas, io.files, io.keyboard.getch())) return {pass, RunEnd::By::esc};
+        if (options.max_passes > 0 && pass >= options.max_passes) return {pass, RunEnd::By::max_passes};
+        if (options.stop_requested && options.stop_requested()) return {pass, RunEnd::By::stop_requested};
 
+        if (options.after_pass) options.after_pass(pass);
         if (options.pace > 0) sleep_until_steady(started + static_cast<double>(pass) / options.pace);
     }
-    return pass;
 }
 
 }  // namespace particulas

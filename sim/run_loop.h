@@ -14,9 +14,11 @@
 
 #include "measure/data_files.h"
 #include "measure/readings.h"
+#include "measure/table_file.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "sim/gas.h"
+#include "sim/run_record.h"
 
 namespace particulas {
 
@@ -31,6 +33,9 @@ struct RunOptions {
     // Asked after every pass's key poll: true ends the run as ESC does
     // (a signal arrived, the window was closed).
     std::function<bool()> stop_requested;
+    // Called at the end of every pass that goes on, with its number: for
+    // what shows the run as it goes (a terminal's status line).
+    std::function<void(long pass)> after_pass;
 };
 
 // Advances the gas by one sweep; true when a measurement was made and its
@@ -49,15 +54,23 @@ struct RunIO {
     DataFiles& files;
     // The picture the box view is drawn on; nullptr when nobody can see it.
     Graphics* screen = nullptr;
-    // Every measurement is added here as it is made, after its records are
-    // written; nullptr when nobody reads them.
+    // Every measurement is added to the readings and written to the table,
+    // each when there, as it is made, after its records are written.
     Readings* readings = nullptr;
     RunProgress* progress = nullptr;
+    TableFile* table = nullptr;
+    // Takes every key code as it enters the buffer.
+    RecordFile* record = nullptr;
+};
+
+// The last pass of a run, and what ended it there.
+struct RunEnd {
+    long passes = 0;
+    enum class By { esc, max_passes, stop_requested } by = By::esc;
 };
 
 // Runs passes until ESC (or an end from `options`), each with one `sweep`.
-// Returns the number of passes run.
-long run_passes(Gas& gas, const Sweep& sweep, RunIO& io, const RunOptions& options);
+RunEnd run_passes(Gas& gas, const Sweep& sweep, RunIO& io, const RunOptions& options);
 
 // Acts on one key code as the key poll does.  True for ESC.
 bool handle_key(Gas& gas, DataFiles& files, int code);

@@ -103,7 +103,7 @@ TEST_F(LongRun, KeepsEveryInvariantAndItsMemoryFlat) {
     RunOptions options;
     options.max_passes = kSweeps;
 
-    EXPECT_EQ(run_passes(gas, watched_sweep, io, options), kSweeps);
+    EXPECT_EQ(run_passes(gas, watched_sweep, io, options).passes, kSweeps);
     const std::size_t heap_at_end = heap_in_use();
     close_data_files(files);
 

@@ -28,7 +28,7 @@ protected:
         RunIO io{keyboard, files, screen, readings, progress};
         RunOptions options;
         options.max_passes = max_passes;
-        return run_passes(gas, plain_sweep, io, options);
+        return run_passes(gas, plain_sweep, io, options).passes;
     }
     static inline Gas gas;
     Keyboard keyboard;
