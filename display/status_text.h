@@ -1,0 +1,47 @@
+// What a run says of itself in a terminal, as text: the status line redrawn
+// while a headless run goes on, and the summary when a run ends.  Plain
+// ASCII, so that it reads the same on any terminal; the numbers are those
+// of the data files (6 significant digits, '.' as the point).
+//
+// Called by the program (app/program.cpp), which writes the text out
+// through the terminal's status line (platform/status_line.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "measure/readings.h"
+
+namespace particulas {
+
+// One line of at most `width` characters (at least 20):
+//   "pass 12000/20000 [#########......] 60%  P 0.0325907  T 832.149  P.V/T 986.945"
+// `last_pass` is the pass the run will end at, 0 when it has no end
+// (no --sweeps): then there is no bar.
+std::string status_line_text(long pass, long last_pass, const Readings& readings, int width);
+
+struct RunSummary {
+    long passes = 0;
+    std::string ended_by;  // "ESC", "--sweeps", "the end of the record", ...
+    const Readings* readings = nullptr;
+    std::uint16_t seed = 0;
+    std::string seed_from;           // "" for --seed, "the clock", "the record rec.txt"
+    std::string folder;              // where the files are, as the user named it; "" for here
+    std::vector<std::string> files;  // the files written, as they are named there
+};
+
+// A few lines, each ending in "\n":
+//   particulas: 20000 passes (ended by --sweeps), 100 measurements
+//     P.V/T  mean 1000.12, standard deviation 24.3 (the ideal gas: 1000)
+//     seed   42
+//     files  pressao.dat pvt.dat VEL_0.DAT VEL_1.DAT
+std::string summary_text(const RunSummary& summary);
+
+// The histogram files of a run that pressed H `pressed` times (numbered
+// from 0) and wrote `written` of them whole, as the summary lists them:
+// "VEL_0.DAT VEL_1.DAT", "VEL_0.DAT ... VEL_9.DAT", or with a failure
+// "9 of the 10 histograms VEL_0.DAT ... VEL_9.DAT"; "" when none was.
+std::string histogram_files_text(std::int32_t written, std::int32_t pressed);
+
+}  // namespace particulas

@@ -1,0 +1,90 @@
+// The terminal's texts: a status line that always fits its terminal, and a
+// summary that says what a teacher needs to find the run again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "display/status_text.h"
+#include "measure/readings.h"
+
+namespace particulas {
+namespace {
+
+Readings some_readings() {
+    Readings readings;
+    for (double pvt : {990.0, 1010.0, 1000.0}) {
+        Reading r;
+        r.k = static_cast<std::int32_t>(readings.count + 1);
+        r.P = 0.0325907;
+        r.T = 832.149;
+        r.PVT = pvt;
+        add_reading(readings, r);
+    }
+    return readings;
+}
+
+TEST(StatusLine, FitsEveryWidthAndShowsTheBarOnlyWithAnEnd) {
+    const Readings none;
+    const Readings three = some_readings();
+    for (int width = 1; width <= 200; ++width) {
+        for (long last : {0L, 20000L}) {
+            const std::string line = status_line_text(12000, last, three, width);
+            EXPECT_LT(static_cast<int>(line.size()), std::max(width, 20)) << width << ": " << line;
+            EXPECT_EQ(line.find_first_of("\r\n\x1b"), std::string::npos);
+            if (width >= 100) {
+                EXPECT_EQ(line.find('[') != std::string::npos, last > 0) << line;
+                EXPECT_NE(line.find("P.V/T 1000"), std::string::npos) << line;
+            }
+        }
+    }
+    EXPECT_EQ(status_line_text(12000, 20000, three, 100),
+              "pass 12000/20000 [##################............] 60%  P 0.0325907  T 832.149  P.V/T 1000");
+    EXPECT_EQ(status_line_text(150, 0, none, 80), "pass 150  first measurement at pass 200");
+    // A replay shortened past its end, or a bar at its end, is never over.
+    EXPECT_NE(status_line_text(30000, 20000, three, 100).find("100%"), std::string::npos);
+}
+
+TEST(Summary, SaysHowTheRunEndedWhatItMeasuredAndHowToFindItAgain) {
+    const Readings three = some_readings();
+    RunSummary s;
+    s.passes = 600;
+    s.ended_by = "--sweeps";
+    s.readings = &three;
+    s.seed = 4242;
+    s.seed_from = "the clock; --seed 4242 draws this gas again";
+    s.folder = "out/run1/";
+    s.files = {"pressao.dat", "pvt.dat", "VEL_0.DAT VEL_1.DAT"};
+    EXPECT_EQ(summary_text(s),
+              "particulas: 600 passes (ended by --sweeps), 3 measurements\n"
+              "  P.V/T  mean 1000, standard deviation 10 (an ideal gas of 1000 particles: 1000)\n"
+              "  seed   4242 (from the clock; --seed 4242 draws this gas again)\n"
+              "  files  in out/run1/: pressao.dat pvt.dat VEL_0.DAT VEL_1.DAT\n");
+
+    const Readings none;
+    s.readings = &none;
+    s.passes = 1;
+    s.seed_from = "";
+    s.folder = "";
+    s.files.clear();
+    EXPECT_EQ(summary_text(s),
+              "particulas: 1 pass (ended by --sweeps), 0 measurements\n"
+              "  P.V/T  none: a measurement is made every 200 sweeps\n"
+              "  seed   4242\n");
+}
+
+TEST(Summary, HistogramFilesAreNamedInFewWords) {
+    const std::tuple<int, int, const char*> cases[] = {
+        {0, 0, ""},
+        {1, 1, "VEL_0.DAT"},
+        {3, 3, "VEL_0.DAT VEL_1.DAT VEL_2.DAT"},
+        {12, 12, "VEL_0.DAT ... VEL_11.DAT"},
+        {2, 3, "2 of the 3 histograms VEL_0.DAT VEL_1.DAT VEL_2.DAT"},
+        {0, 2, ""},
+    };
+    for (const auto& [written, pressed, text] : cases) {
+        EXPECT_EQ(histogram_files_text(written, pressed), text) << written << " of " << pressed;
+    }
+}
+
+}  // namespace
+}  // namespace particulas
