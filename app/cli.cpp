@@ -142,17 +142,34 @@ std::string usage_text() {
         "                      write the picture and the panel beside it, as they\n"
         "                      stand at the end, to FILE (PNG); also headless\n"
         "                        particulas --headless --sweeps 2000 --screenshot-window w.png\n"
+        "  --record FILE       write the seed, every key and the end of the run to\n"
+        "                      FILE, from which --replay runs it again\n"
+        "                        particulas --record lesson.txt\n"
+        "  --replay FILE       run the record FILE again, to the same bytes in every\n"
+        "                      file (not with --seed or --key; --sweeps ends it early)\n"
+        "                        particulas --headless --replay lesson.txt\n"
+        "  --table FILE        also write every measurement to FILE as a CSV table\n"
+        "                      for spreadsheets, one row each\n"
+        "                        particulas --headless --sweeps 20000 --table gas.csv\n"
+        "  --output DIR        write every file of the run into DIR, made if missing;\n"
+        "                      a relative FILE of the screenshots, --record or\n"
+        "                      --table is taken in DIR, that of --replay where you are\n"
+        "                        particulas --output runs/monday --table gas.csv\n"
+        "  --quiet             no status line and no summary on a terminal\n"
         "  --help              show this help and exit\n"
         "  --version           show the version and exit\n"
         "\n"
-        "The files are written in the current folder, which one run at a time can\n"
-        "use: a second run there is refused while the first goes on.  A file that\n"
-        "cannot be written is named once and left ending in its last whole line.\n"
+        "The files are written in the current folder (or DIR), which one run at a\n"
+        "time can use: a second run there is refused while the first goes on.  A\n"
+        "file that cannot be written is named once and left ending in its last\n"
+        "whole line.  On a terminal a headless run shows its progress, and every\n"
+        "run ends with a summary: the mean P.V/T, the seed, the files written.\n"
         "\n"
         "Exit status: 0 when all went well; 1 when a data file could not be written,\n"
         "or was removed or replaced during the run (the run goes on without it);\n"
-        "2 for a bad command line; 3 when another run is writing its files in the\n"
-        "current folder; 255 when no window could be opened.\n";
+        "2 for a bad command line, a record that cannot be replayed or an output\n"
+        "folder that cannot be made; 3 when another run is writing its files in\n"
+        "the folder; 255 when no window could be opened.\n";
 }
 
 ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) {
@@ -175,7 +192,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
         }
         auto takes_value = [](const std::string& name) {
             return name == "--seed" || name == "--sweeps" || name == "--key" || name == "--pace" ||
-                   name == "--screenshot" || name == "--screenshot-window";
+                   name == "--screenshot" || name == "--screenshot-window" || name == "--record" ||
+                   name == "--replay" || name == "--table" || name == "--output";
         };
         if (!takes_value(option) && inline_value) {
             return fail("option " + quote_argument(option) + " takes no value");
@@ -209,12 +227,19 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
             auto pace = positive_real(value);
             if (!pace) return fail("invalid pace " + quote_argument(value) + ": a number of sweeps a second above 0 is expected");
             o.pace = *pace;
-        } else if (option == "--screenshot") {
-            if (value.empty()) return fail("option --screenshot needs a file name");
-            o.screenshot = value;
-        } else if (option == "--screenshot-window") {
-            if (value.empty()) return fail("option --screenshot-window needs a file name");
-            o.screenshot_window = value;
+        } else if (option == "--screenshot" || option == "--screenshot-window" || option == "--record" ||
+                   option == "--replay" || option == "--table") {
+            if (value.empty()) return fail("option " + option + " needs a file name");
+            (option == "--screenshot"          ? o.screenshot
+             : option == "--screenshot-window" ? o.screenshot_window
+             : option == "--record"            ? o.record
+             : option == "--replay"            ? o.replay
+                                               : o.table) = value;
+        } else if (option == "--output") {
+            if (value.empty()) return fail("option --output needs a folder name");
+            o.output = value;
+        } else if (option == "--quiet") {
+            o.quiet = true;
         } else if (option == "--key") {
             const auto colon = value.find(':');
             if (colon == std::string::npos) return fail("invalid key " + quote_argument(value) + ": PASS:KEY is expected, as in 300:I");
@@ -226,6 +251,13 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
         } else {
             return fail("unknown option " + quote_argument(arguments[n]));
         }
+    }
+    // A replay's gas and keys are those of its record, and only those.
+    if (!o.replay.empty() && o.seed) {
+        return fail("--seed cannot be given with --replay: the record holds the seed of the run");
+    }
+    if (!o.replay.empty() && !o.keys.empty()) {
+        return fail("--key cannot be given with --replay: the record holds every key of the run");
     }
     return parsed;
 }

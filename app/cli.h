@@ -25,6 +25,11 @@ struct Options {
     std::string screenshot;             // PNG of the picture at the end
     std::string screenshot_window;      // PNG of the picture and the panel at the end
     std::vector<ScriptedKey> keys;
+    std::string record;                 // --record: the record to write
+    std::string replay;                 // --replay: the record to run again
+    std::string table;                  // --table: the CSV table to write
+    std::string output;                 // --output: the folder of every file
+    bool quiet = false;                 // no status line, no summary
 };
 
 struct ParsedCommandLine {

@@ -1,33 +1,49 @@
 #include "app/program.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "app/cli.h"
 #include "app/exit_status.h"
-#include "app/screenshot_target.h"
+#include "app/output_target.h"
 #include "display/header.h"
 #include "display/panel.h"
+#include "display/status_text.h"
 #include "display/window_frame.h"
 #include "measure/data_files.h"
+#include "measure/earlier_histograms.h"
 #include "measure/readings.h"
+#include "measure/table_file.h"
 #include "platform/clock.h"
+#include "platform/file_read.h"
+#include "platform/folder.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/png_file.h"
 #include "platform/process_start.h"
 #include "platform/sdl_window.h"
+#include "platform/status_line.h"
 #include "platform/terminal_keys.h"
 #include "sim/gas.h"
 #include "sim/init.h"
 #include "sim/pace_meter.h"
 #include "sim/run_loop.h"
+#include "sim/run_record.h"
 
 namespace {
+
+using namespace particulas;
 
 // Set by SIGINT, SIGTERM and SIGHUP: the run then ends after the pass under
 // way, as on ESC, with both data files complete and closed.
@@ -42,27 +58,152 @@ void catch_stop_signals() {
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
 }
 
+// A record is a line a key: a whole lesson's keys take a few kilobytes.
+// Anything far larger is no record, and is not read whole into memory.
+constexpr std::size_t kRecordLimit = 64u << 20;
+
+// A bad command line: what is wrong, and where to read what is right.
 int refuse(const std::string& message) {
     std::fprintf(stderr, "particulas: %s\nTry 'particulas --help' for more information.\n", message.c_str());
-    return particulas::kStatusBadCommandLine;
+    return kStatusBadCommandLine;
 }
 
-// The picture is written last, over whatever its file holds: it must not be
-// one of the files the run is writing.  Empty when the name is free.
-std::string screenshot_clash(const char* option, const std::string& screenshot) {
-    if (screenshot.empty()) return "";
-    const std::string data_file = particulas::data_file_at(screenshot);
-    if (data_file.empty()) return "";
-    return std::string(option) + " " + particulas::quote_argument(screenshot) + " is " + data_file +
-           ", a file the run writes; choose another file for the picture";
+// A value that reads well but cannot be used (a record at fault, a folder
+// that cannot be made): the one line says it all.
+int refuse_value(const std::string& message) {
+    std::fprintf(stderr, "particulas: %s\n", message.c_str());
+    return kStatusBadCommandLine;
+}
+
+// A name as a message shows it in FILE:LINE form: its bytes escaped as
+// quote_argument() escapes them, without the quotes.
+std::string bare(const std::string& name) {
+    const std::string quoted = quote_argument(name);
+    return quoted.substr(1, quoted.size() - 2);
+}
+
+// The record to replay, read and checked; nullopt with the run refused.
+std::optional<RunRecord> read_replay(const std::string& name, int& status) {
+    std::string text;
+    int error = 0;
+    const ReadOutcome outcome = read_whole_file(name, kRecordLimit, text, &error);
+    if (outcome == ReadOutcome::failed) {
+        status =
+            refuse_value(std::string("cannot read the record ") + quote_argument(name) + ": " + std::strerror(error));
+        return std::nullopt;
+    }
+    if (outcome == ReadOutcome::too_large) {
+        status = refuse_value(bare(name) + ": more than 64 MiB, far more than any record holds: not a record");
+        return std::nullopt;
+    }
+    RecordParse parse = parse_run_record(text);
+    if (parse.line != 0) {
+        status = refuse_value(bare(name) + ":" + std::to_string(parse.line) + ": " + parse.reason);
+        return std::nullopt;
+    }
+    return std::move(parse.record);
+}
+
+// The folder the run writes in, made and entered; the folders it made are
+// kept so that a run refused before writing anything leaves none behind.
+struct RunFolder {
+    std::vector<std::string> made;
+    int origin = -1;                    // the folder the program was started in
+    std::string shown;                  // "out/run1/" as messages name a file in it; "" for here
+    std::string named = "this folder";  // or "the folder 'out/run1'"
+
+    ~RunFolder() {
+        if (origin >= 0) ::close(origin);
+    }
+    // Back where the program started, and the folders made are gone.
+    void undo() {
+        if (made.empty() || origin < 0) return;
+        if (::fchdir(origin) == 0) remove_made_folders(made);
+        made.clear();
+    }
+};
+
+bool enter_output_folder(const std::string& output, RunFolder& folder, int& status) {
+    const std::string shown = quote_argument(output);
+    folder.origin = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FolderFault fault;
+    if (!make_folders(output, folder.made, &fault)) {
+        status = refuse_value(fault.error == EEXIST
+                                  ? "--output " + shown + ": " + quote_argument(fault.folder) +
+                                        " is in the way, and it is not a folder"
+                                  : "--output " + shown + ": cannot make the folder " + quote_argument(fault.folder) +
+                                        ": " + std::strerror(fault.error));
+        return false;
+    }
+    if (::chdir(output.c_str()) != 0) {
+        const int error = errno;
+        folder.undo();
+        status = refuse_value("--output " + shown + ": cannot enter the folder: " + std::strerror(error));
+        return false;
+    }
+    folder.shown = bare(output);
+    if (folder.shown.back() != '/') folder.shown += '/';
+    folder.named = "the folder " + shown;
+    return true;
+}
+
+// What is wrong with the names of the files the run is asked to write, as
+// they stand in the run's folder; "" when nothing is.  `replayed` is the
+// record being replayed, if any: it is read already, and must not be
+// overwritten.
+std::string output_clash(const Options& options, const struct stat* replayed) {
+    struct Named {
+        const char* option;
+        const std::string& path;
+    };
+    const Named outputs[] = {{"--screenshot", options.screenshot},
+                             {"--screenshot-window", options.screenshot_window},
+                             {"--record", options.record},
+                             {"--table", options.table}};
+    for (std::size_t n = 0; n < std::size(outputs); ++n) {
+        const Named& a = outputs[n];
+        if (a.path.empty()) continue;
+        const std::string shown = std::string(a.option) + " " + quote_argument(a.path);
+        if (const std::string data_file = data_file_at(a.path); !data_file.empty()) {
+            return shown + " is " + data_file + ", a file the run writes; choose another name";
+        }
+        struct stat st {};
+        if (replayed != nullptr && ::stat(a.path.c_str(), &st) == 0 && st.st_dev == replayed->st_dev &&
+            st.st_ino == replayed->st_ino) {
+            return shown + " is the record being replayed; choose another name";
+        }
+        for (std::size_t m = n + 1; m < std::size(outputs); ++m) {
+            const Named& b = outputs[m];
+            if (!b.path.empty() && same_file_at(a.path, b.path)) {
+                return std::string(a.option) + " and " + b.option + " name the same file, " + quote_argument(a.path) +
+                       "; give each a name of its own";
+            }
+        }
+    }
+    return "";
 }
 
 // Another run holds this folder's pressao.dat: its files are left untouched.
-int refuse_folder_in_use() {
+int refuse_folder_in_use(const RunFolder& folder) {
     std::fprintf(stderr,
-                 "particulas: another run is writing its files in this folder (pressao.dat is locked); "
-                 "let it end, or start this run in another folder\n");
-    return particulas::kStatusFolderInUse;
+                 "particulas: another run is writing its files in %s (pressao.dat is locked); "
+                 "let it end, or start this run in another folder\n",
+                 folder.named.c_str());
+    return kStatusFolderInUse;
+}
+
+void note_earlier_histograms(const std::vector<std::int16_t>& earlier, const RunFolder& folder) {
+    if (earlier.empty()) return;
+    std::fprintf(stderr, "particulas: %s %s\n", folder.named.c_str(), earlier_histograms_note(earlier).c_str());
+}
+
+const char* signal_name(int signal_number) {
+    switch (signal_number) {
+    case SIGINT: return "SIGINT (Ctrl+C)";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+    }
 }
 
 }  // namespace
@@ -84,9 +225,24 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
         std::puts("particulas " PARTICULAS_VERSION);
         return 0;
     }
-    for (const auto& [option, path] : {std::pair{"--screenshot", &options.screenshot},
-                                       std::pair{"--screenshot-window", &options.screenshot_window}}) {
-        if (const std::string clash = screenshot_clash(option, *path); !clash.empty()) return refuse(clash);
+
+    // The record is read where the program was started, before the run's
+    // folder is entered: it is an input, not a file of the run.
+    int status = kStatusOk;
+    std::optional<RunRecord> replay;
+    struct stat replayed {};
+    if (!options.replay.empty()) {
+        replay = read_replay(options.replay, status);
+        if (!replay) return status;
+        if (::stat(options.replay.c_str(), &replayed) != 0) replayed = {};
+    }
+
+    // From here on every relative name is taken in the run's folder.
+    RunFolder folder;
+    if (!options.output.empty() && !enter_output_folder(options.output, folder, status)) return status;
+    if (const std::string clash = output_clash(options, replay ? &replayed : nullptr); !clash.empty()) {
+        folder.undo();
+        return refuse(clash);
     }
 
     catch_stop_signals();
@@ -97,6 +253,7 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
         std::string why;
         window = SdlWindow::open(kFrameWidth, kFrameHeight, &why);
         if (!window) {
+            folder.undo();
             // What the program has always printed when graphics mode could
             // not be entered, then the reason, before any file exists.
             std::fputs("\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n", stdout);
@@ -111,14 +268,38 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     initgraph(*screen, &grdriver, &grmode, "");
     draw_header(*screen);
 
+    // The generator takes the low 16 bits of whatever seeds it: those are
+    // the seed of the run, the one --seed takes to draw the same gas again.
+    const std::int32_t seconds = replay         ? replay->seed
+                                 : options.seed ? static_cast<std::int32_t>(*options.seed)
+                                                : calendar_seconds();
+    const auto seed = static_cast<std::uint16_t>(static_cast<std::uint32_t>(seconds) & 0xFFFFu);
     auto gas = std::make_unique<Gas>();
-    init_gas(*gas, options.seed ? static_cast<std::int32_t>(*options.seed) : calendar_seconds());
+    init_gas(*gas, seconds);
 
+    // The status line stands on stderr; any message there first clears it.
+    StatusLine status_line = options.headless && !options.quiet ? status_line_on(STDERR_FILENO) : StatusLine {};
     DataFiles files;
-    if (!open_data_files(files)) return refuse_folder_in_use();
+    files.folder = folder.shown;
+    files.before_message = [&status_line] { clear_status(status_line); };
+    if (!open_data_files(files)) return refuse_folder_in_use(folder);
+
+    const std::vector<std::int16_t> earlier = histogram_numbers(regular_files_in("."));
+    note_earlier_histograms(earlier, folder);
+    begin_earlier_histograms(files, earlier);
+
+    TableFile table;
+    if (!options.table.empty()) open_table(table, files, options.table);
+    RecordFile record;
+    if (!options.record.empty()) open_record(record, files, options.record, seed);
 
     Keyboard keyboard;
-    for (const ScriptedKey& key : options.keys) keyboard.schedule(key.pass, key.codes);
+    if (replay) {
+        for (const RecordedKey& key : replay->keys) keyboard.schedule(key.pass, {key.code});
+        keyboard.ignore_live_keys();
+    } else {
+        for (const ScriptedKey& key : options.keys) keyboard.schedule(key.pass, key.codes);
+    }
     if (window) keyboard.add_source(window.get());
     // Headless, the terminal the run was started from is its keyboard.
     std::unique_ptr<TerminalKeys> terminal = window ? nullptr : TerminalKeys::open();
@@ -146,27 +327,85 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
 
     // Nobody sees a headless picture unless it is written out at the end.
     const bool draw = window != nullptr || !options.screenshot.empty() || !options.screenshot_window.empty();
-    RunIO io{keyboard, files, draw ? screen.get() : nullptr, &readings, &progress};
+    RunIO io {keyboard, files, draw ? screen.get() : nullptr, &readings};
+    io.table = options.table.empty() ? nullptr : &table;
+    io.progress = &progress;
+    io.record = options.record.empty() ? nullptr : &record;
+
+    // A replay ends where its run ended, or earlier at --sweeps.
+    long last_pass = options.sweeps;
+    if (replay) last_pass = last_pass > 0 ? std::min(last_pass, replay->end_pass) : replay->end_pass;
     RunOptions run;
-    run.max_passes = options.sweeps;
+    run.max_passes = last_pass;
     run.pace = options.pace;
     SdlWindow* shown = window.get();
     run.stop_requested = [shown] { return stop_signal != 0 || (shown != nullptr && shown->closed()); };
+    if (status_line.fd >= 0) {
+        run.after_pass = [&](long pass) {
+            if (status_due(status_line)) {
+                show_status(status_line, status_line_text(pass, last_pass, readings, status_width(status_line)));
+            }
+        };
+    }
 
-    run_passes(*gas, sweep, io, run);
+    const RunEnd end = run_passes(*gas, sweep, io, run);
+    clear_status(status_line);
+
+    RunEndCause cause = RunEndCause::esc;
+    std::string ended_by = "ESC";
+    const bool record_ended = replay && end.by == RunEnd::By::max_passes && end.passes == replay->end_pass;
+    if (record_ended) {
+        cause = replay->end_cause;
+        ended_by = "the end of the record";
+    } else if (end.by == RunEnd::By::max_passes) {
+        cause = RunEndCause::sweeps;
+        ended_by = "--sweeps";
+    } else if (end.by == RunEnd::By::stop_requested) {
+        cause = stop_signal != 0 ? RunEndCause::signal : RunEndCause::window;
+        ended_by = stop_signal != 0 ? signal_name(stop_signal) : "closing the window";
+    }
 
     close_data_files(files);
+    close_table(table, files);
+    close_record(record, files, end.passes, cause);
 
-    int status = files.failed ? kStatusFileFailed : kStatusOk;
-    auto write_screenshot = [&status](const std::string& path, PictureView picture) {
+    status = files.failed ? kStatusFileFailed : kStatusOk;
+    std::vector<std::string> screenshots;  // the pictures written, for the summary
+    auto write_screenshot = [&](const std::string& path, PictureView picture) {
         std::string why;
-        if (write_png(picture, path, &why)) return;
+        if (write_png(picture, path, &why)) {
+            screenshots.push_back(bare(path));
+            return;
+        }
         // The reason names the file already.
         std::fprintf(stderr, "particulas: cannot write the screenshot: %s\n", why.c_str());
         status = kStatusFileFailed;
     };
     if (!options.screenshot.empty()) write_screenshot(options.screenshot, view_of(*screen));
     if (!options.screenshot_window.empty()) write_screenshot(options.screenshot_window, view_of(picture_and_panel()));
+
+    if (!options.quiet && ::isatty(STDERR_FILENO) == 1) {
+        RunSummary summary;
+        summary.passes = end.passes;
+        summary.ended_by = ended_by;
+        summary.readings = &readings;
+        summary.seed = seed;
+        summary.seed_from = replay ? std::string("the record ") + quote_argument(options.replay)
+                            : options.seed
+                                ? ""
+                                : std::string("the clock; --seed ") + std::to_string(seed) + " draws this gas again";
+        summary.folder = folder.shown;
+        if (!files.pressure_reported) summary.files.push_back(kPressureFile);
+        if (!files.pvt_reported) summary.files.push_back(kPvtFile);
+        const auto pressed = static_cast<std::int32_t>(static_cast<std::uint16_t>(gas->numero_arquivo));
+        const std::string histograms = histogram_files_text(files.histograms, pressed);
+        if (!histograms.empty()) summary.files.push_back(histograms);
+        if (!options.table.empty() && !table.reported) summary.files.push_back(bare(options.table));
+        if (!options.record.empty() && !record.reported) summary.files.push_back(bare(options.record));
+        summary.files.insert(summary.files.end(), screenshots.begin(), screenshots.end());
+        std::fputs(summary_text(summary).c_str(), stderr);
+    }
+
     closegraph(*screen);
     window.reset();
     return status;

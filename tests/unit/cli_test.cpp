@@ -39,6 +39,16 @@ TEST(CommandLine, OptionsAndTheirValues) {
     for (const auto& [text, pace] : {std::pair{"2.5e1", 25.0}, {"5.", 5.0}, {".5", 0.5}, {"1E+2", 100.0}}) {
         EXPECT_EQ(parse({"--pace", text}).options.pace, pace) << text;
     }
+    const auto classroom = parse({"--record", "r.txt", "--table=t.csv", "--output", "runs/1", "--quiet"});
+    ASSERT_EQ(classroom.error, "");
+    EXPECT_EQ(classroom.options.record, "r.txt");
+    EXPECT_EQ(classroom.options.table, "t.csv");
+    EXPECT_EQ(classroom.options.output, "runs/1");
+    EXPECT_TRUE(classroom.options.quiet);
+    const auto replay = parse({"--replay", "r.txt", "--sweeps", "50", "--record", "again.txt"});
+    ASSERT_EQ(replay.error, "");
+    EXPECT_EQ(replay.options.replay, "r.txt");
+    EXPECT_EQ(replay.options.sweeps, 50);
     EXPECT_EQ(parse({"--key", "2::"}).options.keys.at(0).codes, (std::vector<std::uint8_t>{':'}));
 }
 
@@ -67,6 +77,15 @@ TEST(CommandLine, BadValuesSayWhatIsExpected) {
         {{"--screenshot="}, "needs a file name"},
         {{"--screenshot-window", ""}, "--screenshot-window needs a file name"},
         {{"--screenshot-window"}, "needs a value"},
+        {{"--record"}, "needs a value"},
+        {{"--record="}, "option --record needs a file name"},
+        {{"--replay", ""}, "option --replay needs a file name"},
+        {{"--table="}, "option --table needs a file name"},
+        {{"--output="}, "option --output needs a folder name"},
+        {{"--quiet=yes"}, "takes no value"},
+        // A replay's seed and keys are its record's.
+        {{"--replay", "r.txt", "--seed", "4"}, "--seed cannot be given with --replay"},
+        {{"--key", "3:H", "--replay=r.txt"}, "--key cannot be given with --replay"},
     };
     for (const auto& [args, words] : cases) {
         const auto p = parse(args);

@@ -1,4 +1,4 @@
-#include "app/screenshot_target.h"
+#include "app/output_target.h"
 
 #include <dirent.h>
 #include <memory>
@@ -24,6 +24,26 @@ std::string existing_data_file(const struct stat& target) {
         }
     }
     return "";
+}
+
+// Where a file that does not exist yet would be made: the folder it would
+// be made in and its name there, through the symbolic links that lead
+// nowhere yet.  False when not even the folder exists.
+bool place_of(const std::string& path, struct stat& folder_st, std::string& name) {
+    std::string at = path;
+    for (int links = 0; links < 40 && !at.empty(); ++links) {
+        const std::size_t slash = at.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : at.substr(0, slash);
+        name = slash == std::string::npos ? at : at.substr(slash + 1);
+        struct stat st {};
+        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return stat(folder.c_str(), &folder_st) == 0;
+        char link[4096];
+        const ssize_t length = readlink(at.c_str(), link, sizeof link - 1);
+        if (length <= 0) break;
+        const std::string to(link, static_cast<std::size_t>(length));
+        at = to[0] == '/' || slash == std::string::npos ? to : folder + "/" + to;
+    }
+    return false;
 }
 
 }  // namespace
@@ -55,6 +75,15 @@ std::string data_file_at(const std::string& path) {
         at = to[0] == '/' || slash == std::string::npos ? to : folder + "/" + to;
     }
     return "";
+}
+
+bool same_file_at(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    const bool a_exists = stat(a.c_str(), &sa) == 0, b_exists = stat(b.c_str(), &sb) == 0;
+    if (a_exists || b_exists) return a_exists && b_exists && same_file(sa, sb);
+    std::string name_a, name_b;
+    return place_of(a, sa, name_a) && place_of(b, sb, name_b) && same_file(sa, sb) && name_a == name_b;
 }
 
 }  // namespace particulas
