@@ -2,13 +2,16 @@
 // there drive it, and however it ends the terminal is left as it was found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
 #include <fcntl.h>
 #include <csignal>
 #include <filesystem>
+#include <poll.h>
 #include <pty.h>
+#include <vector>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -182,6 +185,92 @@ TEST_F(TerminalRun, KeysThatAreNotCommandsEndNothing) {
     EXPECT_EQ(WEXITSTATUS(raw), 0);
     EXPECT_FALSE(fs::exists("VEL_2.DAT")) << "Alt+H was taken as H";
     expect_terminal_as_before();
+}
+
+// A headless run whose standard error is its terminal: a status line redrawn
+// in place while it runs, a summary at its end; --quiet, neither.
+class TerminalStatus : public testing::InScratchFolder {
+protected:
+    // Runs the program with `args` on a terminal of its own (standard
+    // input and error), and returns all it wrote there and the seconds it
+    // took.
+    std::string run_on_terminal(const std::vector<const char*>& args, double* seconds = nullptr) {
+        int master = -1, slave = -1;
+        winsize size{};
+        size.ws_col = 100;
+        size.ws_row = 30;
+        EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+        const auto started = std::chrono::steady_clock::now();
+        const pid_t child = fork();
+        if (child == 0) {
+            setsid();
+            ioctl(slave, TIOCSCTTY, 0);
+            dup2(slave, STDIN_FILENO);
+            dup2(slave, STDERR_FILENO);
+            close(master);
+            std::vector<const char*> argv = {PARTICULAS_BINARY};
+            argv.insert(argv.end(), args.begin(), args.end());
+            argv.push_back(nullptr);
+            execv(PARTICULAS_BINARY, const_cast<char* const*>(argv.data()));
+            _exit(127);
+        }
+        close(slave);
+        std::string said;
+        // Until the run ends and its terminal has nothing more to say.
+        for (;;) {
+            pollfd ready{master, POLLIN, 0};
+            if (poll(&ready, 1, 10000) <= 0) break;
+            char buffer[4096];
+            const ssize_t got = read(master, buffer, sizeof buffer);
+            if (got <= 0) break;  // EIO: the last of the run's ends closed
+            said.append(buffer, static_cast<std::size_t>(got));
+        }
+        int raw = 0;
+        EXPECT_EQ(waitpid(child, &raw, 0), child);
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "status " << raw << "\n" << said;
+        if (seconds != nullptr) {
+            *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        }
+        close(master);
+        return said;
+    }
+};
+
+TEST_F(TerminalStatus, AStatusLineWhileItRunsAndASummaryAtTheEnd) {
+    double seconds = 0;
+    const std::string said = run_on_terminal({"--headless", "--seed", "5", "--sweeps", "60000"}, &seconds);
+    // The terminal writes each line end as CR LF.
+    const std::size_t summary = said.find("particulas: 60000 passes (ended by --sweeps), 300 measurements\r\n");
+    ASSERT_NE(summary, std::string::npos) << said;
+    const std::string status = said.substr(0, summary);
+    const std::string end = said.substr(summary);
+    EXPECT_NE(end.find("\r\n  P.V/T  mean "), std::string::npos) << end;
+    EXPECT_NE(end.find(", standard deviation "), std::string::npos) << end;
+    EXPECT_NE(end.find("\r\n  seed   5\r\n"), std::string::npos) << end;
+    EXPECT_NE(end.find("\r\n  files  pressao.dat pvt.dat\r\n"), std::string::npos) << end;
+
+    // Each showing is a carriage return, the line and an erase to its end;
+    // the line is cleared before the summary.  Never more than 10 a second
+    // (the run may be slow on a loaded machine, and show fewer).
+    const auto showings = std::count(status.begin(), status.end(), '\r');
+    ASSERT_GE(showings, 2) << status;
+    EXPECT_LE(showings, 10 * seconds + 2) << showings << " showings in " << seconds << " s";
+    EXPECT_EQ(status.rfind("\r\x1b[K"), status.size() - 4) << "the status line was not cleared";
+    EXPECT_EQ(status.find('\n'), std::string::npos) << "the status line moved down";
+    EXPECT_NE(status.find("\rpass 1/60000 ["), std::string::npos) << status;
+    EXPECT_NE(status.find("%  P "), std::string::npos) << "no measurement was shown: " << status;
+    for (std::size_t at = status.find('\r'); at != std::string::npos;) {
+        const std::size_t next = status.find('\r', at + 1);
+        const std::string line = status.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        EXPECT_LT(line.size(), 100u + 3) << "wider than the terminal: " << line;
+        at = next;
+    }
+}
+
+TEST_F(TerminalStatus, QuietSaysNothing) {
+    EXPECT_EQ(run_on_terminal({"--headless", "--seed", "5", "--sweeps", "2000", "--quiet"}), "");
+    const std::string pvt = testing::read_file("pvt.dat");
+    EXPECT_EQ(std::count(pvt.begin(), pvt.end(), '\n'), 10) << "the run went as without --quiet";
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// The table of a real run against the data files written beside it: row for
+// row the same measurements, to every digit the data files carry.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "measure/data_files.h"
+#include "measure/number_text.h"
+#include "tests/support/program_fixture.h"
+
+namespace particulas {
+namespace {
+
+using testing::read_file;
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_TRUE(!line.empty() && line.back() == '\r') << "a line without CR LF: " << line;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+template <typename Number>
+Number number(const std::string& text) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << "'" << text << "'";
+    return value;
+}
+
+std::string text_of(double value, int digits) {
+    char buffer[text_capacity(40)];
+    return gcvt(value, digits, buffer);
+}
+
+using Table = testing::Program;
+
+TEST_F(Table, AgreesWithTheDataFilesRowForRow) {
+    // The piston turned twice, so that V runs both ways.
+    const auto o = run("--headless --seed 8 --sweeps 12000 --key 500:I --key 4000:I --table gas.csv");
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto table = lines_of(read_file("gas.csv"));
+    const auto pressures = lines_of(read_file("pressao.dat"));
+    const auto pvt = lines_of(read_file("pvt.dat"));
+    ASSERT_EQ(pvt.size(), 60u);
+    ASSERT_EQ(table.size(), pvt.size() + 1);
+    EXPECT_EQ(table[0], "measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT");
+
+    for (std::size_t n = 1; n < table.size(); ++n) {
+        SCOPED_TRACE("row " + std::to_string(n) + ": " + table[n]);
+        std::vector<std::string> f;
+        std::istringstream row(table[n]);
+        for (std::string field; std::getline(row, field, ',');) f.push_back(field);
+        ASSERT_EQ(f.size(), 11u);
+        const long k = number<long>(f[0]);
+        EXPECT_EQ(k, static_cast<long>(n));
+        EXPECT_EQ(number<long>(f[1]), 200 * k) << "a measurement every 200 sweeps";
+        const double Ly = number<double>(f[2]), V = number<double>(f[3]);
+        EXPECT_NEAR(V, 90000 * Ly, 1e-15 * V) << "V = 90000 Ly";
+        // pressao.dat to its digits.
+        const std::string pressure_line = text_of(static_cast<double>(k), kDigitsNumber) + " ; " +
+                                          text_of(number<float>(f[4]), kDigitsPressure) + " ; " +
+                                          text_of(number<float>(f[5]), kDigitsPressure) + " ; " +
+                                          text_of(number<float>(f[6]), kDigitsPressure);
+        EXPECT_EQ(pressure_line, pressures[n - 1]);
+        // pvt.dat to its digits: the table holds the very double.
+        const double PVT = number<double>(f[10]);
+        EXPECT_EQ(text_of(PVT, kDigitsPvt), pvt[n - 1]);
+        const double P = number<double>(f[7]), V2medio = number<double>(f[8]), T = number<double>(f[9]);
+        EXPECT_NEAR(T, V2medio / 3, 1e-15 * T);
+        EXPECT_NEAR(P * V / T, PVT, 1e-12 * PVT);
+    }
+}
+
+}  // namespace
+}  // namespace particulas
