@@ -43,7 +43,7 @@ protected:
         if (slave_ >= 0) close(slave_);
         testing::InScratchFolder::TearDown();
     }
-    void start() {
+    void start(std::vector<const char*> args = {"--headless", "--seed", "4"}) {
         if (master_ >= 0) close(master_);
         if (slave_ >= 0) close(slave_);
         ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
@@ -58,7 +58,9 @@ protected:
             close(master_);
             const rlimit no_core{0, 0};
             setrlimit(RLIMIT_CORE, &no_core);
-            execl(PARTICULAS_BINARY, PARTICULAS_BINARY, "--headless", "--seed", "4", static_cast<char*>(nullptr));
+            args.insert(args.begin(), PARTICULAS_BINARY);
+            args.push_back(nullptr);
+            execv(PARTICULAS_BINARY, const_cast<char* const*>(args.data()));
             _exit(127);
         }
     }
@@ -184,6 +186,26 @@ TEST_F(TerminalRun, KeysThatAreNotCommandsEndNothing) {
     ASSERT_TRUE(WIFEXITED(raw)) << "status " << raw;
     EXPECT_EQ(WEXITSTATUS(raw), 0);
     EXPECT_FALSE(fs::exists("VEL_2.DAT")) << "Alt+H was taken as H";
+    expect_terminal_as_before();
+}
+
+// A replay takes its keys from its record alone: H and ESC typed on its
+// terminal change nothing, and it ends where its record ends.
+TEST_F(TerminalRun, KeysTypedDuringAReplayChangeNothing) {
+    fs::create_directory("first");
+    const std::string first = "cd first && '" PARTICULAS_BINARY "' --headless --seed 4 --sweeps 300000 "
+                              "--key 2:H --record rec.txt </dev/null";
+    ASSERT_EQ(std::system(first.c_str()), 0);
+    start({"--headless", "--replay", "first/rec.txt"});
+    ASSERT_TRUE(wait_for_file("pvt.dat")) << "no record came";
+    type("hI\x1b");
+    const int raw = wait_for_end();
+    ASSERT_TRUE(WIFEXITED(raw)) << "status " << raw;
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_FALSE(fs::exists("VEL_1.DAT")) << "h typed during the replay wrote a histogram";
+    for (const char* name : {"pressao.dat", "pvt.dat", "VEL_0.DAT"}) {
+        EXPECT_EQ(testing::read_file(name), testing::read_file(fs::path("first") / name)) << name;
+    }
     expect_terminal_as_before();
 }
 
