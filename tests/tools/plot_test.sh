@@ -78,6 +78,15 @@ write_run() {
     cp "$1/VEL_0.DAT" "$1/VEL_-3.DAT"
 }
 
+# The table of the same run, as particulas --table writes it.
+write_table() {
+    printf '%s\r\n' 'measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT' \
+        '1,200,290.0000000025102,26100000.00022592,0.0352305,0.0296384,0.0351971,0.033355,2496.547,832.18,1046.1346' \
+        '2,400,280.0000000025102,25200000.00022592,0.0341037,0.0271201,0.0354906,0.032238,2496.538,832.17,976.25133' \
+        '3,600,270.0000000025102,24300000.00022592,0.0367135,0.0286278,0.0353583,0.033567,2496.541,832.18,980.20003' \
+        >"$1"
+}
+
 # Puts TEXT (with CR LF) in the place of line LINE of FILE.
 replace_line() {
     awk -v n="$2" -v text="$3" 'NR == n { printf "%s\r\n", text; next } { print }' "$1" >"$1.new" &&
@@ -143,6 +152,67 @@ run "$dir"
 expect_status 0
 expect_err "pressao.dat:4: the last line has no line end"
 expect_pngs "$dir" pressures.png
+
+# --- the table and an earlier run's histograms --------------------------------
+
+case_name="a run with its table"
+dir=$work/table
+write_run "$dir"
+write_table "$dir/gas.csv"
+run "$dir"
+expect_status 0
+# shellcheck disable=SC2086
+expect_pngs "$dir" $run_files pv.png
+[ -s "$work/err" ] && fail "warnings for a good run with its table"
+grep -qx "wrote $dir/pv.png" "$work/out" || fail "pv.png was not named"
+
+case_name="a table named on the command line, from elsewhere"
+dir=$work/table-elsewhere
+write_run "$dir"
+write_table "$work/elsewhere.csv"
+run --table "$work/elsewhere.csv" "$dir"
+expect_status 0
+expect_pngs "$dir" pv.png
+
+case_name="two tables in the folder"
+dir=$work/two-tables
+write_run "$dir"
+write_table "$dir/a.csv"
+write_table "$dir/b.csv"
+printf 'x,y\r\n1,2\r\n' >"$dir/not-a-table.csv"
+run "$dir"
+expect_status 0
+expect_err "holds several tables (a.csv b.csv); name one with --table to draw pv.png"
+[ -e "$dir/pv.png" ] && fail "pv.png was drawn from one of two tables"
+
+case_name="a malformed table"
+dir=$work/bad-table
+write_run "$dir"
+write_table "$dir/gas.csv"
+replace_line "$dir/gas.csv" 3 '2,400,280,25200000,0.0341037,0.0271201,0.0354906,0.032238,2496.538,832.17'
+run "$dir"
+expect_status 0
+expect_err "$dir/gas.csv:3: 11 numbers separated by commas are expected, 10 fields were found"
+expect_err "$dir/gas.csv cannot be read as a table; there is no pv.png"
+# shellcheck disable=SC2086
+expect_pngs "$dir" $run_files
+[ -e "$dir/pv.png" ] && fail "pv.png was drawn from a malformed table"
+rm -f "$dir"/*.png
+run --table "$dir/gas.csv" "$dir"
+expect_status 1
+
+case_name="histograms of an earlier run"
+dir=$work/earlier
+write_run "$dir"
+printf '# the list particulas keeps\r\nVEL_-3.DAT\r\n' >"$dir/earlier-histograms.txt"
+printf 'an old picture' >"$dir/VEL_-3.png"
+run "$dir"
+expect_status 0
+expect_err "VEL_-3.DAT is a histogram of an earlier run ($dir/earlier-histograms.txt lists it); it is left out"
+expect_pngs "$dir" pressures.png pvt.png VEL_0.png
+[ -e "$dir/VEL_-3.png" ] && fail "the earlier run's histogram still has a picture"
+grep -qF "removed $dir/VEL_-3.png, the picture of an earlier run's histogram" "$work/out" ||
+    fail "the removed picture was not named"
 
 # --- nothing to plot --------------------------------------------------------
 
@@ -275,7 +345,7 @@ grep -qF "pvt.png (10000 measurements in bins of 5)" "$work/out" || fail "P.V/T 
 
 # --- the command line -------------------------------------------------------
 
-for args in "--bogus" "a b" "--output" "$(printf -- '--bogus\033[2J')"; do
+for args in "--bogus" "a b" "--output" "--table" "--table=" "$(printf -- '--bogus\033[2J')"; do
     case_name="the command line '$args'"
     # shellcheck disable=SC2086 # one word per argument
     run $args
@@ -296,12 +366,29 @@ if [ -n "$program" ]; then
     case_name="a run of the program"
     dir=$work/real
     mkdir "$dir"
-    (cd "$dir" && "$program" --headless --seed 42 --sweeps 1000 --key 1:H --key 500:H) ||
+    (cd "$dir" && "$program" --headless --seed 42 --sweeps 1000 --key 1:H --key 500:H --table gas.csv) ||
         fail "the program failed"
     run "$dir"
     expect_status 0
-    expect_pngs "$dir" pressures.png pvt.png VEL_0.png VEL_1.png
+    expect_pngs "$dir" pressures.png pvt.png VEL_0.png VEL_1.png pv.png
+
+
     [ -s "$work/err" ] && fail "warnings for the program's own files"
+
+    # The same folder again, with a run of the same gas but shorter, fewer
+    # histograms and no table: nothing of the first may pass for the second.
+    case_name="a second run of the program in the same folder"
+    (cd "$dir" && "$program" --headless --seed 42 --sweeps 800 --key 1:H 2>/dev/null) || fail "the program failed"
+    run "$dir"
+    expect_status 0
+    expect_err "VEL_1.DAT is a histogram of an earlier run"
+    expect_err "gas.csv is not the table of the run in $dir/pressao.dat: its line 6 is not measurement 5 there"
+    [ -e "$dir/VEL_1.png" ] && fail "the first run's VEL_1.png is still beside the second run's plots"
+    [ -e "$dir/pv.png" ] && fail "pv.png was drawn from the first run's table"
+    case_name="an earlier table from another gas"
+    (cd "$dir" && "$program" --headless --seed 41 --sweeps 800 2>/dev/null) || fail "the program failed"
+    run "$dir"
+    expect_err "gas.csv is not the table of the run in $dir/pressao.dat: its line 2 is not measurement 1 there"
 fi
 
 if [ "$failures" -gt 0 ]; then
