@@ -3,7 +3,7 @@
 // files were written from.
 //
 //   measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT
-//   1,200,290,26100000,0.0352305,0.0296384,0.0351971,0.0333553,3331.47,1110.49,1046.1346...
+//   1,200,290.0000000025102,26100000.00022592,0.03523054,0.029638402,...,1046.1345793785235
 //
 // Numbers are in the shortest form that reads back as the same value (the
 // pressures as the single-precision values they are), '.' as the point
