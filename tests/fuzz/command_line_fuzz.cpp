@@ -121,6 +121,9 @@ void check_words(std::string_view input) {
     for (const auto& key : parsed.options.keys) {
         if (key.pass < 1 || key.codes.empty() || key.codes.size() > 2) fail("a key no name gives", input, "");
     }
+    // A replay's seed and keys are its record's alone.
+    const auto& o = parsed.options;
+    if (!o.replay.empty() && (o.seed || !o.keys.empty())) fail("a replay with a seed or keys of its own", input, "");
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // files (at most P + 7 characters, digits with at most one point and no
 // trailing zero after it, an exponent of two or three digits), and for a
 // finite value and a count up to 17 be exactly what %.*g writes.  The
-// shortest text must fit kShortestCapacity and be std::to_chars's.
+// shortest text must fit kShortestCapacity and be std::to_chars's, for the
+// double and for the float its low 4 bytes make.
 //
 // Input: one byte for the count (modulo 41), then the double's 8 bytes,
 // little-endian; missing bytes are zero.
@@ -76,6 +77,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto end = std::to_chars(expected, expected + sizeof expected, value).ptr;
         if (text != std::string_view(expected, end - expected)) {
             fail(("shortest: to_chars gives " + std::string(expected, end)).c_str(), value, count, text);
+        }
+        // The double's low 4 bytes as a float, read back as a float.
+        float single;
+        std::uint32_t low;
+        std::memcpy(&low, &value, sizeof low);
+        std::memcpy(&single, &low, sizeof single);
+        const std::string_view float_text(particulas::shortest(single, exact_room.get()));
+        const auto float_end = std::to_chars(expected, expected + sizeof expected, single).ptr;
+        if (float_text != std::string_view(expected, float_end - expected)) {
+            fail(("shortest of the float: to_chars gives " + std::string(expected, float_end)).c_str(), single,
+                 count, float_text);
         }
     }
     const void* zero = std::memchr(buffer.get(), '\0', room);
