@@ -268,12 +268,12 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     initgraph(*screen, &grdriver, &grmode, "");
     draw_header(*screen);
 
-    // The generator takes the low 16 bits of whatever seeds it: those are
-    // the seed of the run, the one --seed takes to draw the same gas again.
+    // The seed of the run is what the generator takes of the seconds: the
+    // one --seed takes to draw the same gas again, and the record keeps.
     const std::int32_t seconds = replay         ? replay->seed
                                  : options.seed ? static_cast<std::int32_t>(*options.seed)
                                                 : calendar_seconds();
-    const auto seed = static_cast<std::uint16_t>(static_cast<std::uint32_t>(seconds) & 0xFFFFu);
+    const std::uint16_t seed = generator_seed(seconds);
     auto gas = std::make_unique<Gas>();
     init_gas(*gas, seconds);
 

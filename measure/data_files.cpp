@@ -38,6 +38,9 @@ std::vector<std::string> failing_files(const DataFiles& files) {
     for (const TextFile* file : {&files.arquivo, &files.arqPVT}) {
         if (file->failed()) names.push_back(file->name());
     }
+    for (const TextFile* file : files.others) {
+        if (file->failed()) names.push_back(file->name());
+    }
     if (!files.failing_histogram.empty()) names.push_back(files.failing_histogram);
     return names;
 }

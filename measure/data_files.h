@@ -56,6 +56,9 @@ struct DataFiles {
     // is written whole.  Empty when there is none.
     std::string last_histogram;
     std::string failing_histogram;
+    // The run's other files (the table, the record), once opened: what
+    // shows the run names them too when they cannot be written.
+    std::vector<const TextFile*> others;
 
     // Histogram files written whole in this run.
     std::int32_t histograms = 0;
@@ -74,8 +77,9 @@ void write_records(const Gas& gas, DataFiles& files);
 void close_data_files(DataFiles& files);
 
 // The names of the files that cannot be written now: "pressao.dat" and
-// "pvt.dat" once they have failed (they stay failed for the run), then the
-// histogram in files.failing_histogram.
+// "pvt.dat" once they have failed (they stay failed for the run), the
+// table and the record likewise, then the histogram in
+// files.failing_histogram.
 std::vector<std::string> failing_files(const DataFiles& files);
 
 // Says once on `files.messages` that `file` could not be written, why, and

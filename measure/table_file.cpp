@@ -45,6 +45,7 @@ void table_row(const Reading& r, char (&buffer)[kTableRowCapacity]) {
 
 void open_table(TableFile& table, DataFiles& files, const std::string& name) {
     table.reported = false;
+    files.others.push_back(&table.file);
     if (table.file.open(name)) {
         const std::string header = std::string(kTableHeader) + "\n";
         table.file.write(header.data(), header.size());

@@ -41,7 +41,8 @@ void table_row(const Reading& reading, char (&buffer)[kTableRowCapacity]);
 
 // Creates or empties `name` and writes the header.  A table that cannot be
 // written is named once on files.messages, marks the run as failed, and
-// the run goes on without it.
+// the run goes on without it; failing_files() names it from then on.
+// `table` must outlive `files`' use.
 void open_table(TableFile& table, DataFiles& files, const std::string& name);
 void write_table_row(TableFile& table, DataFiles& files, const Reading& reading);
 void close_table(TableFile& table, DataFiles& files);

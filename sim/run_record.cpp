@@ -161,6 +161,7 @@ std::string run_record_text(const RunRecord& record) {
 
 void open_record(RecordFile& record, DataFiles& files, const std::string& name, std::uint16_t seed) {
     record.reported = false;
+    files.others.push_back(&record.file);
     record.file.open(name);
     report_failure(files, record.file, record.reported);
     write_line(record, files, std::string(kRecordFirstLine) + "\n");

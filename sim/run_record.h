@@ -71,7 +71,8 @@ struct RecordFile {
 
 // Creates or empties `name` and writes the first line and the seed.  A
 // record that cannot be written is named once on files.messages and marks
-// the run as failed; the run goes on without it.
+// the run as failed; the run goes on without it, and failing_files() names
+// it from then on.  `record` must outlive `files`' use.
 void open_record(RecordFile& record, DataFiles& files, const std::string& name, std::uint16_t seed);
 // The codes that entered the key buffer before the key poll of `pass`.
 void record_keys(RecordFile& record, DataFiles& files, long pass, const std::vector<std::uint8_t>& codes);

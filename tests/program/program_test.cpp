@@ -232,7 +232,9 @@ TEST_F(Program, TheWindowScreenshotHoldsThePanelAndChangesNoDataFile) {
 
     Outcome o = run(args + " --screenshot picture.png --screenshot-window window.png");
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.err, "");
+    // Only that the histograms of the run before are there, to be replaced.
+    EXPECT_EQ(o.err.rfind("particulas: this folder holds 2 histograms of an earlier run", 0), 0u) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
     EXPECT_EQ(png_size("picture.png"), (std::pair<unsigned, unsigned>{640, 480}));
     EXPECT_EQ(png_size("window.png"), (std::pair<unsigned, unsigned>{960, 480}));
     for (const char* name : names) EXPECT_EQ(read_file(name), plain[name]) << name;

@@ -125,6 +125,7 @@ TEST_F(RecordFileTest, ARecordThatCannotBeWrittenIsNamedOnce) {
     EXPECT_GT(std::fread(said, 1, sizeof said - 1, messages), 0u);
     EXPECT_STREQ(said, "particulas: cannot write no/such/folder/rec.txt: No such file or directory; "
                        "the run goes on without it\n");
+    EXPECT_EQ(failing_files(files), std::vector<std::string>{"no/such/folder/rec.txt"});
     std::fclose(messages);
 }
 

@@ -143,6 +143,7 @@ TEST_F(TableFileTest, ATableThatCannotBeWrittenIsNamedOnceAndTheRunGoesOn) {
     close_table(table, files);
     EXPECT_TRUE(files.failed);
     EXPECT_EQ(said(), "particulas: cannot write gas.csv: Is a directory; the run goes on without it\n");
+    EXPECT_EQ(failing_files(files), std::vector<std::string>{"gas.csv"}) << "the panel names it in red";
 }
 
 }  // namespace
