@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A window run recorded with real key events, replayed without a window: the
-# same bytes in every data file.  The window run is seeded from the clock,
+# A window run recorded with real key events, replayed without a window and
+# in one: the same bytes in every data file.  The window run is seeded from the clock,
 # and its keys come from xdotool at whatever passes they happen to reach it,
 # so only the record can say what they were.
 #
@@ -58,5 +58,16 @@ for f in pressao.dat pvt.dat VEL_0.DAT VEL_1.DAT; do
     cmp -s "$work/window/$f" "$work/replay/$f" || fail "$f of the replay differs from the window run's"
 done
 [ ! -e "$work/replay/VEL_2.DAT" ] || fail "the replay wrote a third histogram"
+
+# Replayed in a window as well: it ends by itself where the record ends, with
+# the same bytes, and records the same record.  As fast as it goes, so that
+# a pace the window keeps by default does not draw it out.
+mkdir "$work/window-replay"
+(cd "$work/window-replay" &&
+    exec timeout -k 5 100 "$program" --pace 1000000 --replay ../window/rec.txt --record rec.txt >../stdout 2>../stderr) ||
+    fail "the replay in a window failed"
+for f in pressao.dat pvt.dat VEL_0.DAT VEL_1.DAT rec.txt; do
+    cmp -s "$work/window/$f" "$work/window-replay/$f" || fail "$f of the replay in a window differs from the window run's"
+done
 
 echo "PASS: a window run of $(records) measurements and 4 keys replayed byte for byte"
