@@ -29,7 +29,6 @@
 
 namespace particulas {
 
-inline constexpr int kRecordVersion = 1;
 inline constexpr const char* kRecordFirstLine = "particulas record 1";
 
 enum class RunEndCause { esc, sweeps, window, signal };
