@@ -1,5 +1,7 @@
 #include "display/box_view.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace particulas {
@@ -23,11 +25,15 @@ std::int16_t screen_int(Real value) {
     return static_cast<std::int16_t>(static_cast<int>(value));
 }
 
-void redraw_box(Graphics& screen, const Gas& gas) {
+namespace {
+
+// One drawing for both the live gas and a snapshot of it: the same reads of
+// the same three fields, so the two cannot drift apart.
+void draw_box(Graphics& screen, const float* x, const float* y, double Ly) {
     setfillstyle(screen, kEmptyFill, kBackground);
     bar(screen, 99, 99, 401, 407);
 
-    const Real ly = gas.Ly;
+    const Real ly = Ly;
     rectangle(screen, 99, screen_int(Real{kPistonTopOffset} + ly), 401,
               screen_int(Real{kPistonBottomOffset} + ly));
 
@@ -46,10 +52,26 @@ void redraw_box(Graphics& screen, const Gas& gas) {
     for (int n = 0; n < kParticles; ++n) {
         // 16-bit screen arithmetic: the offset is added to the truncated
         // value and wraps as a 16-bit integer would.
-        const auto column = static_cast<std::int16_t>(screen_int(gas.x[n]) + kOrigin);
-        const auto row = static_cast<std::int16_t>(screen_int(gas.y[n]) + kOrigin);
+        const auto column = static_cast<std::int16_t>(screen_int(x[n]) + kOrigin);
+        const auto row = static_cast<std::int16_t>(screen_int(y[n]) + kOrigin);
         circle(screen, column, row, kParticleRadius);
     }
+}
+
+}  // namespace
+
+void keep_box(BoxSnapshot& box, const Gas& gas) {
+    std::copy(std::begin(gas.x), std::end(gas.x), box.x);
+    std::copy(std::begin(gas.y), std::end(gas.y), box.y);
+    box.Ly = gas.Ly;
+    ++box.taken;
+}
+
+void redraw_box(Graphics& screen, const Gas& gas) { draw_box(screen, gas.x, gas.y, gas.Ly); }
+
+void redraw_box(Graphics& screen, const BoxSnapshot& box) {
+    if (box.taken == 0) return;
+    draw_box(screen, box.x, box.y, box.Ly);
 }
 
 }  // namespace particulas

@@ -2,9 +2,7 @@
 
 #include <cstdint>
 
-#include "display/box_view.h"
 #include "measure/histogram.h"
-#include "platform/clock.h"
 
 namespace particulas {
 
@@ -24,40 +22,39 @@ bool handle_key(Gas& gas, DataFiles& files, int code) {
     return false;
 }
 
+bool run_pass(Gas& gas, const Sweep& sweep, RunIO& io, long pass) {
+    if (io.progress != nullptr) io.progress->pass = pass;
+
+    gas.h = static_cast<std::int16_t>(gas.h + 1);
+    if (gas.h >= kRedrawInterval) {
+        gas.h = 0;
+        // The picture shows the gas as the previous sweep left it.
+        if (io.box != nullptr) keep_box(*io.box, gas);
+    }
+
+    if (sweep(gas)) {
+        write_records(gas, io.files);
+        if (io.readings != nullptr || io.table != nullptr) {
+            const Reading reading = read_measurement(gas, pass);
+            if (io.readings != nullptr) add_reading(*io.readings, reading);
+            if (io.table != nullptr) write_table_row(*io.table, io.files, reading);
+        }
+    }
+
+    // One code per pass at most; the rest wait in the buffer.
+    const bool waiting = io.keyboard.kbhit();
+    if (io.record != nullptr && !io.keyboard.arrived().empty()) {
+        record_keys(*io.record, io.files, pass, io.keyboard.arrived());
+    }
+    return waiting && handle_key(gas, io.files, io.keyboard.getch());
+}
+
 RunEnd run_passes(Gas& gas, const Sweep& sweep, RunIO& io, const RunOptions& options) {
-    const double started = steady_seconds();
-    long pass = 0;
-    for (;;) {
-        ++pass;
-        if (io.progress != nullptr) io.progress->pass = pass;
-
-        gas.h = static_cast<std::int16_t>(gas.h + 1);
-        if (gas.h >= kRedrawInterval) {
-            gas.h = 0;
-            // The picture shows the gas as the previous sweep left it.
-            if (io.screen != nullptr) redraw_box(*io.screen, gas);
-        }
-
-        if (sweep(gas)) {
-            write_records(gas, io.files);
-            if (io.readings != nullptr || io.table != nullptr) {
-                const Reading reading = read_measurement(gas, pass);
-                if (io.readings != nullptr) add_reading(*io.readings, reading);
-                if (io.table != nullptr) write_table_row(*io.table, io.files, reading);
-            }
-        }
-
-        // One code per pass at most; the rest wait in the buffer.
-        const bool waiting = io.keyboard.kbhit();
-        if (io.record != nullptr && !io.keyboard.arrived().empty()) {
-            record_keys(*io.record, io.files, pass, io.keyboard.arrived());
-        }
-        if (waiting && handle_key(gas, io.files, io.keyboard.getch())) return {pass, RunEnd::By::esc};
+    for (long pass = 1;; ++pass) {
+        if (run_pass(gas, sweep, io, pass)) return {pass, RunEnd::By::esc};
         if (options.max_passes > 0 && pass >= options.max_passes) return {pass, RunEnd::By::max_passes};
         if (options.stop_requested && options.stop_requested()) return {pass, RunEnd::By::stop_requested};
-
         if (options.after_pass) options.after_pass(pass);
-        if (options.pace > 0) sleep_until_steady(started + static_cast<double>(pass) / options.pace);
     }
 }
 

@@ -8,14 +8,18 @@
 // Any other code is consumed and ignored.  A key without a character code
 // arrives as 0 and then its scan code, each handled on a pass of its own, so
 // Up (72) acts as H and PgUp (73) as I, as on the console.
+//
+// One pass is `run_pass`, and nothing in it waits: whoever drives the run
+// (the desktop loop with its pace and its window, a browser's animation
+// frame, a test) decides when the next one comes.
 #pragma once
 
 #include <functional>
 
+#include "display/box_view.h"
 #include "measure/data_files.h"
 #include "measure/readings.h"
 #include "measure/table_file.h"
-#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "sim/gas.h"
 #include "sim/run_record.h"
@@ -23,20 +27,6 @@
 namespace particulas {
 
 inline constexpr int kKeyH = 72, kKeyh = 104, kKeyI = 73, kKeyi = 105, kKeyEsc = 27;
-
-struct RunOptions {
-    // End the run after this pass, as if ESC were read in its key poll
-    // (after any key read in that poll is handled).  0: no limit.
-    long max_passes = 0;
-    // At most this many sweeps a second, spread evenly; 0: flat out.
-    double pace = 0;
-    // Asked after every pass's key poll: true ends the run as ESC does
-    // (a signal arrived, the window was closed).
-    std::function<bool()> stop_requested;
-    // Called at the end of every pass that goes on, with its number: for
-    // what shows the run as it goes (a terminal's status line).
-    std::function<void(long pass)> after_pass;
-};
 
 // Advances the gas by one sweep; true when a measurement was made and its
 // records are due.  The program passes the fast sweep with its cache, the
@@ -52,8 +42,9 @@ struct RunProgress {
 struct RunIO {
     Keyboard& keyboard;
     DataFiles& files;
-    // The picture the box view is drawn on; nullptr when nobody can see it.
-    Graphics* screen = nullptr;
+    // Where a redraw pass keeps what the picture needs; nullptr when nobody
+    // can see the picture.  The box is drawn from it by whoever shows it.
+    BoxSnapshot* box = nullptr;
     // Every measurement is added to the readings and written to the table,
     // each when there, as it is made, after its records are written.
     Readings* readings = nullptr;
@@ -63,13 +54,31 @@ struct RunIO {
     RecordFile* record = nullptr;
 };
 
+// Pass number `pass` (counting from 1): count it in `h` and, on every
+// tenth, keep the box as the previous sweep left it; one sweep, with its
+// records when a measurement falls due; one key code at most.  True when
+// the pass read ESC.
+bool run_pass(Gas& gas, const Sweep& sweep, RunIO& io, long pass);
+
+struct RunOptions {
+    // End the run after this pass, as if ESC were read in its key poll
+    // (after any key read in that poll is handled).  0: no limit.
+    long max_passes = 0;
+    // Asked after every pass's key poll: true ends the run as ESC does
+    // (a signal arrived, the window was closed).
+    std::function<bool()> stop_requested;
+    // Called at the end of every pass that goes on, with its number: for
+    // what shows the run as it goes (a terminal's status line).
+    std::function<void(long pass)> after_pass;
+};
+
 // The last pass of a run, and what ended it there.
 struct RunEnd {
     long passes = 0;
     enum class By { esc, max_passes, stop_requested } by = By::esc;
 };
 
-// Runs passes until ESC (or an end from `options`), each with one `sweep`.
+// Runs passes back to back until ESC (or an end from `options`).
 RunEnd run_passes(Gas& gas, const Sweep& sweep, RunIO& io, const RunOptions& options);
 
 // Acts on one key code as the key poll does.  True for ESC.
