@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/key_names.h"
+#include "sim/pace.h"
 
 namespace particulas {
 
@@ -117,7 +118,10 @@ std::string usage_text() {
         "It shows the gas, writes the pressures on three walls to pressao.dat and\n"
         "P.V/T to pvt.dat every 200 sweeps, and a histogram of the y velocities to\n"
         "VEL_n.DAT when H is pressed.  Keys: H histogram, I reverse the piston,\n"
-        "ESC end; in the window, Tab hides and shows the panel of readings.\n"
+        "ESC end; + and - step the pace through 20, 50, 100, 200, 500, 1000, 2000\n"
+        "sweeps a second and flat out, Space pauses and resumes (in the window, and\n"
+        "on the terminal of a headless run; they change no data file); in the\n"
+        "window, Tab hides and shows the panel of readings.\n"
         "\n"
         "Options:\n"
         "  --headless          run without a window (the picture is drawn in memory)\n"
@@ -132,9 +136,10 @@ std::string usage_text() {
         "                      RIGHT, PGUP, PGDN, HOME, END, INS, DEL, F1..F10,\n"
         "                      ALT+F1..ALT+F10, or #N for the raw code N (0 to 255)\n"
         "                        particulas --headless --sweeps 500 --key 1:H --key 300:I\n"
-        "  --pace N            at most N sweeps a second, so that the piston can be\n"
-        "                      followed by eye (default: as fast as the machine goes)\n"
-        "                        particulas --pace 200\n"
+        "  --pace N            at most N sweeps a second (0.001 to 1000000), or max for\n"
+        "                      as fast as the machine goes.  A window starts at 200,\n"
+        "                      which the eye can follow; a headless run goes flat out\n"
+        "                        particulas --pace 20    particulas --pace max\n"
         "  --screenshot FILE   write the picture as it stands at the end to FILE (PNG);\n"
         "                      FILE may not be one of the run's own data files\n"
         "                        particulas --headless --seed 7 --sweeps 25 --screenshot shot.png\n"
@@ -169,7 +174,9 @@ std::string usage_text() {
         "or was removed or replaced during the run (the run goes on without it);\n"
         "2 for a bad command line, a record that cannot be replayed or an output\n"
         "folder that cannot be made; 3 when another run is writing its files in\n"
-        "the folder; 255 when no window could be opened.\n";
+        "the folder; 4 when the display was lost during the run (it ended as on\n"
+        "ESC, its files complete); 255 when no window could be opened, or the\n"
+        "display did not answer within 5 seconds.\n";
 }
 
 ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) {
@@ -224,8 +231,13 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
             if (!sweeps) return fail("invalid sweep count " + quote_argument(value) + ": a whole number of at least 1 is expected");
             o.sweeps = *sweeps;
         } else if (option == "--pace") {
-            auto pace = positive_real(value);
-            if (!pace) return fail("invalid pace " + quote_argument(value) + ": a number of sweeps a second above 0 is expected");
+            // Bounded here, before anything turns it into a time: a pace of
+            // 1e-300 would make an interval no clock can hold.
+            auto pace = value == "max" ? std::optional<double>(0) : positive_real(value);
+            if (!pace || (*pace != 0 && (*pace < kSlowestPace || *pace > kFastestPace))) {
+                return fail("invalid pace " + quote_argument(value) +
+                            ": a number of sweeps a second from 0.001 to 1000000, or max, is expected");
+            }
             o.pace = *pace;
         } else if (option == "--screenshot" || option == "--screenshot-window" || option == "--record" ||
                    option == "--replay" || option == "--table") {

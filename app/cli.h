@@ -21,7 +21,10 @@ struct Options {
     bool headless = false;
     std::optional<std::uint16_t> seed;  // nullopt: the clock
     long sweeps = 0;                    // end after this pass; 0: no limit
-    double pace = 0;                    // sweeps a second; 0: flat out
+    // Sweeps a second, kSlowestPace to kFastestPace (sim/pace.h); 0: flat
+    // out (--pace max); nullopt: the front end's own (a window kWindowPace,
+    // a headless run flat out).
+    std::optional<double> pace;
     std::string screenshot;             // PNG of the picture at the end
     std::string screenshot_window;      // PNG of the picture and the panel at the end
     std::vector<ScriptedKey> keys;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/desktop_loop.h"
 #include "app/exit_status.h"
 #include "app/output_target.h"
 #include "display/header.h"
@@ -28,16 +29,17 @@
 #include "platform/clock.h"
 #include "platform/file_read.h"
 #include "platform/folder.h"
+#include "platform/frame.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/png_file.h"
 #include "platform/process_start.h"
-#include "platform/sdl_window.h"
 #include "platform/status_line.h"
 #include "platform/terminal_keys.h"
+#include "platform/window.h"
 #include "sim/gas.h"
 #include "sim/init.h"
-#include "sim/pace_meter.h"
+#include "sim/pace.h"
 #include "sim/run_loop.h"
 #include "sim/run_record.h"
 
@@ -46,7 +48,9 @@ namespace {
 using namespace particulas;
 
 // Set by SIGINT, SIGTERM and SIGHUP: the run then ends after the pass under
-// way, as on ESC, with both data files complete and closed.
+// way, as on ESC, with both data files complete and closed.  The handler
+// does nothing else: the signal itself breaks off whatever wait is under
+// way (the pace, a pause, the display's answer), and the wait looks here.
 volatile std::sig_atomic_t stop_signal = 0;
 
 extern "C" void on_stop_signal(int signal_number) { stop_signal = signal_number; }
@@ -56,6 +60,15 @@ void catch_stop_signals() {
     action.sa_handler = on_stop_signal;
     sigemptyset(&action.sa_mask);
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
+}
+
+// A window's thread left inside a display library may hold the display's
+// lock, which that library's own clean-up at the process's exit would wait
+// for for ever: the process ends without that clean-up.  Everything of ours
+// is closed by then; stdio is flushed here.
+[[noreturn]] void end_now(int status) {
+    std::fflush(nullptr);
+    _exit(status);
 }
 
 // A record is a line a key: a whole lesson's keys take a few kilobytes.
@@ -248,10 +261,16 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     catch_stop_signals();
 
     auto screen = std::make_unique<Graphics>();
-    std::unique_ptr<SdlWindow> window;
+    auto window_frame = std::make_unique<WindowFrame>();
+    std::unique_ptr<Window> window;
     if (!options.headless) {
+        // Opened at the size of the picture with the panel, which it shows
+        // at first, blank until the first frame.
+        Frame blank;
+        copy_view(blank, view_of(*window_frame));
         std::string why;
-        window = SdlWindow::open(kFrameWidth, kFrameHeight, &why);
+        bool left_behind = false;
+        window = Window::open(blank, [] { return stop_signal != 0; }, &why, &left_behind);
         if (!window) {
             folder.undo();
             // What the program has always printed when graphics mode could
@@ -260,6 +279,7 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
             std::fflush(stdout);
             std::fprintf(stderr, "particulas: no window could be opened: %s; --headless runs without a window\n",
                          why.c_str());
+            if (left_behind) end_now(kStatusNoWindow);
             return kStatusNoWindow;
         }
     }
@@ -305,50 +325,61 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     std::unique_ptr<TerminalKeys> terminal = window ? nullptr : TerminalKeys::open();
     if (terminal) keyboard.add_source(terminal.get());
 
-    // The panel is drawn from what the run has measured and how far it has
-    // come, only when a frame with it is about to be shown or written.
+    // What the last redraw pass kept, for the window's frames and the
+    // screenshots; nothing is kept when nobody will see it.
+    auto box = std::make_unique<BoxSnapshot>();
+    const bool seen = window != nullptr || !options.screenshot.empty() || !options.screenshot_window.empty();
     Readings readings;
     RunProgress progress;
-    PaceMeter pace;
-    note_pace(pace, 0, steady_seconds());
-    auto panel = std::make_unique<PanelCanvas>();
-    auto frame = std::make_unique<WindowFrame>();
-    auto picture_and_panel = [&]() -> const WindowFrame& {
-        const double reached = note_pace(pace, progress.pass, steady_seconds());
-        draw_panel(*panel, gather_panel_data(*gas, files, progress.pass, reached, false), readings);
-        compose_frame(*frame, *screen, *panel);
-        return *frame;
-    };
-    if (window) {
-        window->show([&](bool panel_shown) {
-            return panel_shown ? view_of(picture_and_panel()) : view_of(*screen);
-        });
-    }
-
-    // Nobody sees a headless picture unless it is written out at the end.
-    const bool draw = window != nullptr || !options.screenshot.empty() || !options.screenshot_window.empty();
-    RunIO io {keyboard, files, draw ? screen.get() : nullptr, &readings};
+    RunIO io {keyboard, files, seen ? box.get() : nullptr, &readings};
     io.table = options.table.empty() ? nullptr : &table;
     io.progress = &progress;
     io.record = options.record.empty() ? nullptr : &record;
 
+    // The picture, with the box of the last redraw pass, drawn only when it
+    // is about to be shown or written; and the panel beside it, drawn then
+    // from what the run has measured and how far it has come.
+    auto picture = [&]() -> const Graphics& {
+        redraw_box(*screen, *box);
+        return *screen;
+    };
+    auto panel = std::make_unique<PanelCanvas>();
+    auto picture_and_panel = [&](const FrontState& front) -> const WindowFrame& {
+        draw_panel(*panel, gather_panel_data(*gas, files, progress.pass, front.reached, front.pace.paused), readings);
+        compose_frame(*window_frame, picture(), *panel);
+        return *window_frame;
+    };
+
     // A replay ends where its run ended, or earlier at --sweeps.
     long last_pass = options.sweeps;
     if (replay) last_pass = last_pass > 0 ? std::min(last_pass, replay->end_pass) : replay->end_pass;
-    RunOptions run;
-    run.max_passes = last_pass;
-    run.pace = options.pace;
-    SdlWindow* shown = window.get();
-    run.stop_requested = [shown] { return stop_signal != 0 || (shown != nullptr && shown->closed()); };
+    Desktop desktop;
+    desktop.window = window.get();
+    // The window's frame: the picture with the panel to its right while the
+    // panel is shown, the picture alone when Tab has hidden it.
+    desktop.compose = [&](Frame& frame, const FrontState& front) {
+        copy_view(frame, front.panel ? view_of(picture_and_panel(front)) : view_of(picture()));
+    };
+    desktop.wakeup = window ? window->wakeup() : nullptr;
+    desktop.input_fd = terminal ? terminal->fd() : -1;
+    Window* shown = window.get();
+    desktop.stop_requested = [shown] {
+        return stop_signal != 0 || (shown != nullptr && (shown->closed() || shown->lost()));
+    };
+    desktop.max_passes = last_pass;
+    // A window goes at a pace the eye can follow, a headless run flat out,
+    // unless --pace says otherwise.
+    desktop.pace = options.pace.value_or(window ? kWindowPace : 0);
     if (status_line.fd >= 0) {
-        run.after_pass = [&](long pass) {
+        desktop.after_pass = [&](long pass) {
             if (status_due(status_line)) {
                 show_status(status_line, status_line_text(pass, last_pass, readings, status_width(status_line)));
             }
         };
     }
+    FrontState front;
 
-    const RunEnd end = run_passes(*gas, sweep, io, run);
+    const RunEnd end = run_desktop(*gas, sweep, io, desktop, front);
     clear_status(status_line);
 
     RunEndCause cause = RunEndCause::esc;
@@ -362,7 +393,9 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
         ended_by = "--sweeps";
     } else if (end.by == RunEnd::By::stop_requested) {
         cause = stop_signal != 0 ? RunEndCause::signal : RunEndCause::window;
-        ended_by = stop_signal != 0 ? signal_name(stop_signal) : "closing the window";
+        ended_by = stop_signal != 0                  ? signal_name(stop_signal)
+                   : window != nullptr && window->lost() ? "losing the display"
+                                                         : "closing the window";
     }
 
     close_data_files(files);
@@ -370,6 +403,11 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     close_record(record, files, end.passes, cause);
 
     status = files.failed ? kStatusFileFailed : kStatusOk;
+    if (window && window->lost()) {
+        std::fprintf(stderr, "particulas: lost the display: the connection to %s broke; the run ended as on ESC, "
+                             "with its files complete\n", window->shown_on().c_str());
+        if (status == kStatusOk) status = kStatusLostDisplay;
+    }
     std::vector<std::string> screenshots;  // the pictures written, for the summary
     auto write_screenshot = [&](const std::string& path, PictureView picture) {
         std::string why;
@@ -381,8 +419,11 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
         std::fprintf(stderr, "particulas: cannot write the screenshot: %s\n", why.c_str());
         status = kStatusFileFailed;
     };
-    if (!options.screenshot.empty()) write_screenshot(options.screenshot, view_of(*screen));
-    if (!options.screenshot_window.empty()) write_screenshot(options.screenshot_window, view_of(picture_and_panel()));
+    // The pictures of the last redraw pass, drawn only now.
+    if (!options.screenshot.empty()) write_screenshot(options.screenshot, view_of(picture()));
+    if (!options.screenshot_window.empty()) {
+        write_screenshot(options.screenshot_window, view_of(picture_and_panel(front)));
+    }
 
     if (!options.quiet && ::isatty(STDERR_FILENO) == 1) {
         RunSummary summary;
@@ -407,6 +448,7 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     }
 
     closegraph(*screen);
+    if (window && !window->close()) end_now(status);
     window.reset();
     return status;
 }

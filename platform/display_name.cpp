@@ -27,6 +27,13 @@ std::string quoted(const char* value) {
 
 }  // namespace
 
+std::string display_names(const char* x_display, const char* wayland_display) {
+    const std::string x = is_set(x_display) ? "the X display " + quoted(x_display) : "";
+    if (!is_set(wayland_display)) return x;
+    const std::string wayland = "the Wayland display " + quoted(wayland_display);
+    return x.empty() ? wayland : wayland + " or " + x;
+}
+
 std::string unopened_display(const char* x_display, const char* wayland_display) {
     const std::string x = is_set(x_display) ? "the X display " + quoted(x_display) : "";
     if (!is_set(wayland_display)) {

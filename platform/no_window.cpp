@@ -1,26 +1,29 @@
 // The window of a build made without one (PARTICULAS_WINDOW=OFF, for
 // machines without SDL): no display can ever be opened, so a run that asks
 // for a window ends as it does where there is no display, and --headless
-// runs as everywhere.  Linked in place of platform/sdl_window.cpp.
-#include "platform/sdl_window.h"
+// runs as everywhere.  Linked in place of platform/window_thread.cpp.
+#include "platform/window.h"
 
 namespace particulas {
 
-std::unique_ptr<SdlWindow> SdlWindow::open(int, int, std::string* why) {
+struct Window::State {};
+
+std::unique_ptr<Window> Window::open(const Frame&, const std::function<bool()>&, std::string* why, bool*) {
     if (why != nullptr) *why = "this build of particulas has no window";
     return nullptr;
 }
 
-SdlWindow::~SdlWindow() = default;
+Window::Window(std::unique_ptr<State> state) : state_(std::move(state)) {}
+Window::~Window() = default;
 
-void SdlWindow::show(FrameSource) {}
+bool Window::close() { return true; }
 
-void SdlWindow::poll(KeyQueue&) {}
-
-bool SdlWindow::closed() const { return closed_; }
-
-bool SdlWindow::panel_shown() const { return panel_shown_; }
-
-void SdlWindow::present() {}
+void Window::poll(KeyQueue&, FrontKeyQueue&) {}
+bool Window::wants_frame() const { return false; }
+void Window::hand_over(Frame&) {}
+bool Window::closed() const { return false; }
+bool Window::lost() const { return false; }
+std::string Window::shown_on() const { return "the display"; }
+Wakeup* Window::wakeup() { return nullptr; }
 
 }  // namespace particulas

@@ -75,9 +75,9 @@ KeyPress translate_key(SDL_Keycode key, std::uint16_t mod) {
             case SDLK_KP_ENTER: press.codes = {kCodeEnter}; break;
             case SDLK_BACKSPACE: press.codes = {kCodeBackspace}; break;
             case SDLK_TAB:
-                // The window's own key: it never reaches the simulation,
-                // so it changes no data file.
-                if (!shift) press.toggle_panel = true;
+                // The front end's key: it never reaches the simulation, so
+                // it changes no data file.
+                if (!shift) press.front = front_key(kCodeTab);
                 break;
             default: break;
         }
@@ -97,14 +97,19 @@ KeyPress translate_key(SDL_Keycode key, std::uint16_t mod) {
     return press;
 }
 
-std::vector<std::uint8_t> translate_text(const char* utf8) {
+std::vector<std::uint8_t> translate_text(const char* utf8, FrontKeyQueue* front) {
     std::vector<std::uint8_t> codes;
     if (utf8 == nullptr) return codes;
     // Bytes of a character outside ASCII are all 0x80 or above, so skipping
     // those skips the whole character.
     for (const char* c = utf8; *c != '\0'; ++c) {
         const auto byte = static_cast<unsigned char>(*c);
-        if (byte >= 32 && byte < 127) codes.push_back(byte);
+        if (byte < 32 || byte >= 127) continue;
+        if (const auto key = front_key(byte); key && front != nullptr) {
+            front->push_back(*key);
+        } else {
+            codes.push_back(byte);
+        }
     }
     return codes;
 }

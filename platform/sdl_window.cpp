@@ -5,19 +5,16 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
+#include <poll.h>
 #include <string_view>
-#include <utility>
 
 #include "platform/display_name.h"
-#include "platform/held_stderr.h"
 #include "platform/sdl_keys.h"
+#include "platform/x11_display.h"
 
 namespace particulas {
 
 namespace {
-
-constexpr std::uint64_t kFrameMs = 16;  // about 60 pictures a second
 
 bool fail(std::string* why, const std::string& reason) {
     if (why != nullptr) *why = reason;
@@ -51,128 +48,124 @@ bool driver_requested(std::string_view driver) {
 // The largest whole-number scale at which a frame fits the desktop.
 int desktop_scale(int width, int height) {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    if (width <= 0 || height <= 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
     return std::max(1, std::min(usable.w / width, usable.h / height));
 }
 
+std::string no_display() { return unopened_display(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")); }
+
 }  // namespace
 
-SdlWindow::SdlWindow(int width, int height) : max_width_(width), max_height_(height) {}
-
-std::unique_ptr<SdlWindow> SdlWindow::open(int width, int height, std::string* why) {
-    // Without a display, what SDL and the libraries it tries print of their
-    // own is dropped: *why says it in one line.  Declared first, so that it
-    // also holds what SDL_Quit prints when a failure below destroys `w`.
-    HeldStderr held;
+std::unique_ptr<SdlWindow> SdlWindow::open(const Frame& first, const std::function<void()>& reached_display,
+                                           std::function<void()> on_lost, std::string* why) {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The program's own handlers end a run on SIGINT and SIGTERM.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window object owns SDL from the start: every failure path quits
+    // it.  The connections are watched from before the first one is made.
+    std::unique_ptr<SdlWindow> w(new SdlWindow);
+    w->on_lost_ = std::move(on_lost);
+    watch_x11_connections(&w->on_lost_);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        fail(why, unopened_display(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")) + " (SDL: " +
-                      SDL_GetError() + ")");
+        fail(why, no_display() + " (SDL: " + SDL_GetError() + ")");
         return nullptr;
     }
-    // From here on the window object owns SDL: every failure path quits it.
-    std::unique_ptr<SdlWindow> w(new SdlWindow(width, height));
+    if (reached_display) reached_display();
 
     // SDL falls back to a stand-in driver when it finds no display.
     const char* driver = SDL_GetCurrentVideoDriver();
     for (const char* stand_in : {"offscreen", "dummy"}) {
         if (driver != nullptr && same_name(driver, stand_in) && !driver_requested(stand_in)) {
-            fail(why, unopened_display(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
+            fail(why, no_display());
             return nullptr;
         }
     }
 
-    const int scale = desktop_scale(width, height);
-    w->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
-                                  height * scale, SDL_WINDOW_RESIZABLE);
+    w->scale_ = desktop_scale(first.width, first.height);
+    w->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  first.width * w->scale_, first.height * w->scale_, SDL_WINDOW_RESIZABLE);
     if (w->window_ == nullptr) {
         fail(why, std::string("cannot create the window: ") + SDL_GetError());
         return nullptr;
     }
-    // No SDL_RENDERER_PRESENTVSYNC: a present never waits for the display.
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
-    if (w->renderer_ == nullptr) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    w->connection_fd_ = x11_connection_fd(w->window_);
+    // SDL's software renderer, on the window's own pixels (shared memory
+    // with a local X server): a frame of 16 colours at a whole scale gains
+    // nothing from a GPU.  OpenGL would cost a tenth of a second to start,
+    // and where it runs on the processor (Mesa's llvmpipe: virtual displays,
+    // virtual machines, remote X) about 15 ms of processor time a frame
+    // against about 3 ms here; and Mesa's GLX crashes when the connection
+    // to the X server breaks under it, where Xlib lets the program end the
+    // run its own way (platform/x11_display.h).  No vsync: a present never
+    // waits for the display.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (w->renderer_ == nullptr) {
         fail(why, std::string("cannot draw in the window: ") + SDL_GetError());
         return nullptr;
     }
-    // The logical size keeps the aspect of the frame whatever the window
-    // size, with black bars where the shapes differ.
-    SDL_RenderSetLogicalSize(w->renderer_, width, height);
-    w->shown_width_ = width;
-    w->shown_height_ = height;
-    SDL_SetWindowMinimumSize(w->window_, kScreenWidth / 2, kScreenHeight / 2);
-    // One texture for the largest frame; a narrower one uses its left part.
-    w->texture_ = SDL_CreateTexture(w->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width,
-                                    height);
-    if (w->texture_ == nullptr) {
+    if (!w->fit_texture(first.width, first.height)) {
         fail(why, std::string("cannot hold the picture: ") + SDL_GetError());
         return nullptr;
     }
     SDL_StartTextInput();
-    w->present();
-    held.pass_on();
+    w->show(first);
     return w;
 }
 
 SdlWindow::~SdlWindow() {
+    // A connection that broke since the last call is found out here, before
+    // SDL closes it: closing a dead display would end the process in Xlib.
+    check_x11_display(window_);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_Quit();
+    watch_x11_connections(nullptr);
 }
 
-bool SdlWindow::closed() const { return closed_; }
-
-bool SdlWindow::panel_shown() const { return panel_shown_; }
-
-void SdlWindow::show(FrameSource source) {
-    source_ = std::move(source);
-    present();
-}
-
-void SdlWindow::fit(int width, int height) {
+// The texture, the logical size and the window follow the frame's size; the
+// logical size keeps the frame's aspect whatever the window's size, with
+// black bars where the shapes differ.
+bool SdlWindow::fit_texture(int width, int height) {
+    if (texture_ != nullptr && width == texture_width_ && height == texture_height_) return true;
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture_ == nullptr) return false;
+    const bool resized = texture_width_ != 0;
+    texture_width_ = width;
+    texture_height_ = height;
     SDL_RenderSetLogicalSize(renderer_, width, height);
-    // A window the user made full screen or maximised keeps its size, and
-    // the frame is fitted into it; otherwise it takes the frame's shape at
-    // the scale it has now.
-    const auto flags = SDL_GetWindowFlags(window_);
-    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0) {
-        int window_width = 0, window_height = 0;
-        SDL_GetWindowSize(window_, &window_width, &window_height);
-        const int scale = std::max(1, window_height / shown_height_);
-        SDL_SetWindowSize(window_, width * scale, height * scale);
+    SDL_SetWindowMinimumSize(window_, std::max(1, width / 2), std::max(1, height / 2));
+    if (resized && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
+        SDL_SetWindowSize(window_, width * scale_, height * scale_);
     }
-    shown_width_ = width;
-    shown_height_ = height;
+    return true;
 }
 
-void SdlWindow::present() {
+void SdlWindow::show(const Frame& frame) {
+    if (frame.width <= 0 || frame.height <= 0 ||
+        frame.pixels.size() != static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height)) {
+        return;
+    }
+    if (!fit_texture(frame.width, frame.height)) return;
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &target, &pitch) == 0) {
+        std::uint32_t argb[kColours];
+        for (int c = 0; c < kColours; ++c) argb[c] = 0xFF000000u | palette_rgb(c);
+        const std::uint8_t* from = frame.pixels.data();
+        for (int y = 0; y < frame.height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target) + y * pitch);
+            for (int x = 0; x < frame.width; ++x) row[x] = argb[*from++ & (kColours - 1)];
+        }
+        SDL_UnlockTexture(texture_);
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (source_) {
-        const PictureView frame = source_(panel_shown_);
-        const int width = std::clamp(frame.width, 1, max_width_);
-        const int height = std::clamp(frame.height, 1, max_height_);
-        if (width != shown_width_ || height != shown_height_) fit(width, height);
-        const SDL_Rect area{0, 0, width, height};
-        void* target = nullptr;
-        int pitch = 0;
-        if (frame.pixels != nullptr && SDL_LockTexture(texture_, &area, &target, &pitch) == 0) {
-            std::uint32_t argb[kColours];
-            for (int c = 0; c < kColours; ++c) argb[c] = 0xFF000000u | palette_rgb(c);
-            for (int y = 0; y < height; ++y) {
-                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target) + y * pitch);
-                const std::uint8_t* from = frame.pixels + static_cast<std::size_t>(y) * frame.width;
-                for (int x = 0; x < width; ++x) row[x] = argb[from[x] & (kColours - 1)];
-            }
-            SDL_UnlockTexture(texture_);
-        }
-        SDL_RenderCopy(renderer_, texture_, &area, nullptr);
-    }
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-    last_present_ms_ = SDL_GetTicks64();
 }
 
 void SdlWindow::toggle_fullscreen() {
@@ -180,15 +173,8 @@ void SdlWindow::toggle_fullscreen() {
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void SdlWindow::poll(KeyQueue& queue) {
-    // Taking events costs a round trip to the display server, several times
-    // the cost of a clock read; once a millisecond is far more often than
-    // anyone types, and keeps the passes running at full speed.
-    const std::uint64_t now = SDL_GetTicks64();
-    if (now == last_poll_ms_) return;
-    last_poll_ms_ = now;
-
-    bool show_now = false;
+bool SdlWindow::take_events(KeyQueue& codes, FrontKeyQueue& front) {
+    bool show_again = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
@@ -197,17 +183,14 @@ void SdlWindow::poll(KeyQueue& queue) {
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    show_now = true;
+                    show_again = true;
                 }
                 break;
             case SDL_KEYDOWN: {
                 const KeyPress press = translate_key(event.key.keysym.sym, event.key.keysym.mod);
                 if (press.toggle_fullscreen) toggle_fullscreen();
-                if (press.toggle_panel && event.key.repeat == 0) {
-                    panel_shown_ = !panel_shown_;
-                    show_now = true;
-                }
-                queue.insert(queue.end(), press.codes.begin(), press.codes.end());
+                codes.insert(codes.end(), press.codes.begin(), press.codes.end());
+                if (press.front) front.push_back(*press.front);
                 drop_text_ = press.drop_text;
                 break;
             }
@@ -216,14 +199,29 @@ void SdlWindow::poll(KeyQueue& queue) {
                     drop_text_ = false;
                     break;
                 }
-                const std::vector<std::uint8_t> codes = translate_text(event.text.text);
-                queue.insert(queue.end(), codes.begin(), codes.end());
+                const std::vector<std::uint8_t> typed = translate_text(event.text.text, &front);
+                codes.insert(codes.end(), typed.begin(), typed.end());
                 break;
             }
             default: break;
         }
     }
-    if (show_now || now - last_present_ms_ >= kFrameMs) present();
+    return show_again;
+}
+
+void SdlWindow::wait(int timeout_ms, int wake_fd) {
+    if (connection_fd_ < 0) {
+        // No descriptor to watch (not X11): SDL's own wait, in short steps,
+        // so that a wake is seen soon.
+        SDL_WaitEventTimeout(nullptr, std::min(timeout_ms, 10));
+        return;
+    }
+    // take_events has just emptied Xlib's queue, so whatever comes next
+    // arrives on the connection and ends the wait.
+    pollfd watched[2] = {{connection_fd_, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+    poll(watched, wake_fd >= 0 ? 2 : 1, timeout_ms);
+    // A connection that hung up is found out now, rather than spun on.
+    if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) check_x11_display(window_);
 }
 
 }  // namespace particulas

@@ -1,13 +1,11 @@
-// The picture shown in a desktop window, with the panel beside it, and the
-// window's keys as a live source of console key codes.
+// The desktop window on SDL: it shows frames of colour numbers at a whole
+// scale, and turns its events into console key codes and front keys.
 //
-// The simulation never waits for the window: there is no vsync and no
-// event wait.  The run loop polls the keyboard once per pass; a poll takes
-// the window's pending events (at most once a millisecond) and, at most
-// about 60 times a second, shows a frame: it asks its frame source for the
-// picture alone, or for the picture with the panel while the panel is shown,
-// and copies that out.  Tab hides and shows the panel; Alt+Enter switches
-// full screen.  Picture and panel share one whole-number scale.
+// Every SDL call of the program is made here, on one thread: the window's
+// own (platform/window_thread.cpp), which nothing else waits for.  So
+// nothing here has to be quick: a present may take milliseconds (SDL's
+// software OpenGL on a virtual display takes about 4 ms), an event wait
+// may sleep.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics.h"
+#include "platform/frame.h"
 #include "platform/keyboard.h"
 
 struct SDL_Renderer;
@@ -26,55 +24,51 @@ namespace particulas {
 
 inline constexpr const char* kWindowTitle = "PARTICULAS LIVRES - TRUVAN";
 
-class SdlWindow final : public KeySource {
+class SdlWindow {
 public:
-    // What to show, asked right before each showing, with whether the panel
-    // is to be shown.  The pixels must stay as they are until the next ask.
-    using FrameSource = std::function<PictureView(bool panel_shown)>;
-
-    // Opens a window for frames of at most `width` x `height`, sized for
-    // the largest at the largest whole scale that fits the desktop, and
-    // black until show() is called; nullptr with *why set when no display
-    // can be had, in one line that names the display tried.  SDL's stand-in
-    // video drivers ("offscreen", "dummy") count as no display unless
-    // SDL_VIDEODRIVER names them.  What SDL and the display libraries write
-    // to stderr meanwhile reaches it only when the window opens.
-    static std::unique_ptr<SdlWindow> open(int width, int height, std::string* why);
-    ~SdlWindow() override;  // destroys the window and quits SDL
+    // Starts SDL's video and opens a window showing `first`, at the largest
+    // whole scale at which it fits the desktop.  `reached_display` is called
+    // once SDL has reached the display and heard back from it; `on_lost`
+    // when the connection to the display breaks, after which this thread
+    // never returns (platform/x11_display.h).  nullptr with *why set when no
+    // window can be had, in one line that names the display tried.  SDL's
+    // stand-in video drivers ("offscreen", "dummy") count as no display
+    // unless SDL_VIDEODRIVER names them.
+    static std::unique_ptr<SdlWindow> open(const Frame& first, const std::function<void()>& reached_display,
+                                           std::function<void()> on_lost, std::string* why);
+    // Destroys the window and quits SDL.
+    ~SdlWindow();
 
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // From now on each showing shows what `source` gives.
-    void show(FrameSource source);
+    // Shows `frame`.  A frame of another size than the last resizes the
+    // window to it, at the same scale.
+    void show(const Frame& frame);
+    // Takes the pending events: keys become console codes at the end of
+    // `codes` and front keys at the end of `front`, Alt+Enter switches full
+    // screen, a close request sets closed().  True when the window must be
+    // shown again (it was uncovered or resized).
+    bool take_events(KeyQueue& codes, FrontKeyQueue& front);
+    // Sleeps until an event may have come, `wake_fd` has input, or
+    // `timeout_ms` have passed.  Called right after take_events.
+    void wait(int timeout_ms, int wake_fd);
 
-    // Takes the pending events: keys become codes at the end of `queue`,
-    // Tab hides or shows the panel, Alt+Enter switches full screen, a close
-    // request sets closed().  Then shows a frame if the last showing is a
-    // frame's time ago.
-    void poll(KeyQueue& queue) override;
     // The user asked to close the window: the run ends as on ESC.
-    bool closed() const;
-    bool panel_shown() const;
-    // Shows a frame now.
-    void present();
-
+    bool closed() const { return closed_; }
 private:
-    SdlWindow(int width, int height);
+    SdlWindow() = default;
     void toggle_fullscreen();
-    // The window follows the shape of the frame shown, keeping its scale.
-    void fit(int width, int height);
+    bool fit_texture(int width, int height);
 
-    const int max_width_, max_height_;
-    FrameSource source_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    int shown_width_ = 0, shown_height_ = 0;
-    std::uint64_t last_poll_ms_ = 0;
-    std::uint64_t last_present_ms_ = 0;
+    int texture_width_ = 0, texture_height_ = 0;
+    int scale_ = 1;
+    int connection_fd_ = -1;  // the X11 connection, -1 when unknown
     bool closed_ = false;
-    bool panel_shown_ = true;
+    std::function<void()> on_lost_;
     bool drop_text_ = false;  // the next text belongs to a press already handled
 };
 

@@ -42,8 +42,10 @@ constexpr std::size_t kLongestSequence = 16;
 // One read's worth of bytes; a sequence may straddle two reads.
 constexpr std::size_t kReadBytes = 64;
 
-void plain(std::uint8_t c, KeyQueue& codes) {
-    if (c == '\n') {
+void plain(std::uint8_t c, KeyQueue& codes, FrontKeyQueue& front) {
+    if (const auto key = front_key(c)) {
+        front.push_back(*key);
+    } else if (c == '\n') {
         codes.push_back(kCodeEnter);
     } else if (c == 127) {
         codes.push_back(kCodeBackspace);
@@ -57,14 +59,14 @@ void plain(std::uint8_t c, KeyQueue& codes) {
 // ESC starts a sequence; ESC [ is followed by parameter bytes (0x20 to
 // 0x3F) up to a final byte (0x40 to 0x7E), ESC O by one byte.  ESC and any
 // other byte is the key held with Alt.
-void TerminalDecoder::feed(std::string_view bytes, KeyQueue& codes) {
+void TerminalDecoder::feed(std::string_view bytes, KeyQueue& codes, FrontKeyQueue& front) {
     for (const char byte : bytes) {
         const auto c = static_cast<std::uint8_t>(byte);
         if (pending_.empty()) {
             if (c == kCodeEsc) {
                 pending_ = byte;
             } else {
-                plain(c, codes);
+                plain(c, codes, front);
             }
         } else if (c == kCodeEsc) {
             // A new sequence: the ESC before it was a lone ESC, or what it
@@ -86,7 +88,7 @@ void TerminalDecoder::feed(std::string_view bytes, KeyQueue& codes) {
             // No sequence holds this byte: what was begun is dropped, and
             // the byte is taken as typed.
             pending_.clear();
-            plain(c, codes);
+            plain(c, codes, front);
         }
     }
 }
@@ -107,10 +109,12 @@ void TerminalDecoder::finish(KeyQueue& codes) {
     pending_.clear();
 }
 
-std::vector<std::uint8_t> terminal_codes(std::string_view bytes) {
+std::vector<std::uint8_t> terminal_codes(std::string_view bytes, FrontKeyQueue* front) {
     TerminalDecoder decoder;
     KeyQueue codes;
-    decoder.feed(bytes, codes);
+    FrontKeyQueue front_keys;
+    decoder.feed(bytes, codes, front_keys);
+    if (front != nullptr) front->insert(front->end(), front_keys.begin(), front_keys.end());
     decoder.finish(codes);
     return {codes.begin(), codes.end()};
 }
@@ -127,27 +131,27 @@ std::unique_ptr<TerminalKeys> TerminalKeys::open() {
 
 TerminalKeys::~TerminalKeys() = default;
 
-bool TerminalKeys::read_some(int timeout_ms, KeyQueue& queue) {
+bool TerminalKeys::read_some(int timeout_ms, KeyQueue& codes, FrontKeyQueue& front) {
     pollfd ready{fd_, POLLIN, 0};
     if (::poll(&ready, 1, timeout_ms) <= 0 || !(ready.revents & POLLIN)) return false;
     char bytes[kReadBytes];
     const ssize_t got = ::read(fd_, bytes, sizeof bytes);
     if (got <= 0) return false;
-    decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(got)), queue);
+    decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(got)), codes, front);
     return true;
 }
 
-void TerminalKeys::poll(KeyQueue& queue) {
-    if (!read_some(0, queue)) return;
+void TerminalKeys::poll(KeyQueue& codes, FrontKeyQueue& front) {
+    if (!read_some(0, codes, front)) return;
     // A read that ends inside a sequence (ESC last, or ESC [ 1 ;) waits a
     // moment for the rest: a terminal sends the rest at once, so only a
     // lone ESC, or Alt and a key, ever waits the whole time.
     const double until = steady_seconds() + escape_wait_ms_ / 1000.0;
     while (decoder_.inside_sequence()) {
         const double left_ms = (until - steady_seconds()) * 1000.0;
-        if (left_ms <= 0 || !read_some(static_cast<int>(std::ceil(left_ms)), queue)) break;
+        if (left_ms <= 0 || !read_some(static_cast<int>(std::ceil(left_ms)), codes, front)) break;
     }
-    decoder_.finish(queue);
+    decoder_.finish(codes);
 }
 
 }  // namespace particulas

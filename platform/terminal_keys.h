@@ -24,12 +24,13 @@ inline constexpr int kEscapeWaitMs = 30;
 // 13, Backspace (DEL) as 8, a lone ESC as 27, the escape sequences of the
 // cursor, editing and function keys as 0 and their PC scan code.  A key
 // held with Alt (ESC and then the key) and an unknown sequence give nothing.
+// The front end's keys (+, -, Space, Tab) go apart, as front keys.
 //
 // Bytes come in reads of any size, so a sequence may be cut anywhere: what
 // is begun is kept until its end arrives.
 class TerminalDecoder {
 public:
-    void feed(std::string_view bytes, KeyQueue& codes);
+    void feed(std::string_view bytes, KeyQueue& codes, FrontKeyQueue& front);
     // Inside an escape sequence: more bytes are needed to tell what it is.
     bool inside_sequence() const { return !pending_.empty(); }
     // No more bytes are coming soon: a lone ESC is ESC, and a sequence cut
@@ -41,8 +42,9 @@ private:
     std::string pending_;  // from the ESC on
 };
 
-// All of `bytes`, as if nothing followed them.
-std::vector<std::uint8_t> terminal_codes(std::string_view bytes);
+// The codes of all of `bytes`, as if nothing followed them; the front keys
+// among them go to `front` when it is given.
+std::vector<std::uint8_t> terminal_codes(std::string_view bytes, FrontKeyQueue* front = nullptr);
 
 class TerminalKeys final : public KeySource {
 public:
@@ -56,13 +58,15 @@ public:
 
     // Reads what has arrived; never waits, but for the rest of an escape
     // sequence that a read cut short (at most escape_wait_ms).
-    void poll(KeyQueue& queue) override;
+    void poll(KeyQueue& codes, FrontKeyQueue& front) override;
+    // The terminal's descriptor, for a wait that should end when a key comes.
+    int fd() const { return fd_; }
 
     TerminalKeys(const TerminalKeys&) = delete;
     TerminalKeys& operator=(const TerminalKeys&) = delete;
 
 private:
-    bool read_some(int timeout_ms, KeyQueue& queue);
+    bool read_some(int timeout_ms, KeyQueue& codes, FrontKeyQueue& front);
 
     int fd_;
     int escape_wait_ms_;

@@ -13,7 +13,7 @@ TEST(CommandLine, NoArgumentsIsTheClassicRun) {
     EXPECT_FALSE(p.options.headless);
     EXPECT_FALSE(p.options.seed.has_value());
     EXPECT_EQ(p.options.sweeps, 0);
-    EXPECT_EQ(p.options.pace, 0);
+    EXPECT_FALSE(p.options.pace.has_value()) << "each front end has a pace of its own";
     EXPECT_TRUE(p.options.keys.empty());
 }
 
@@ -50,6 +50,22 @@ TEST(CommandLine, OptionsAndTheirValues) {
     EXPECT_EQ(replay.options.replay, "r.txt");
     EXPECT_EQ(replay.options.sweeps, 50);
     EXPECT_EQ(parse({"--key", "2::"}).options.keys.at(0).codes, (std::vector<std::uint8_t>{':'}));
+}
+
+// The pace is bounded as text is read, before anything turns it into a
+// time: 1e-300 sweeps a second would be an interval no clock holds, and
+// whatever is refused says what is taken.
+TEST(CommandLine, ThePaceIsBoundedOrMax) {
+    for (const auto& [text, pace] : {std::pair{"0.001", 0.001}, {"1e6", 1e6}, {"1000000", 1e6}, {"max", 0.0}}) {
+        const auto p = parse({"--pace", text});
+        EXPECT_EQ(p.error, "") << text;
+        EXPECT_EQ(p.options.pace, pace) << text;
+    }
+    for (const char* text : {"0", "0.0009", "1e-300", "1000000.5", "1e7", "MAX", "max ", "maximum", "-max", ""}) {
+        const auto p = parse({"--pace", text});
+        EXPECT_NE(p.error.find("invalid pace"), std::string::npos) << "'" << text << "': " << p.error;
+        EXPECT_NE(p.error.find("0.001 to 1000000, or max"), std::string::npos) << text;
+    }
 }
 
 TEST(CommandLine, BadValuesSayWhatIsExpected) {

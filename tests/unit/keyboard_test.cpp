@@ -30,12 +30,15 @@ TEST(KeyNames, NamesGiveTheConsoleCodes) {
 
 class FakeSource : public KeySource {
 public:
-    void poll(KeyQueue& queue) override {
+    void poll(KeyQueue& codes, FrontKeyQueue& front) override {
         ++polls;
-        for (auto c : pending) queue.push_back(c);
+        for (auto c : pending) codes.push_back(c);
         pending.clear();
+        front.insert(front.end(), pending_front.begin(), pending_front.end());
+        pending_front.clear();
     }
     Codes pending;
+    std::vector<FrontKey> pending_front;
     int polls = 0;
 };
 
@@ -100,6 +103,49 @@ TEST(Keyboard, IgnoredLiveKeysArePolledAndDropped) {
     EXPECT_EQ(keyboard.getch(), 'I');
     EXPECT_FALSE(keyboard.kbhit());
     EXPECT_EQ(live.polls, 3);
+}
+
+// The front end's keys never enter the buffer, and a pump between passes
+// takes the codes typed meanwhile without counting a pass for the script.
+TEST(Keyboard, FrontKeysGoApartAndPumpingCountsNoPass) {
+    Keyboard keyboard;
+    FakeSource live;
+    keyboard.add_source(&live);
+    keyboard.schedule(2, {'I'});
+    live.pending = {'h', 27};
+    live.pending_front = {FrontKey::Pause, FrontKey::Faster};
+    keyboard.pump();
+    EXPECT_TRUE(keyboard.holds(27));
+    EXPECT_FALSE(keyboard.holds('I'));
+    const FrontKeyQueue front = keyboard.take_front_keys();
+    EXPECT_EQ(std::vector<FrontKey>(front.begin(), front.end()),
+              (std::vector<FrontKey>{FrontKey::Pause, FrontKey::Faster}));
+    EXPECT_FALSE(keyboard.has_front_keys());
+    Codes read;
+    while (keyboard.kbhit()) read.push_back(static_cast<std::uint8_t>(keyboard.getch()));  // passes 1, 2, 3
+    EXPECT_EQ(read, (Codes{'h', 27, 'I'})) << "the I of pass 2 came at pass 2, after the pump";
+}
+
+// Codes pumped between two polls are recorded at the second, before the
+// script's of its pass: the order they entered, the order a replay gives.
+TEST(Keyboard, PumpedCodesArriveAtTheNextPoll) {
+    Keyboard keyboard;
+    FakeSource live;
+    keyboard.add_source(&live);
+    EXPECT_FALSE(keyboard.kbhit());  // pass 1
+    live.pending = {'h'};
+    keyboard.pump();
+    keyboard.schedule(2, {'I'});
+    live.pending = {27};
+    ASSERT_TRUE(keyboard.kbhit());  // pass 2
+    EXPECT_EQ(keyboard.arrived(), (Codes{'h', 'I', 27}));
+    keyboard.ignore_live_keys();
+    live.pending = {'h'};
+    live.pending_front = {FrontKey::Slower};
+    keyboard.pump();
+    ASSERT_TRUE(keyboard.kbhit());  // pass 3
+    EXPECT_TRUE(keyboard.arrived().empty()) << "a replay drops the live codes, pumped or not";
+    EXPECT_EQ(keyboard.take_front_keys().size(), 1u) << "and keeps their front keys";
 }
 
 }  // namespace

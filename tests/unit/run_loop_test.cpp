@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "display/header.h"
 #include "platform/graphics.h"
@@ -10,6 +12,7 @@
 #include "sim/step.h"
 #include "tests/support/gas_check.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/unit/picture_match.h"
 
 namespace particulas {
 namespace {
@@ -25,7 +28,7 @@ protected:
         files.messages = nullptr;
     }
     long run(long max_passes = 0) {
-        RunIO io{keyboard, files, screen, readings, progress};
+        RunIO io{keyboard, files, box, readings, progress};
         RunOptions options;
         options.max_passes = max_passes;
         return run_passes(gas, plain_sweep, io, options).passes;
@@ -33,7 +36,7 @@ protected:
     static inline Gas gas;
     Keyboard keyboard;
     DataFiles files;
-    Graphics* screen = nullptr;
+    BoxSnapshot* box = nullptr;
     Readings* readings = nullptr;
     RunProgress* progress = nullptr;
 };
@@ -115,23 +118,59 @@ TEST_F(RunLoop, ReadingsAndProgressFollowTheRunWithoutChangingIt) {
     EXPECT_EQ(kept.history.back().P, kept.last.P);
 }
 
-TEST_F(RunLoop, TheBoxIsFirstDrawnAtTheTenthPass) {
-    static Graphics picture;
-    initgraph(picture, nullptr, nullptr, "");
-    draw_header(picture);
-    screen = &picture;
-    auto box_is_blank = [] {
-        for (int row = 98; row <= 407; ++row)
-            for (int col = 98; col <= 402; ++col)
-                if (picture.pixels[row][col] != 0) return false;
-        return true;
-    };
+// A picture drawn from the snapshot: the header, and the box as the last
+// redraw pass kept it.
+std::unique_ptr<Graphics> picture_of(const BoxSnapshot& kept) {
+    auto picture = std::make_unique<Graphics>();
+    initgraph(*picture, nullptr, nullptr, "");
+    draw_header(*picture);
+    redraw_box(*picture, kept);
+    return picture;
+}
+
+bool box_is_blank(const Graphics& picture) {
+    for (int row = 98; row <= 407; ++row)
+        for (int col = 98; col <= 402; ++col)
+            if (picture.pixels[row][col] != 0) return false;
+    return true;
+}
+
+TEST_F(RunLoop, TheBoxIsFirstKeptAtTheTenthPass) {
+    static BoxSnapshot kept;
+    box = &kept;
     run(9);
-    EXPECT_TRUE(box_is_blank());
+    EXPECT_EQ(kept.taken, 0u);
+    EXPECT_TRUE(box_is_blank(*picture_of(kept)));
     EXPECT_EQ(gas.h, 9);
     run(1);
-    EXPECT_FALSE(box_is_blank());
+    EXPECT_EQ(kept.taken, 1u);
+    EXPECT_FALSE(box_is_blank(*picture_of(kept)));
     EXPECT_EQ(gas.h, 0);
+}
+
+// The picture shown, or written at the end, is the gas as the last redraw
+// pass found it, however many passes came after: a picture drawn from the
+// state at the end (or at any pass but the redraw) differs from it.
+TEST_F(RunLoop, ThePictureIsTheLastRedrawPassesGasNotALaterOne) {
+    static BoxSnapshot kept;
+    box = &kept;
+    static Gas at_redraw;
+    // Pass 20 keeps the gas as 19 sweeps left it.
+    for (long pass = 1; pass <= 25; ++pass) {
+        if (pass == 20) at_redraw = gas;
+        run(1);
+    }
+    ASSERT_EQ(kept.taken, 2u);
+    auto expected = std::make_unique<Graphics>();
+    initgraph(*expected, nullptr, nullptr, "");
+    draw_header(*expected);
+    redraw_box(*expected, at_redraw);
+    EXPECT_TRUE(testing::pictures_equal(*picture_of(kept), *expected, "last_redraw_pass"));
+
+    auto at_end = std::make_unique<Graphics>(*expected);
+    redraw_box(*at_end, gas);
+    EXPECT_NE(std::memcmp(at_end->pixels, expected->pixels, sizeof expected->pixels), 0)
+        << "the gas at the end draws the same picture: this test could not tell the two apart";
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST_P(TranslateKey, GivesTheConsoleCodes) {
     EXPECT_EQ(press.codes, c.codes);
     EXPECT_EQ(press.drop_text, c.drop_text);
     EXPECT_FALSE(press.toggle_fullscreen);
-    EXPECT_FALSE(press.toggle_panel);
+    EXPECT_FALSE(press.front.has_value());
 }
 
 constexpr std::uint16_t kNone = KMOD_NONE;
@@ -93,11 +93,19 @@ TEST(TranslateKeyWindow, AltEnterSwitchesFullScreenAndGivesNoCode) {
     }
 }
 
-TEST(TranslateKeyWindow, TabHidesAndShowsThePanelAndGivesNoCode) {
-    const KeyPress press = translate_key(SDLK_TAB, KMOD_NONE);
-    EXPECT_TRUE(press.toggle_panel);
-    EXPECT_TRUE(press.codes.empty()) << "Tab never enters the simulation's key buffer";
-    EXPECT_FALSE(press.toggle_fullscreen);
+// Tab (which hides and shows the panel), +, - and Space belong to the front
+// end: no console code comes of them, so they never reach the simulation.
+TEST(TranslateKeyWindow, TheFrontEndsKeysComeApart) {
+    const KeyPress tab = translate_key(SDLK_TAB, KMOD_NONE);
+    EXPECT_EQ(tab.front, FrontKey::Panel);
+    EXPECT_TRUE(tab.codes.empty()) << "Tab never enters the simulation's key buffer";
+    EXPECT_FALSE(tab.toggle_fullscreen);
+    EXPECT_FALSE(translate_key(SDLK_TAB, KMOD_LSHIFT).front.has_value());
+    EXPECT_FALSE(translate_key(SDLK_h, KMOD_NONE).front.has_value());
+    FrontKeyQueue front;
+    EXPECT_EQ(translate_text("h+ -", &front), (Codes{'h'}));
+    EXPECT_EQ(std::vector<FrontKey>(front.begin(), front.end()),
+              (std::vector<FrontKey>{FrontKey::Faster, FrontKey::Pause, FrontKey::Slower}));
 }
 
 TEST(TranslateText, GivesPrintableAsciiAndSkipsTheRest) {

@@ -4,6 +4,7 @@
 #include <pty.h>
 #include <string>
 #include <termios.h>
+#include <tuple>
 #include <thread>
 #include <unistd.h>
 
@@ -24,7 +25,6 @@ TEST(TerminalKeys, WhatATerminalSendsBecomesConsoleCodes) {
         {"\n", {13}},
         {"\r", {13}},
         {"\x7f", {8}},
-        {"\t", {9}},
         {"\x1a", {26}},  // Ctrl+Z arrives as its code, it does not suspend
         {"\x1b[A", {0, 72}},
         {"\x1bOA", {0, 72}},
@@ -54,6 +54,25 @@ TEST(TerminalKeys, WhatATerminalSendsBecomesConsoleCodes) {
     }
 }
 
+// The front end's keys come apart from the codes, so that they never reach
+// the simulation's key buffer; held with Alt they are nothing at all.
+TEST(TerminalKeys, TheFrontEndsKeysComeApart) {
+    using F = FrontKey;
+    const std::tuple<std::string_view, Codes, std::vector<F>> cases[] = {
+        {"+- \t", {}, {F::Faster, F::Slower, F::Pause, F::Panel}},
+        {"h+i", {'h', 'i'}, {F::Faster}},
+        {"\x1b[A-", {0, 72}, {F::Slower}},
+        {"\x1b+", {}, {}},
+        {"\x1b \x1b\t", {}, {}},
+        {"\x1b[1 hI", {'I'}, {}},  // a space inside a sequence is part of it
+    };
+    for (const auto& [bytes, codes, front] : cases) {
+        FrontKeyQueue got;
+        EXPECT_EQ(terminal_codes(bytes, &got), codes) << testing::PrintToString(std::string(bytes));
+        EXPECT_EQ(std::vector<F>(got.begin(), got.end()), front) << testing::PrintToString(std::string(bytes));
+    }
+}
+
 // Reads end anywhere: a sequence cut at any byte gives the same codes as
 // the sequence whole.
 TEST(TerminalKeys, ASequenceCutBetweenReadsGivesItsCodesWhole) {
@@ -62,8 +81,9 @@ TEST(TerminalKeys, ASequenceCutBetweenReadsGivesItsCodesWhole) {
         for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
             TerminalDecoder decoder;
             KeyQueue queue;
-            decoder.feed(std::string_view(bytes).substr(0, cut), queue);
-            decoder.feed(std::string_view(bytes).substr(cut), queue);
+            FrontKeyQueue front;
+            decoder.feed(std::string_view(bytes).substr(0, cut), queue, front);
+            decoder.feed(std::string_view(bytes).substr(cut), queue, front);
             decoder.finish(queue);
             EXPECT_EQ(Codes(queue.begin(), queue.end()), whole)
                 << testing::PrintToString(bytes) << " cut after " << cut;
@@ -95,8 +115,9 @@ protected:
     // Polls until `count` codes came, or the poll gives nothing more.
     Codes poll_for(TerminalKeys& keys, std::size_t count) {
         KeyQueue queue;
+        FrontKeyQueue front;
         for (int tries = 0; tries < 2000 && queue.size() < count; ++tries) {
-            keys.poll(queue);
+            keys.poll(queue, front);
             if (queue.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return {queue.begin(), queue.end()};

@@ -1,0 +1,135 @@
+#include "app/desktop_loop.h"
+
+#include <limits>
+
+#include "platform/clock.h"
+
+namespace particulas {
+
+namespace {
+
+// Flat out, the clock is read only every so many passes, to measure the
+// pace reached: a pass takes microseconds, and a read a good part of one.
+constexpr long kPassesPerClockRead = 64;
+
+class DesktopRun {
+public:
+    DesktopRun(Gas& gas, const Sweep& sweep, RunIO& io, const Desktop& desktop, FrontState& front)
+        : gas_(gas), sweep_(sweep), io_(io), desktop_(desktop), front_(front) {}
+
+    RunEnd run() {
+        const double now = steady_seconds();
+        start_pace(front_.pace, desktop_.pace, now, 0);
+        restart_meter(now);
+        for (;;) {
+            if (!wait_for_next_pass()) return {passes_, RunEnd::By::stop_requested};
+            ++passes_;
+            if (run_pass(gas_, sweep_, io_, passes_)) return {passes_, RunEnd::By::esc};
+            if (desktop_.max_passes > 0 && passes_ >= desktop_.max_passes) return {passes_, RunEnd::By::max_passes};
+            if (stop_requested()) return {passes_, RunEnd::By::stop_requested};
+            if (desktop_.after_pass) desktop_.after_pass(passes_);
+            offer_frame();
+        }
+    }
+
+private:
+    bool stop_requested() const { return desktop_.stop_requested && desktop_.stop_requested(); }
+    bool flat_out() const { return !front_.pace.paused && front_.pace.set <= 0; }
+
+    // Until the next pass is due.  False when the run is to end first.
+    bool wait_for_next_pass() {
+        if (flat_out() && !io_.keyboard.has_front_keys()) {
+            if (passes_ % kPassesPerClockRead == 0) note(steady_seconds());
+            return true;
+        }
+        for (;;) {
+            // Cleared before anything is looked at: a wake that comes later
+            // ends the wait below at once.
+            if (desktop_.wakeup != nullptr) desktop_.wakeup->clear();
+            const double now = steady_seconds();
+            take_front_keys(now);
+            if (stop_requested()) return false;
+            note(now);
+            offer_frame();
+            if (io_.keyboard.holds(static_cast<std::uint8_t>(kKeyEsc))) return true;
+            const double due = next_pass_due(front_.pace, now, passes_);
+            if (now >= due) return true;
+            wait_a_while(due, desktop_.wakeup, desktop_.input_fd);
+            io_.keyboard.pump();
+        }
+    }
+
+    void take_front_keys(double now) {
+        for (const FrontKey key : io_.keyboard.take_front_keys()) {
+            bool pace_changed = true;
+            switch (key) {
+                case FrontKey::Faster: pace_changed = pace_faster(front_.pace, now, passes_); break;
+                case FrontKey::Slower: pace_changed = pace_slower(front_.pace, now, passes_); break;
+                case FrontKey::Pause: toggle_pause(front_.pace, now, passes_); break;
+                case FrontKey::Panel:
+                    front_.panel = !front_.panel;
+                    ++front_.changes;
+                    pace_changed = false;
+                    break;
+            }
+            if (pace_changed) {
+                restart_meter(now);
+                ++front_.changes;
+            }
+        }
+    }
+
+    // The pace reached at the old pace, or across a pause, says nothing of
+    // the new one: the count starts again.
+    void restart_meter(double now) {
+        front_.meter = PaceMeter{};
+        front_.reached = note_pace(front_.meter, passes_, now);
+    }
+
+    void note(double now) {
+        if (front_.pace.paused) return;
+        const double reached = note_pace(front_.meter, passes_, now);
+        if (reached != front_.reached) {
+            front_.reached = reached;
+            ++front_.changes;
+        }
+    }
+
+    // A frame only for a window that can take one now, and only when it
+    // would differ from the last: the box is drawn at most as often as the
+    // window shows it, never for a picture nobody sees.
+    void offer_frame() {
+        FrameSink* window = desktop_.window;
+        if (window == nullptr || !window->wants_frame()) return;
+        const std::uint64_t box = io_.box != nullptr ? io_.box->taken : 0;
+        // The panel shows the pass and what the run has measured: with it,
+        // every pass changes the frame.
+        const long pass = front_.panel ? passes_ : 0;
+        if (box == shown_box_ && front_.changes == shown_changes_ && pass == shown_pass_) return;
+        desktop_.compose(frame_, front_);
+        window->hand_over(frame_);
+        shown_box_ = box;
+        shown_changes_ = front_.changes;
+        shown_pass_ = pass;
+    }
+
+    Gas& gas_;
+    const Sweep& sweep_;
+    RunIO& io_;
+    const Desktop& desktop_;
+    FrontState& front_;
+    long passes_ = 0;  // passes run so far
+    Frame frame_;
+    // What the last frame showed; nothing yet.
+    std::uint64_t shown_box_ = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t shown_changes_ = std::numeric_limits<std::uint64_t>::max();
+    long shown_pass_ = -1;
+};
+
+}  // namespace
+
+RunEnd run_desktop(Gas& gas, const Sweep& sweep, RunIO& io, const Desktop& desktop, FrontState& front) {
+    return DesktopRun(gas, sweep, io, desktop, front).run();
+}
+
+}  // namespace particulas

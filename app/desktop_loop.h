@@ -1,0 +1,73 @@
+// The run on a desktop: passes at the pace the user sets, a sleep between
+// them instead of a spin, a frame for the window whenever the window can
+// take one and the picture has changed, and the front end's keys.
+//
+//   +      the next pace up: 20, 50, 100, 200, 500, 1000, 2000, flat out
+//   -      the next pace down
+//   Space  pause; again to resume
+//   Tab    hide or show the panel beside the picture (FrontState::panel)
+//
+// These never reach the simulation: the passes, the files and the picture
+// are those of the same run without them, only later.  While paused no pass
+// runs, and the run's thread sleeps.  A wait, paced or paused, ends at once
+// for a stop request (a signal, the window closed or lost) and for an ESC
+// waiting in the key buffer: the passes then run on, unpaced, up to the
+// key poll that reads it, as they would have.
+//
+// Called by app/program.cpp, after start-up.  A browser drives the same
+// passes (sim/run_loop.h) and the same pace (sim/pace.h) from its own
+// animation frames, without this loop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/frame.h"
+#include "platform/wait.h"
+#include "sim/pace.h"
+#include "sim/pace_meter.h"
+#include "sim/run_loop.h"
+
+namespace particulas {
+
+// What the front end shows beside the picture and acts on, as plain data
+// for whoever draws it: read it in `compose`.
+struct FrontState {
+    Pace pace;            // the pace set, or paused
+    PaceMeter meter;      // counts the pace reached, started afresh at each change
+    double reached = 0;   // sweeps a second reached; 0 while not known
+    bool panel = true;    // the panel beside the picture; Tab flips it
+    // Counts the changes of the above that a frame may show (a pace key,
+    // the pace reached counted anew, Tab); with the box's own count
+    // (BoxSnapshot::taken), and the pass while the panel shows it, it tells
+    // whether a new frame differs from the last.
+    std::uint64_t changes = 0;
+};
+
+struct Desktop {
+    // Where frames go; nullptr when nobody sees them (a headless run).
+    FrameSink* window = nullptr;
+    // Draws the frame the window shows, from the box as the last redraw
+    // pass kept it (RunIO::box) and from `front`.  Called only when the
+    // window wants a frame and either has changed.
+    std::function<void(Frame& frame, const FrontState& front)> compose;
+    // Ends every wait early: the window's wakeup, a terminal's descriptor.
+    Wakeup* wakeup = nullptr;
+    int input_fd = -1;
+    // Asked after every pass and in every wait: true ends the run as ESC
+    // does (a signal came, the window was closed or lost).
+    std::function<bool()> stop_requested;
+    // End after this pass, as if ESC were read in its key poll; 0: no end.
+    long max_passes = 0;
+    // Called at the end of every pass that goes on, with its number (a
+    // terminal's status line).
+    std::function<void(long pass)> after_pass;
+    // Sweeps a second to start at; 0: flat out.
+    double pace = 0;
+};
+
+// Runs passes until ESC or an end from `desktop`: the last pass, and what
+// ended the run there (a stop request before the first pass ends it at 0).
+RunEnd run_desktop(Gas& gas, const Sweep& sweep, RunIO& io, const Desktop& desktop, FrontState& front);
+
+}  // namespace particulas

@@ -1,0 +1,90 @@
+// The desktop window as the run sees it: frames go in, keys come out, and
+// nothing the display does ever holds the passes back.
+//
+// The window lives on a thread of its own, which makes every SDL call of
+// the program (platform/sdl_window.h): it opens the window, shows the frames
+// handed over to it at most about 60 times a second, and takes the window's
+// events as they come.  The run's thread only trades with it under a lock:
+// a frame handed over (a swap of buffers, no copy), the key codes and front
+// keys typed meanwhile, and three flags (closed, lost, ready for a frame).
+// A present that takes milliseconds, or a display that stops answering,
+// costs the passes nothing.
+//
+// Called by app/program.cpp: open() at start-up, before any file exists, so
+// that a run without a window ends as it always has; the desktop loop
+// (app/desktop_loop.cpp) then polls it for keys, hands it frames and waits
+// on its wakeup; the destructor closes it after the data files are closed.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/frame.h"
+#include "platform/keyboard.h"
+#include "platform/wait.h"
+
+namespace particulas {
+
+// How long the start waits for the display to answer at all.  A display
+// that takes longer has stopped (or its socket was never a display), and
+// would hang the start for ever.
+inline constexpr double kDisplayAnswerSeconds = 5;
+// How long opening the window may then take: a slow remote display needs
+// many round trips for the window and its renderer.
+inline constexpr double kWindowOpenSeconds = 20;
+// How long the end waits for the window's thread to close the window, on
+// a display that may have stopped answering.
+inline constexpr double kWindowCloseSeconds = 2;
+// The shortest time between two frames shown.
+inline constexpr double kFrameSeconds = 1.0 / 60;
+
+class Window final : public KeySource, public FrameSink {
+public:
+    // Opens a window showing `first` (at the largest whole scale at which it
+    // fits the display) and waits for it: at most kDisplayAnswerSeconds for
+    // the display to answer, and not a moment longer once `stop_requested`
+    // says so.  nullptr with *why set, in one line that names the display,
+    // when no window could be had; *left_behind is then set when the
+    // window's thread was left stuck in a call to the display (see close()).
+    // What SDL and the display libraries write to stderr meanwhile reaches
+    // it only when the window opens.
+    static std::unique_ptr<Window> open(const Frame& first, const std::function<bool()>& stop_requested,
+                                        std::string* why, bool* left_behind);
+    // Closes the window, waiting at most kWindowCloseSeconds for it.  False
+    // when the window's thread had to be left behind: stuck in a call to a
+    // display that stopped answering, or kept where the lost display left
+    // it.  Such a thread may hold the display's lock, which the display
+    // libraries' own clean-up at the process's exit would wait for for
+    // ever, so the process must then end by _exit, its files closed first.
+    bool close();
+    ~Window() override;  // close()
+
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The codes and front keys typed since the last poll.  Costs one atomic
+    // load when nothing was typed, as it is asked once a pass.
+    void poll(KeyQueue& codes, FrontKeyQueue& front) override;
+    bool wants_frame() const override;
+    void hand_over(Frame& frame) override;
+
+    // The user asked to close the window: the run ends as on ESC.
+    bool closed() const;
+    // The display went away: the run ends as on ESC, with its own status.
+    bool lost() const;
+    // The display, in words, for the line that says it was lost.
+    std::string shown_on() const;
+    // Woken on every key, close request, loss of the display and readiness
+    // for a frame, so that a waiting run sees them at once.
+    Wakeup* wakeup();
+
+    struct Shared;  // what the two threads trade
+
+private:
+    struct State;
+    explicit Window(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace particulas

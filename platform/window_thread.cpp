@@ -1,0 +1,292 @@
+// The window's thread (platform/window.h): it alone calls SDL.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+#include <utility>
+
+#include "platform/clock.h"
+#include "platform/display_name.h"
+#include "platform/held_stderr.h"
+#include "platform/sdl_window.h"
+#include "platform/window.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+namespace particulas {
+
+namespace {
+
+enum class Stage { Starting, Reached, Opened, Failed };
+
+// How long the window's thread sleeps when it has nothing to show: events
+// end the sleep, so this only bounds how long SDL goes without a look at
+// its own business.
+constexpr int kIdleMs = 50;
+
+int milliseconds_until(double when) {
+    const double ms = std::ceil((when - steady_seconds()) * 1000.0);
+    return ms <= 0 ? 0 : ms >= kIdleMs ? kIdleMs : static_cast<int>(ms);
+}
+
+}  // namespace
+
+struct Window::Shared {
+    std::mutex lock;
+    // Guarded by `lock`.
+    Stage stage = Stage::Starting;
+    std::string why;  // when Failed
+    KeyQueue codes;
+    FrontKeyQueue front;
+    Frame pending;  // handed over, not yet shown
+    bool has_pending = false;
+    bool done = false;  // the thread has ended
+    std::condition_variable ended;
+
+    // Read without the lock.
+    std::atomic<bool> input{false};  // codes or front keys wait
+    std::atomic<bool> wants{false};  // ready for a frame
+    std::atomic<bool> closed{false};
+    std::atomic<bool> lost{false};
+    std::atomic<bool> quit{false};  // the run is over: close the window
+
+    std::string shown_on;  // set before Opened, then only read
+    Wakeup to_run;         // the run's thread: input, close, loss, readiness
+    Wakeup to_window;      // this thread: a frame, the end
+};
+
+struct Window::State {
+    std::shared_ptr<Shared> shared;
+    std::thread thread;
+    bool left_behind = false;
+};
+
+namespace {
+
+// The window as it runs: events taken as they come and handed on, a frame
+// shown as soon as one is handed over and a frame's time has passed since
+// the last, and otherwise a sleep until one of the two is due.
+void serve(SdlWindow& window, Window::Shared& s, Frame showing) {
+    double shown_at = steady_seconds();
+    KeyQueue codes;
+    FrontKeyQueue front;
+    for (;;) {
+        const bool show_again = window.take_events(codes, front);
+        if (!codes.empty() || !front.empty()) {
+            {
+                std::lock_guard<std::mutex> hold(s.lock);
+                s.codes.insert(s.codes.end(), codes.begin(), codes.end());
+                s.front.insert(s.front.end(), front.begin(), front.end());
+            }
+            s.input = true;
+            codes.clear();
+            front.clear();
+            s.to_run.wake();
+        }
+        if (window.closed() && !s.closed.exchange(true)) s.to_run.wake();
+
+        // Cleared before it is looked at what the run wants: a wake that
+        // comes after this is seen by the wait below.
+        s.to_window.clear();
+        if (s.quit) return;
+        bool fresh = false;
+        {
+            std::lock_guard<std::mutex> hold(s.lock);
+            if (s.has_pending) {
+                std::swap(showing, s.pending);
+                s.has_pending = false;
+                fresh = true;
+            }
+        }
+        if (fresh || show_again) {
+            window.show(showing);
+            shown_at = steady_seconds();
+        }
+        const double ready_at = shown_at + kFrameSeconds;
+        if (!s.wants && steady_seconds() >= ready_at) {
+            std::lock_guard<std::mutex> hold(s.lock);
+            // A frame handed over meanwhile is shown first.
+            if (!s.has_pending) {
+                s.wants = true;
+                s.to_run.wake();
+            }
+        }
+        window.wait(s.wants ? kIdleMs : milliseconds_until(ready_at), s.to_window.fd());
+    }
+}
+
+void run_window(std::shared_ptr<Window::Shared> shared, Frame first) {
+    Window::Shared& s = *shared;
+    std::string why;
+    auto window = SdlWindow::open(
+        first,
+        [&s] {
+            {
+                std::lock_guard<std::mutex> hold(s.lock);
+                s.stage = Stage::Reached;
+            }
+            s.to_run.wake();
+        },
+        [&s] {
+            s.lost = true;
+            s.wants = false;
+            s.to_run.wake();
+            // Under the lock, so that a close() between its look at `lost`
+            // and its wait cannot miss this.
+            { std::lock_guard<std::mutex> hold(s.lock); }
+            s.ended.notify_all();
+        },
+        &why);
+    if (window) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool wayland = driver != nullptr && SDL_strcasecmp(driver, "wayland") == 0;
+        s.shown_on = wayland ? display_names(nullptr, std::getenv("WAYLAND_DISPLAY"))
+                             : display_names(std::getenv("DISPLAY"), nullptr);
+        if (s.shown_on.empty()) s.shown_on = "the display";
+    }
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        s.stage = window ? Stage::Opened : Stage::Failed;
+        s.why = why;
+    }
+    s.to_run.wake();
+    if (window) serve(*window, s, std::move(first));
+    window.reset();
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        s.done = true;
+    }
+    s.ended.notify_all();
+}
+
+}  // namespace
+
+Window::Window(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+std::unique_ptr<Window> Window::open(const Frame& first, const std::function<bool()>& stop_requested,
+                                     std::string* why, bool* left_behind) {
+    // Without a display, what SDL and the libraries it tries print of their
+    // own is dropped: *why says it in one line.
+    HeldStderr held;
+    auto state = std::make_unique<State>();
+    state->shared = std::make_shared<Shared>();
+    Shared& s = *state->shared;
+
+    // The window's thread takes no stop signal: they all come to this
+    // thread, where they end the waits.
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, signal_number);
+    pthread_sigmask(SIG_BLOCK, &stops, &before);
+    state->thread = std::thread(run_window, state->shared, first);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+
+    std::string tried = display_names(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    if (tried.empty()) tried = "the display";
+    const double started = steady_seconds();
+    double reached_at = 0;
+    // Left behind, stuck in a call to a display that does not answer: it
+    // keeps what it shares with us, and quits should the call ever return.
+    auto give_up = [&](const std::string& reason) {
+        s.quit = true;
+        state->thread.detach();
+        if (why != nullptr) *why = reason;
+        if (left_behind != nullptr) *left_behind = true;
+        return nullptr;
+    };
+    for (;;) {
+        s.to_run.clear();
+        Stage stage;
+        {
+            std::lock_guard<std::mutex> hold(s.lock);
+            stage = s.stage;
+        }
+        if (stage == Stage::Opened) {
+            held.pass_on();
+            return std::unique_ptr<Window>(new Window(std::move(state)));
+        }
+        if (stage == Stage::Failed) {
+            state->thread.join();
+            if (why != nullptr) *why = s.why;
+            return nullptr;
+        }
+        const double now = steady_seconds();
+        if (s.lost) return give_up("the connection to " + tried + " broke while the window was being opened");
+        if (stop_requested && stop_requested()) {
+            return give_up("stopped while waiting for " + tried +
+                           (stage == Stage::Starting ? " to answer" : " to open the window"));
+        }
+        double deadline = started + kDisplayAnswerSeconds;
+        if (stage == Stage::Starting && now >= deadline) {
+            return give_up(tried + " does not answer (nothing came back from it in " +
+                           std::to_string(static_cast<int>(kDisplayAnswerSeconds)) + " s)");
+        }
+        if (stage == Stage::Reached) {
+            if (reached_at == 0) reached_at = now;
+            deadline = reached_at + kWindowOpenSeconds;
+            if (now >= deadline) return give_up(tried + " stopped answering while the window was being opened");
+        }
+        wait_a_while(deadline, &s.to_run, -1);
+    }
+}
+
+Window::~Window() { close(); }
+
+bool Window::close() {
+    if (!state_->thread.joinable()) return !state_->left_behind;
+    Shared& s = *state_->shared;
+    s.quit = true;
+    s.to_window.wake();
+    std::unique_lock<std::mutex> hold(s.lock);
+    s.ended.wait_for(hold, std::chrono::duration<double>(kWindowCloseSeconds), [&s] { return s.done || s.lost; });
+    const bool done = s.done;
+    hold.unlock();
+    if (done) {
+        state_->thread.join();
+        return true;
+    }
+    // A display that stopped answering holds the thread, or the thread stays
+    // where the lost display left it: either way it is left to the end of
+    // the process, which is near.
+    state_->thread.detach();
+    state_->left_behind = true;
+    return false;
+}
+
+void Window::poll(KeyQueue& codes, FrontKeyQueue& front) {
+    Shared& s = *state_->shared;
+    if (!s.input.load()) return;
+    std::lock_guard<std::mutex> hold(s.lock);
+    s.input = false;
+    codes.insert(codes.end(), s.codes.begin(), s.codes.end());
+    front.insert(front.end(), s.front.begin(), s.front.end());
+    s.codes.clear();
+    s.front.clear();
+}
+
+bool Window::wants_frame() const { return state_->shared->wants.load(); }
+
+void Window::hand_over(Frame& frame) {
+    Shared& s = *state_->shared;
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        std::swap(frame, s.pending);
+        s.has_pending = true;
+        s.wants = false;
+    }
+    s.to_window.wake();
+}
+
+bool Window::closed() const { return state_->shared->closed.load(); }
+bool Window::lost() const { return state_->shared->lost.load(); }
+std::string Window::shown_on() const { return state_->shared->shown_on; }
+Wakeup* Window::wakeup() { return &state_->shared->to_run; }
+
+}  // namespace particulas
