@@ -134,7 +134,7 @@ TEST_F(Program, BadCommandLinesAreRefusedBeforeAnyFileIsMade) {
     const char* bad[] = {
         "--seed 70000", "--seed abc", "--seed -1", "--seed", "--sweeps -5", "--sweeps 0",
         "--sweeps 1x", "--key 5:NOPE", "--key 0:H", "--key H", "--key 3:", "--pace 0",
-        "--pace fast", "--frobnicate", "extra", "--headless=yes", "--screenshot",
+        "--pace fast", "--pace 1e-300", "--pace 2e6", "--frobnicate", "extra", "--headless=yes", "--screenshot",
         "--screenshot-window", "--screenshot-window=",
     };
     for (const char* args : bad) {
@@ -273,6 +273,55 @@ TEST_F(Program, SignalsEndTheRunWithTheFilesComplete) {
         const int pressure_lines = crlf_lines(read_file("pressao.dat"));
         EXPECT_GT(pressure_lines, 2);
         EXPECT_EQ(pressure_lines, crlf_lines(read_file("pvt.dat"))) << "signal " << signal_number;
+    }
+}
+
+// A paced run sleeps between passes, and a stop signal ends the sleep: the
+// run ends at once, not when its next pass would have come (2 s later at
+// --pace 0.5, 1000 s at --pace 0.001).
+TEST_F(Program, ASignalEndsAPacedRunAtOnce) {
+    struct Case {
+        const char* pace;
+        int signal_number;
+    };
+    for (const Case& c : {Case{"0.5", SIGTERM}, Case{"0.001", SIGINT}, Case{"0.001", SIGHUP}}) {
+        SCOPED_TRACE(std::string("--pace ") + c.pace + ", " + strsignal(c.signal_number));
+        for (const char* name : {"pressao.dat", "pvt.dat", "VEL_0.DAT"}) fs::remove(name);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            execl(PARTICULAS_BINARY, PARTICULAS_BINARY, "--headless", "--seed", "5", "--pace", c.pace, "--key",
+                  "1:H", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The histogram of pass 1: the run is past its first pass, and
+        // sleeping until the second.
+        for (int tries = 0; tries < 3000 && !fs::exists("VEL_0.DAT"); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(fs::exists("VEL_0.DAT"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto sent = std::chrono::steady_clock::now();
+        kill(child, c.signal_number);
+        // Waited for 5 s at most, then ended for good, so that a run that
+        // sleeps on fails here instead of hanging the suite.
+        int raw = 0;
+        pid_t ended = 0;
+        for (int tries = 0; tries < 1000 && ended == 0; ++tries) {
+            ended = waitpid(child, &raw, WNOHANG);
+            if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (ended == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &raw, 0);
+            FAIL() << "the run went on sleeping after the signal";
+        }
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        ASSERT_TRUE(WIFEXITED(raw)) << "the signal killed it";
+        EXPECT_EQ(WEXITSTATUS(raw), 0);
+        EXPECT_LT(took, 1.0) << "the run slept on after the signal";
+        EXPECT_EQ(crlf_lines(read_file("pressao.dat")), 0);
+        EXPECT_EQ(crlf_lines(read_file("VEL_0.DAT")), 200);
     }
 }
 

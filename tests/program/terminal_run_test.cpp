@@ -10,6 +10,9 @@
 #include <csignal>
 #include <filesystem>
 #include <poll.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <pty.h>
 #include <vector>
 #include <sys/ioctl.h>
@@ -18,6 +21,7 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/support/scratch_folder.h"
 
@@ -76,9 +80,20 @@ protected:
     void type(const std::string& bytes) {
         ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
-    int wait_for_end() {
+    // The child's status once it ends; ended for good (SIGKILL) after
+    // `seconds`, so that a run that never ends fails instead of hanging.
+    int wait_for_end(double seconds = 60) {
         int raw = 0;
-        EXPECT_EQ(waitpid(child_, &raw, 0), child_);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (waitpid(child_, &raw, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > until) {
+                ADD_FAILURE() << "the run did not end within " << seconds << " s";
+                kill(child_, SIGKILL);
+                waitpid(child_, &raw, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         return raw;
     }
     void expect_terminal_as_before() {
