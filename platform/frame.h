@@ -1,6 +1,7 @@
 // A picture as a window shows it, of any size: colour numbers 0..15 of the
 // standard VGA palette (palette_rgb), row by row from the top.  The 640 x 480
-// picture alone, or the picture with whatever the front end draws beside it.
+// picture alone, or the picture with whatever the front end draws beside it;
+// and how a frame is placed and scaled into a window of any size.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +18,23 @@ struct Frame {
 };
 
 // `frame` becomes the 640 x 480 picture of `screen`, nothing beside it.
-inline void copy_picture(Frame& frame, const Graphics& screen) {
-    frame.width = kScreenWidth;
-    frame.height = kScreenHeight;
-    const auto* first = &screen.pixels[0][0];
-    frame.pixels.assign(first, first + kScreenWidth * kScreenHeight);
-}
+void copy_picture(Frame& frame, const Graphics& screen);
+
+// Where a frame goes in a window: as large as it fits keeping its shape
+// (in a window of a whole multiple of its size, that multiple), centred,
+// with black bars where the shapes differ.
+struct Placement {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Placement&) const = default;
+};
+Placement place_frame(int frame_width, int frame_height, int window_width, int window_height);
+
+// Draws `frame` at `placement` into 32-bit pixels (`pitch` bytes a row),
+// each target pixel taking the frame pixel it falls on (nearest, no
+// blending), colour c as `palette[c]`.  Outside the placement nothing is
+// touched.
+void scale_frame(const Frame& frame, const std::uint32_t (&palette)[kColours], std::uint8_t* target, int pitch,
+                 const Placement& placement);
 
 // Where frames go to be shown.  The front end draws a frame only when the
 // sink wants one, so a frame is never drawn to be thrown away.

@@ -58,8 +58,6 @@ std::string no_display() { return unopened_display(std::getenv("DISPLAY"), std::
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const Frame& first, const std::function<void()>& reached_display,
                                            std::function<void()> on_lost, std::string* why) {
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // The program's own handlers end a run on SIGINT and SIGTERM.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window object owns SDL from the start: every failure path quits
@@ -90,23 +88,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Frame& first, const std::functi
         return nullptr;
     }
     w->connection_fd_ = x11_connection_fd(w->window_);
-    // SDL's software renderer, on the window's own pixels (shared memory
-    // with a local X server): a frame of 16 colours at a whole scale gains
-    // nothing from a GPU.  OpenGL would cost a tenth of a second to start,
-    // and where it runs on the processor (Mesa's llvmpipe: virtual displays,
-    // virtual machines, remote X) about 15 ms of processor time a frame
-    // against about 3 ms here; and Mesa's GLX crashes when the connection
-    // to the X server breaks under it, where Xlib lets the program end the
-    // run its own way (platform/x11_display.h).  No vsync: a present never
-    // waits for the display.
+    // The window's pixels themselves, never an OpenGL surface under them.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (w->renderer_ == nullptr) {
+    if (SDL_GetWindowSurface(w->window_) == nullptr) {
         fail(why, std::string("cannot draw in the window: ") + SDL_GetError());
-        return nullptr;
-    }
-    if (!w->fit_texture(first.width, first.height)) {
-        fail(why, std::string("cannot hold the picture: ") + SDL_GetError());
         return nullptr;
     }
     SDL_StartTextInput();
@@ -118,30 +103,22 @@ SdlWindow::~SdlWindow() {
     // A connection that broke since the last call is found out here, before
     // SDL closes it: closing a dead display would end the process in Xlib.
     check_x11_display(window_);
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_Quit();
     watch_x11_connections(nullptr);
 }
 
-// The texture, the logical size and the window follow the frame's size; the
-// logical size keeps the frame's aspect whatever the window's size, with
-// black bars where the shapes differ.
-bool SdlWindow::fit_texture(int width, int height) {
-    if (texture_ != nullptr && width == texture_width_ && height == texture_height_) return true;
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (texture_ == nullptr) return false;
-    const bool resized = texture_width_ != 0;
-    texture_width_ = width;
-    texture_height_ = height;
-    SDL_RenderSetLogicalSize(renderer_, width, height);
+// A frame of another size resizes the window to it at the same scale
+// (unless it fills the screen), and the window may not shrink below half.
+void SdlWindow::fit_window(int width, int height) {
+    if (width == frame_width_ && height == frame_height_) return;
+    const bool first = frame_width_ == 0;
+    frame_width_ = width;
+    frame_height_ = height;
     SDL_SetWindowMinimumSize(window_, std::max(1, width / 2), std::max(1, height / 2));
-    if (resized && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
+    if (!first && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
         SDL_SetWindowSize(window_, width * scale_, height * scale_);
     }
-    return true;
 }
 
 void SdlWindow::show(const Frame& frame) {
@@ -149,23 +126,34 @@ void SdlWindow::show(const Frame& frame) {
         frame.pixels.size() != static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height)) {
         return;
     }
-    if (!fit_texture(frame.width, frame.height)) return;
-    void* target = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &target, &pitch) == 0) {
-        std::uint32_t argb[kColours];
-        for (int c = 0; c < kColours; ++c) argb[c] = 0xFF000000u | palette_rgb(c);
-        const std::uint8_t* from = frame.pixels.data();
-        for (int y = 0; y < frame.height; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target) + y * pitch);
-            for (int x = 0; x < frame.width; ++x) row[x] = argb[*from++ & (kColours - 1)];
-        }
-        SDL_UnlockTexture(texture_);
+    fit_window(frame.width, frame.height);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    const Placement placement = place_frame(frame.width, frame.height, surface->w, surface->h);
+    if (surface != surface_ || !(placement == placement_)) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        surface_ = surface;
+        placement_ = placement;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    // Drawn in the window's own pixel format when it has 32-bit pixels, as
+    // X servers of 24 and 32 bits give; through a 32-bit copy otherwise.
+    const bool direct = surface->format->BytesPerPixel == 4;
+    std::uint32_t palette[kColours];
+    for (int c = 0; c < kColours; ++c) {
+        const std::uint32_t rgb = palette_rgb(c);
+        palette[c] = direct ? SDL_MapRGB(surface->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF) : 0xFF000000u | rgb;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (direct) {
+        scale_frame(frame, palette, static_cast<std::uint8_t*>(surface->pixels), surface->pitch, placement);
+    } else {
+        staging_.assign(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h), 0xFF000000u);
+        scale_frame(frame, palette, reinterpret_cast<std::uint8_t*>(staging_.data()), surface->w * 4, placement);
+        SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, staging_.data(), surface->w * 4,
+                          surface->format->format, surface->pixels, surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window_);
 }
 
 void SdlWindow::toggle_fullscreen() {

@@ -3,21 +3,30 @@
 //
 // Every SDL call of the program is made here, on one thread: the window's
 // own (platform/window_thread.cpp), which nothing else waits for.  So
-// nothing here has to be quick: a present may take milliseconds (SDL's
-// software OpenGL on a virtual display takes about 4 ms), an event wait
-// may sleep.
+// nothing here has to be quick: a present may take milliseconds, an event
+// wait may sleep.
+//
+// The frame is scaled straight into the window's own pixels (SDL's window
+// surface: shared memory with a local X server) and no renderer is made: a
+// frame of 16 colours at a whole scale gains nothing from a GPU.  OpenGL
+// would cost a tenth of a second to start and, where it runs on the
+// processor (Mesa's llvmpipe: virtual displays, virtual machines, remote X),
+// about 15 ms of processor time a frame, where this takes well under 1 ms
+// of ours; and Mesa's GLX crashes when the connection to the X server
+// breaks under it, where Xlib lets the program end the run its own way
+// (platform/x11_display.h).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/frame.h"
 #include "platform/keyboard.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 struct SDL_Window;
 
 namespace particulas {
@@ -59,13 +68,16 @@ public:
 private:
     SdlWindow() = default;
     void toggle_fullscreen();
-    bool fit_texture(int width, int height);
+    void fit_window(int width, int height);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int texture_width_ = 0, texture_height_ = 0;
+    int frame_width_ = 0, frame_height_ = 0;  // of the last frame shown
     int scale_ = 1;
+    // What the window's pixels were last drawn on: when either changes, the
+    // bars around the frame are painted black again.
+    SDL_Surface* surface_ = nullptr;
+    Placement placement_;
+    std::vector<std::uint32_t> staging_;  // for a window of another pixel format
     int connection_fd_ = -1;  // the X11 connection, -1 when unknown
     bool closed_ = false;
     std::function<void()> on_lost_;
