@@ -37,4 +37,22 @@ pvt_lines=$(grep -c $'\r$' "$work/pvt.dat")
 [ "$(wc -l <"$work/pvt.dat")" = "$pvt_lines" ] || fail "pvt.dat has a line without CR LF"
 [ "$(tail -c 2 "$work/pressao.dat" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "pressao.dat ends mid-line"
 
-echo "PASS: closing the window ended the run with $pvt_lines records in each file"
+# Closing the window of a slow run ends it at once, not at its next pass
+# (2 s later at --pace 0.5).
+rm -f "$work"/*.dat
+(cd "$work" && exec timeout -k 5 200 "$program" --seed 3 --pace 0.5 >stdout 2>stderr) &
+app_pid=$!
+wid=$(find_window)
+[ -n "$wid" ] || fail "no window titled PARTICULAS LIVRES - TRUVAN appeared at --pace 0.5"
+sleep 0.3
+sent=$(($(date +%s%N) / 1000000))
+"$close_window" "$wid" || fail "cannot send the close request"
+wait_for 30 eval '! running' || fail "the program did not end when its window was closed at --pace 0.5"
+took=$(($(date +%s%N) / 1000000 - sent))
+wait "$app_pid"
+status=$?
+app_pid=""
+[ "$status" = 0 ] || fail "--pace 0.5: exit status $status, want 0"
+[ "$took" -lt 1000 ] || fail "--pace 0.5: the run ended $took ms after the close request"
+
+echo "PASS: closing the window ended the run with $pvt_lines records in each file, and a slow run at once"
