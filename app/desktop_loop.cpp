@@ -11,6 +11,10 @@ namespace {
 // Flat out, the clock is read only every so many passes, to measure the
 // pace reached: a pass takes microseconds, and a read a good part of one.
 constexpr long kPassesPerClockRead = 64;
+// The panel's figures change with every pass, but are read by eye: a frame
+// for them alone comes at most this often.  The picture's own changes are
+// shown as soon as the window can take them.
+constexpr double kPanelRefreshSeconds = 0.1;
 
 class DesktopRun {
 public:
@@ -102,15 +106,19 @@ private:
         FrameSink* window = desktop_.window;
         if (window == nullptr || !window->wants_frame()) return;
         const std::uint64_t box = io_.box != nullptr ? io_.box->taken : 0;
+        const bool picture_changed = box != shown_box_ || front_.changes != shown_changes_;
         // The panel shows the pass and what the run has measured: with it,
         // every pass changes the frame.
         const long pass = front_.panel ? passes_ : 0;
-        if (box == shown_box_ && front_.changes == shown_changes_ && pass == shown_pass_) return;
+        if (!picture_changed && pass == shown_pass_) return;
+        const double now = steady_seconds();
+        if (!picture_changed && now - shown_at_ < kPanelRefreshSeconds) return;
         desktop_.compose(frame_, front_);
         window->hand_over(frame_);
         shown_box_ = box;
         shown_changes_ = front_.changes;
         shown_pass_ = pass;
+        shown_at_ = now;
     }
 
     Gas& gas_;
@@ -124,6 +132,7 @@ private:
     std::uint64_t shown_box_ = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t shown_changes_ = std::numeric_limits<std::uint64_t>::max();
     long shown_pass_ = -1;
+    double shown_at_ = 0;
 };
 
 }  // namespace

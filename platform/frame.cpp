@@ -5,11 +5,10 @@
 
 namespace particulas {
 
-void copy_picture(Frame& frame, const Graphics& screen) {
-    frame.width = kScreenWidth;
-    frame.height = kScreenHeight;
-    const auto* first = &screen.pixels[0][0];
-    frame.pixels.assign(first, first + kScreenWidth * kScreenHeight);
+void copy_view(Frame& frame, PictureView view) {
+    frame.width = view.width;
+    frame.height = view.height;
+    frame.pixels.assign(view.pixels, view.pixels + static_cast<std::size_t>(view.width) * view.height);
 }
 
 Placement place_frame(int frame_width, int frame_height, int window_width, int window_height) {

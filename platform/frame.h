@@ -17,8 +17,9 @@ struct Frame {
     std::vector<std::uint8_t> pixels;  // width * height
 };
 
-// `frame` becomes the 640 x 480 picture of `screen`, nothing beside it.
-void copy_picture(Frame& frame, const Graphics& screen);
+// `frame` becomes a copy of `view`: the picture alone, or the picture and
+// the panel beside it.
+void copy_view(Frame& frame, PictureView view);
 
 // Where a frame goes in a window: as large as it fits keeping its shape
 // (in a window of a whole multiple of its size, that multiple), centred,
