@@ -80,9 +80,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Frame& first, const std::functi
         }
     }
 
-    w->scale_ = desktop_scale(first.width, first.height);
-    w->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  first.width * w->scale_, first.height * w->scale_, SDL_WINDOW_RESIZABLE);
+    const int scale = desktop_scale(first.width, first.height);
+    w->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.width * scale,
+                                  first.height * scale, SDL_WINDOW_RESIZABLE);
     if (w->window_ == nullptr) {
         fail(why, std::string("cannot create the window: ") + SDL_GetError());
         return nullptr;
@@ -108,17 +108,21 @@ SdlWindow::~SdlWindow() {
     watch_x11_connections(nullptr);
 }
 
-// A frame of another size resizes the window to it at the same scale
-// (unless it fills the screen), and the window may not shrink below half.
+// A frame of another size (the panel hidden or shown) gives the window its
+// shape at the whole scale the window has now; a window the user made full
+// screen or maximised keeps its size, and the frame is fitted into it.  The
+// window may not shrink below half the frame.
 void SdlWindow::fit_window(int width, int height) {
     if (width == frame_width_ && height == frame_height_) return;
-    const bool first = frame_width_ == 0;
+    const int before = frame_height_;
     frame_width_ = width;
     frame_height_ = height;
     SDL_SetWindowMinimumSize(window_, std::max(1, width / 2), std::max(1, height / 2));
-    if (!first && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
-        SDL_SetWindowSize(window_, width * scale_, height * scale_);
-    }
+    if (before == 0 || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
+    int window_width = 0, window_height = 0;
+    SDL_GetWindowSize(window_, &window_width, &window_height);
+    const int scale = std::max(1, window_height / before);
+    SDL_SetWindowSize(window_, width * scale, height * scale);
 }
 
 void SdlWindow::show(const Frame& frame) {

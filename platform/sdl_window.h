@@ -72,7 +72,6 @@ private:
 
     SDL_Window* window_ = nullptr;
     int frame_width_ = 0, frame_height_ = 0;  // of the last frame shown
-    int scale_ = 1;
     // What the window's pixels were last drawn on: when either changes, the
     // bars around the frame are painted black again.
     SDL_Surface* surface_ = nullptr;
