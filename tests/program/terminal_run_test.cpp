@@ -21,7 +21,6 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 #include "tests/support/scratch_folder.h"
 
@@ -221,6 +220,80 @@ TEST_F(TerminalRun, KeysTypedDuringAReplayChangeNothing) {
     for (const char* name : {"pressao.dat", "pvt.dat", "VEL_0.DAT"}) {
         EXPECT_EQ(testing::read_file(name), testing::read_file(fs::path("first") / name)) << name;
     }
+    expect_terminal_as_before();
+}
+
+// Processor time of the child so far, in clock ticks.
+long cpu_ticks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command name, which may hold spaces: state is the 3rd.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int n = 3; fields >> field; ++n) {
+        if (n == 14) utime = std::stol(field);
+        if (n == 15) {
+            stime = std::stol(field);
+            break;
+        }
+    }
+    return utime + stime;
+}
+
+std::uintmax_t size_of(const char* name) {
+    std::error_code ec;
+    const auto size = fs::file_size(name, ec);
+    return ec ? 0 : size;
+}
+
+// Space pauses a flat-out run: no pass runs and the process sleeps; Space
+// resumes it; an ESC typed while paused ends the run at once.
+TEST_F(TerminalRun, SpacePausesAndResumesAndEscStillEnds) {
+    start({"--headless", "--seed", "4"});
+    ASSERT_TRUE(wait_for_file("pvt.dat")) << "no record came";
+    type(" ");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto paused_at = size_of("pvt.dat");
+    const long ticks = cpu_ticks(child_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(size_of("pvt.dat"), paused_at) << "passes ran while paused";
+    // A spin would take the whole second; a sleep next to nothing.
+    EXPECT_LT(cpu_ticks(child_) - ticks, sysconf(_SC_CLK_TCK) / 4) << "the pause spins";
+    type(" ");
+    bool resumed = false;
+    for (int tries = 0; tries < 2000 && !resumed; ++tries) {
+        resumed = size_of("pvt.dat") > paused_at;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(resumed) << "Space did not resume the run";
+    type(" ");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    type("\x1b");
+    const int raw = wait_for_end();
+    ASSERT_TRUE(WIFEXITED(raw)) << "status " << raw;
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    expect_terminal_as_before();
+}
+
+// + and - step the pace: a run of 4000 sweeps at 2000 a second would end
+// after 2 s; six - bring it to 20 a second, where it is still running long
+// after; seven + take it to flat out, and it ends at once.
+TEST_F(TerminalRun, PlusAndMinusStepThePace) {
+    start({"--headless", "--seed", "4", "--pace", "2000", "--sweeps", "4000"});
+    ASSERT_TRUE(wait_for_raw()) << "the run never took its terminal";
+    type("------");
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    EXPECT_EQ(waitpid(child_, nullptr, WNOHANG), 0) << "the run ended at its old pace";
+    type("+++++++");
+    // Flat out, the rest of the 4000 sweeps takes well under a second; at
+    // 20 a second it would take over three minutes.
+    const int raw = wait_for_end(20);
+    ASSERT_TRUE(WIFEXITED(raw)) << "status " << raw;
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    // The keys never reached the simulation, which ran its 4000 passes.
+    EXPECT_EQ(std::count(std::istreambuf_iterator<char>(std::ifstream("pvt.dat").rdbuf()),
+                         std::istreambuf_iterator<char>(), '\n'), 20);
     expect_terminal_as_before();
 }
 
