@@ -180,10 +180,14 @@ bool SdlWindow::take_events(KeyQueue& codes, FrontKeyQueue& front) {
                 break;
             case SDL_KEYDOWN: {
                 const KeyPress press = translate_key(event.key.keysym.sym, event.key.keysym.mod);
-                if (press.toggle_fullscreen) toggle_fullscreen();
+                // A key held down repeats.  Alt+Enter, Space and Tab switch
+                // something on and off, and held they must not flicker it;
+                // the console's keys repeat as the console's did.
+                const bool repeat = event.key.repeat != 0;
+                if (press.toggle_fullscreen && !repeat) toggle_fullscreen();
                 codes.insert(codes.end(), press.codes.begin(), press.codes.end());
-                if (press.front) front.push_back(*press.front);
-                drop_text_ = press.drop_text;
+                if (press.front && !(repeat && *press.front == FrontKey::Panel)) front.push_back(*press.front);
+                drop_text_ = press.drop_text || (repeat && event.key.keysym.sym == SDLK_SPACE);
                 break;
             }
             case SDL_TEXTINPUT: {

@@ -18,7 +18,15 @@ start_display 1024 768
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 size_of() { stat -c %s "$work/$1" 2>/dev/null || echo 0; }
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat" 2>/dev/null || echo 0; }
+# The processor time of the program itself, in clock ticks: it runs as the
+# child of `timeout`, whose pid app_pid is.
+cpu_ticks() {
+    local pid
+    pid=$(cat "/proc/$app_pid/task/$app_pid/children" 2>/dev/null)
+    awk '{ print $14 + $15 }' "/proc/${pid%% *}/stat" 2>/dev/null || echo 0
+}
+# larger_than BYTES: pvt.dat has grown past BYTES (asked anew at each try).
+larger_than() { [ "$(size_of pvt.dat)" -gt "$1" ]; }
 
 # run_window ARG...: the program in a window, in the background, in $work.
 run_window() {
@@ -60,17 +68,18 @@ done
 # Space pauses a flat-out run: no pass, next to no processor time; Space
 # again resumes it.
 run_window --seed 5 --pace max
-wait_for 30 test "$(size_of pvt.dat)" -gt 200 || fail "no records came"
+wait_for 30 larger_than 200 || fail "no records came"
 timeout 10 xdotool key space || fail "cannot type Space"
 sleep 0.3
 paused_size=$(size_of pvt.dat)
 ticks=$(cpu_ticks)
+[ "$ticks" -gt 0 ] || fail "cannot read the program's processor time"
 sleep 1
 [ "$(size_of pvt.dat)" = "$paused_size" ] || fail "passes ran while paused"
 spent=$(($(cpu_ticks) - ticks))
 [ "$spent" -lt $(($(getconf CLK_TCK) / 4)) ] || fail "paused, the run spent $spent ticks in a second: it spins"
 timeout 10 xdotool key space || fail "cannot type Space"
-wait_for 20 test "$(size_of pvt.dat)" -gt "$paused_size" || fail "Space did not resume the run"
+wait_for 20 larger_than "$paused_size" || fail "Space did not resume the run"
 timeout 10 xdotool key Escape || fail "cannot type Escape"
 finish 30 || fail "the flat-out run ended with status $?"
 
