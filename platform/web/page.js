@@ -1,0 +1,536 @@
+// The page's front-end: the browser's stand-in for the desktop window.
+//
+// The run itself lives in the WebAssembly module (platform/web/page_api.h);
+// this script only
+//   - starts runs: at load from the address (?seed=N&sweeps=N) or the clock,
+//     and from the seed field's "New run";
+//   - runs the passes that are due in each animation frame, at the pace the
+//     user chose (the window's ladder), none while paused or while the tab
+//     is in the background;
+//   - paints the canvas from the module's picture of colour numbers with
+//     the 16-colour palette, and sizes it to the largest whole multiple of
+//     its pixels that fits;
+//   - translates keys and on-screen buttons at the edge: H, I, ESC and every
+//     other key become the names --key takes, and the module turns them into
+//     console codes; the pace and pause keys never reach the module;
+//   - offers the run's files, read from the module's file system, as
+//     downloads, while the run goes on and after it ends.
+//
+// Written for every browser that has WebAssembly: ES2017, no modules, no
+// network, so that the one file works from file:// as from any server.
+'use strict';
+(function () {
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') return;
+
+  const WIDTH = 640;
+  const HEIGHT = 480;
+  const PANEL_WIDTH = 320;
+  // Sweeps a second, as the window steps through them; 0 is no limit.
+  const PACES = [20, 50, 100, 200, 500, 1000, 2000, 0];
+  const START_PACE = PACES.indexOf(200);
+  // What one animation frame may spend on passes, so that the page stays
+  // quick to answer however fast the pace.
+  const FRAME_BUDGET_MS = 10;
+  const STATUS_INTERVAL_MS = 250;
+  const LARGEST_SWEEPS = 2147483647;
+
+  // Browser key names that have a console key; printable characters are
+  // taken as they stand.
+  const KEY_NAMES = {
+    Escape: 'ESC', Esc: 'ESC', Enter: 'ENTER', Backspace: 'BACKSPACE',
+    ArrowUp: 'UP', ArrowDown: 'DOWN', ArrowLeft: 'LEFT', ArrowRight: 'RIGHT',
+    Up: 'UP', Down: 'DOWN', Left: 'LEFT', Right: 'RIGHT',
+    PageUp: 'PGUP', PageDown: 'PGDN', Home: 'HOME', End: 'END', Insert: 'INS', Delete: 'DEL', Del: 'DEL',
+  };
+  for (let n = 1; n <= 10; ++n) KEY_NAMES['F' + n] = 'F' + n;
+
+  const $ = (id) => document.getElementById(id);
+  const picture = $('picture');
+  const context = picture.getContext('2d', { alpha: false });
+  const image = context.createImageData(WIDTH, HEIGHT);
+  const pixels = new Uint32Array(image.data.buffer);
+  const littleEndian = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
+
+  let M = null;          // the module
+  let palette = null;    // colour number -> the canvas's pixel word
+  let run = 0;           // the module's run, 0 when none
+  let folder = '';       // where its files are
+  let runs = 0;          // runs started, for the folders' names
+  let paceIndex = START_PACE;
+  let paused = false;
+  let hiddenPause = false;  // paused because the tab went to the background
+  let anchorTime = 0;       // the pace counts passes from here ...
+  let anchorPass = 0;       // ... and this pass
+  let paintedPass = -1;
+  let lastStatus = 0;
+  let fileNames = '';
+  const downloaded = {};    // file name -> its size when last downloaded
+
+  // --- the module's C API -----------------------------------------------
+
+  function withString(text, use) {
+    const size = M.lengthBytesUTF8(text) + 1;
+    const at = M._malloc(size);
+    M.stringToUTF8(text, at, size);
+    try {
+      return use(at);
+    } finally {
+      M._free(at);
+    }
+  }
+
+  function ended() { return !run || M._page_ended(run) !== 0; }
+  function pass() { return run ? M._page_pass(run) : 0; }
+
+  // --- runs ---------------------------------------------------------------
+
+  // The seed and sweep count a text asks for: a whole number in range, or
+  // an error in words.
+  function wholeNumber(text, low, high, what) {
+    if (!/^[0-9]+$/.test(text)) return { error: what + ' must be a whole number from ' + low + ' to ' + high };
+    const value = Number(text);
+    if (value < low || value > high) return { error: what + ' must be a whole number from ' + low + ' to ' + high };
+    return { value: value };
+  }
+
+  function removeFolder(path) {
+    if (!path) return;
+    try {
+      for (const name of M.FS.readdir(path)) {
+        if (name !== '.' && name !== '..') M.FS.unlink(path + '/' + name);
+      }
+      M.FS.rmdir(path);
+    } catch (e) {
+      console.error('particulas: cannot remove ' + path + ': ' + e);
+    }
+  }
+
+  function startRun(seed, sweeps) {
+    if (run) M._page_free_run(run);
+    removeFolder(folder);
+    for (const name of Object.keys(downloaded)) delete downloaded[name];
+    runs += 1;
+    folder = '/run' + runs;
+    run = withString(folder, (at) => M._page_new_run(seed, sweeps, at));
+    if (!run) {
+      fail('The run could not be started: its files have nowhere to go.');
+      return;
+    }
+    paused = false;
+    hiddenPause = false;
+    anchor();
+    paintedPass = -1;
+    fileNames = '';
+    notice('');
+    paint();
+    refreshFiles();
+    refreshStatus();
+  }
+
+  function anchor() {
+    anchorTime = performance.now();
+    anchorPass = pass();
+  }
+
+  // The passes this frame runs: those the pace has made due since the
+  // anchor, or as many as fit in the frame when there is no limit.  A
+  // machine too slow for the pace runs what fits and takes the pace up from
+  // there, rather than racing to catch up later.
+  function runDuePasses(now) {
+    if (!run || ended() || paused) return;
+    const pace = PACES[paceIndex];
+    const due = pace > 0 ? anchorPass + Math.floor(((now - anchorTime) * pace) / 1000) - pass() : Infinity;
+    let left = due;
+    let chunk = 1;
+    const started = performance.now();
+    while (left > 0 && !ended()) {
+      const ran = M._page_run_passes(run, Math.min(left, chunk));
+      left -= ran;
+      const spent = performance.now() - started;
+      if (spent >= FRAME_BUDGET_MS) break;
+      // Chunks grow while they stay well inside the budget.
+      if (spent < FRAME_BUDGET_MS / 4) chunk *= 2;
+    }
+    if (pace > 0 && left > 0 && left !== Infinity) anchor();
+    if (ended()) runEnded();
+  }
+
+  function runEnded() {
+    paused = false;
+    hiddenPause = false;
+    notice('The run has ended at pass ' + pass() + '. Its files stay here to download; "New run" starts another.');
+  }
+
+  // --- the picture ----------------------------------------------------------
+
+  function makePalette() {
+    palette = new Uint32Array(16);
+    for (let colour = 0; colour < 16; ++colour) {
+      const rgb = M._page_palette(colour) >>> 0;
+      const r = (rgb >>> 16) & 255, g = (rgb >>> 8) & 255, b = rgb & 255;
+      palette[colour] = littleEndian ? ((255 << 24) | (b << 16) | (g << 8) | r) >>> 0
+                                     : ((r << 24) | (g << 16) | (b << 8) | 255) >>> 0;
+    }
+  }
+
+  function paint() {
+    if (!run) return;
+    const at = M._page_picture(run);
+    const screen = M.HEAPU8.subarray(at, at + WIDTH * HEIGHT);
+    for (let n = 0; n < screen.length; ++n) pixels[n] = palette[screen[n] & 15];
+    context.putImageData(image, 0, 0);
+    paintedPass = pass();
+  }
+
+  // The largest whole number of device pixels per picture pixel at which
+  // the picture (and the panel, when shown, beside it or below it) fits
+  // the window; below one, the picture is shrunk to fit, as crisp as it
+  // can be.
+  function fit() {
+    const stage = $('stage');
+    const panelShown = !$('panel').hidden;
+    const ratio = window.devicePixelRatio || 1;
+    let taken = 0;
+    for (const id of ['start', 'controls', 'files']) {
+      const bar = id === 'start' ? $('start').parentElement : $(id);
+      taken += bar.offsetHeight;
+    }
+    const width = document.documentElement.clientWidth * ratio;
+    const height = Math.max(1, window.innerHeight - taken) * ratio;
+    const scaleFor = (w, h) => Math.min(width / w, height / h);
+    const beside = panelShown ? scaleFor(WIDTH + PANEL_WIDTH, HEIGHT) : scaleFor(WIDTH, HEIGHT);
+    const below = panelShown ? scaleFor(WIDTH, HEIGHT * 2) : 0;
+    const stacked = Math.floor(below) > Math.floor(beside);
+    const best = stacked ? below : beside;
+    const scale = best >= 1 ? Math.floor(best) : best;
+    stage.classList.toggle('stacked', stacked);
+    for (const canvas of [picture, $('panel')]) {
+      canvas.style.width = (canvas.width * scale) / ratio + 'px';
+      canvas.style.height = (canvas.height * scale) / ratio + 'px';
+    }
+  }
+
+  // --- what the page says -------------------------------------------------
+
+  function notice(text) {
+    const status = $('status');
+    status.dataset.notice = text;
+    refreshStatus();
+  }
+
+  function refreshStatus() {
+    const status = $('status');
+    const state = !run ? 'idle' : ended() ? 'ended' : paused ? 'paused' : 'running';
+    document.body.dataset.state = state;
+    document.body.dataset.pass = String(pass());
+    $('pause-label').textContent = paused ? 'go on' : 'pause';
+    $('pause').setAttribute('aria-pressed', paused ? 'true' : 'false');
+    for (const button of document.querySelectorAll('#controls button')) button.disabled = ended();
+    const pace = PACES[paceIndex];
+    const parts = ['seed ' + (run ? M._page_seed(run) : '-'), 'pass ' + pass()];
+    if (state === 'running' || state === 'paused') {
+      parts.push(paused ? 'paused' : pace > 0 ? pace + ' sweeps/s' : 'no pace limit');
+    }
+    const text = status.dataset.notice || '';
+    status.textContent = parts.join(' \u00b7 ') + (text ? ' \u2014 ' + text : '');
+    status.classList.toggle('notice', text !== '');
+  }
+
+  // --- the files ------------------------------------------------------------
+
+  function runFiles() {
+    if (!folder) return [];
+    let names;
+    try {
+      names = M.FS.readdir(folder);
+    } catch (e) {
+      return [];
+    }
+    const order = (name) => (name === 'pressao.dat' ? 0 : name === 'pvt.dat' ? 1 : 2);
+    return names
+      .filter((name) => name !== '.' && name !== '..')
+      .sort((a, b) => order(a) - order(b) || histogramNumber(a) - histogramNumber(b) || (a < b ? -1 : a > b ? 1 : 0));
+  }
+
+  function histogramNumber(name) {
+    const match = /^VEL_(-?[0-9]+)\.DAT$/.exec(name);
+    return match ? Number(match[1]) : 0;
+  }
+
+  function fileSize(name) {
+    try {
+      return M.FS.stat(folder + '/' + name).size;
+    } catch (e) {
+      return 0;
+    }
+  }
+
+  function refreshFiles() {
+    const names = runFiles();
+    const list = $('file-list');
+    const key = names.join('/');
+    if (key !== fileNames) {
+      fileNames = key;
+      list.textContent = '';
+      for (const name of names) {
+        const link = document.createElement('a');
+        link.href = '#';
+        link.textContent = name;
+        link.dataset.file = name;
+        link.download = name;
+        link.addEventListener('click', (event) => {
+          event.preventDefault();
+          download(name);
+        });
+        list.appendChild(link);
+      }
+    }
+    for (const link of list.querySelectorAll('a')) {
+      const size = fileSize(link.dataset.file);
+      link.classList.toggle('empty', size === 0);
+      link.title = size + ' bytes';
+    }
+  }
+
+  function save(name, bytes, type) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: type }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  // The file as it stands: every record in it is whole, since each is
+  // written in one piece.
+  function download(name) {
+    let bytes;
+    try {
+      bytes = M.FS.readFile(folder + '/' + name);
+    } catch (e) {
+      notice(name + ' cannot be read: ' + e);
+      return;
+    }
+    downloaded[name] = bytes.length;
+    save(name, bytes, 'application/octet-stream');
+  }
+
+  function savePicture() {
+    if (!run) return;
+    const path = '/picture.png';
+    if (!withString(path, (at) => M._page_write_png(run, at))) {
+      notice('The picture cannot be written.');
+      return;
+    }
+    const bytes = M.FS.readFile(path);
+    M.FS.unlink(path);
+    save('particulas-seed' + M._page_seed(run) + '-pass' + pass() + '.png', bytes, 'image/png');
+  }
+
+  // Files with records the user has not downloaded yet.
+  function unsaved() {
+    return runFiles().filter((name) => fileSize(name) > 0 && downloaded[name] !== fileSize(name));
+  }
+
+  // --- keys and buttons -----------------------------------------------------
+
+  function press(name) {
+    if (!run || ended()) return;
+    M._page_key(run, name) || console.warn('particulas: no key ' + name);
+  }
+
+  function control(what) {
+    if (!run || ended()) return;
+    if (what === 'pause') {
+      paused = !paused;
+      hiddenPause = false;
+      notice('');
+    } else if (what === 'slower' && paceIndex > 0) {
+      paceIndex -= 1;
+    } else if (what === 'faster' && paceIndex < PACES.length - 1) {
+      paceIndex += 1;
+    }
+    anchor();
+    refreshStatus();
+  }
+
+  // What a browser key means here: a control, a key name for the module,
+  // or nothing (left to the browser).
+  function translate(event) {
+    if (event.isComposing || event.metaKey) return null;
+    const key = event.key;
+    if (key === 'Enter' && event.altKey && !event.ctrlKey) return { fullscreen: true };
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    if ((event.ctrlKey || event.altKey) && !altGraph) {
+      // Alt with a function key is a key of its own on the console.
+      if (event.altKey && !event.ctrlKey && /^F([1-9]|10)$/.test(key)) return { name: 'ALT+' + key };
+      return null;
+    }
+    if (key === ' ' || key === 'Spacebar') return { control: 'pause' };
+    if (key === '+') return { control: 'faster' };
+    if (key === '-' || key === 'Subtract') return { control: 'slower' };
+    if (key === 'F5') return null;  // reloading stays the browser's
+    if (KEY_NAMES[key]) return { name: KEY_NAMES[key] };
+    if (key === 'Tab') return event.shiftKey ? null : { name: 'TAB' };
+    if (key.length === 1) return { name: key };
+    return null;
+  }
+
+  function onKey(event) {
+    const target = event.target;
+    // Typing a seed is not playing the gas.
+    if (target && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA' || target.isContentEditable)) return;
+    const meaning = translate(event);
+    if (!meaning) return;
+    event.preventDefault();
+    if (meaning.fullscreen) toggleFullscreen();
+    else if (meaning.control) control(meaning.control);
+    else press(meaning.name);
+  }
+
+  function toggleFullscreen() {
+    const root = document.documentElement;
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (root.requestFullscreen) {
+      root.requestFullscreen().catch(() => notice('This browser does not allow full screen here.'));
+    } else {
+      notice('This browser has no full screen for pages.');
+    }
+  }
+
+  function onButton(event) {
+    const button = event.currentTarget;
+    // A button clicked with the pointer gives the keys back to the page,
+    // so that Space then pauses rather than clicking it again.
+    if (event.detail > 0) button.blur();
+    if (button.dataset.key) press(button.dataset.key);
+    else control(button.dataset.control);
+  }
+
+  function onNewRun(event) {
+    event.preventDefault();
+    const text = $('seed').value.trim();
+    let seed = -1;
+    if (text !== '') {
+      const parsed = wholeNumber(text, 0, 65535, 'The seed');
+      if (parsed.error) {
+        notice(parsed.error + '; empty takes it from the clock.');
+        return;
+      }
+      seed = parsed.value;
+    }
+    const waiting = unsaved();
+    if (run && waiting.length > 0 &&
+        !window.confirm('Start a new run? The files of this run (' + waiting.join(', ') +
+                        ') are not downloaded yet, and will be gone.')) {
+      return;
+    }
+    const address = new URL(window.location.href);
+    address.search = seed >= 0 ? '?seed=' + seed : '';
+    try {
+      window.history.replaceState(null, '', address.href);
+    } catch (e) {
+      // Some file:// pages may not change their address; the run needs it not.
+    }
+    $('seed').blur();
+    startRun(seed, 0);
+  }
+
+  function onVisibility() {
+    if (document.hidden) {
+      if (run && !ended() && !paused) {
+        paused = true;
+        hiddenPause = true;
+      }
+    } else if (hiddenPause) {
+      notice('Paused while this tab was in the background: Space or the button goes on.');
+    }
+    refreshStatus();
+  }
+
+  // --- the frame ------------------------------------------------------------
+
+  function frame(now) {
+    try {
+      runDuePasses(now);
+      if (pass() !== paintedPass) paint();
+      if (now - lastStatus >= STATUS_INTERVAL_MS || ended()) {
+        lastStatus = now;
+        refreshFiles();
+        refreshStatus();
+      }
+    } catch (e) {
+      fail('The simulation stopped: ' + e);
+      return;
+    }
+    window.requestAnimationFrame(frame);
+  }
+
+  function fail(text) {
+    const message = $('failed');
+    message.textContent = text;
+    message.hidden = false;
+    document.body.dataset.state = 'failed';
+    console.error('particulas: ' + text);
+  }
+
+  // The run the address asks for: ?seed=N (0 to 65535) and ?sweeps=N; a
+  // seed from the clock without one.
+  function addressRun() {
+    const query = new URLSearchParams(window.location.search);
+    let seed = -1;
+    let sweeps = 0;
+    const problems = [];
+    if (query.has('seed')) {
+      const parsed = wholeNumber(query.get('seed'), 0, 65535, 'seed');
+      if (parsed.error) problems.push(parsed.error);
+      else seed = parsed.value;
+    }
+    if (query.has('sweeps')) {
+      const parsed = wholeNumber(query.get('sweeps'), 1, LARGEST_SWEEPS, 'sweeps');
+      if (parsed.error) problems.push(parsed.error);
+      else sweeps = parsed.value;
+    }
+    return { seed: seed, sweeps: sweeps, problems: problems };
+  }
+
+  function begin(module) {
+    M = module;
+    makePalette();
+    $('app').hidden = false;
+    for (const button of document.querySelectorAll('#controls button')) button.addEventListener('click', onButton);
+    $('start').addEventListener('submit', onNewRun);
+    $('fullscreen').addEventListener('click', toggleFullscreen);
+    $('save-picture').addEventListener('click', savePicture);
+    document.addEventListener('keydown', onKey);
+    document.addEventListener('visibilitychange', onVisibility);
+    window.addEventListener('resize', fit);
+    window.addEventListener('beforeunload', (event) => {
+      if (unsaved().length === 0) return undefined;
+      event.preventDefault();
+      event.returnValue = '';
+      return '';
+    });
+    fit();
+    const asked = addressRun();
+    if (asked.seed >= 0) $('seed').value = String(asked.seed);
+    if (asked.problems.length > 0) {
+      // Nothing is started from an address that says something else.
+      notice('The address asks for ' + asked.problems.join(' and ') + '; "New run" starts one from the seed field.');
+    } else {
+      startRun(asked.seed, asked.sweeps);
+      if (document.hidden) onVisibility();
+    }
+    window.requestAnimationFrame(frame);
+  }
+
+  createParticulas({
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+  })
+    .then(begin)
+    .catch((error) => fail('The simulation could not start in this browser: ' + error));
+})();
