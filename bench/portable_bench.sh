@@ -5,9 +5,10 @@
 # node.  Checks first that all of them write the same bytes, then times
 # each and gives the cost of a sweep (start-up included).
 #   bench/portable_bench.sh [BUILD_DIR] [SWEEPS]
-# The arm64 and WebAssembly builds are those that ctest's portable.*_build
-# tests make in BUILD_DIR/tests/portable (`ctest -R portable` makes them);
-# each is left out when it is not there.
+# The arm64 build is the one ctest's portable.arm64_build makes in
+# BUILD_DIR/tests/portable, the WebAssembly one the site's particulas-cli.js
+# that web.site_build makes in BUILD_DIR/tests/web/site (`ctest -R _build`
+# makes both); each is left out when it is not there.
 set -eu
 build=$(cd "${1:-build}" && pwd)
 sweeps=${2:-60000}
@@ -17,8 +18,8 @@ portable=$build/tests/portable
 set -- "x87|$build/app/particulas" "SoftReal|$portable/particulas-soft"
 [ -x "$portable/arm64/app/particulas" ] && command -v qemu-aarch64 >/dev/null &&
     set -- "$@" "arm64 under qemu|qemu-aarch64 $portable/arm64/app/particulas"
-[ -f "$portable/wasm/app/particulas.js" ] && command -v node >/dev/null &&
-    set -- "$@" "wasm under node|node $portable/wasm/app/particulas.js"
+[ -f "$build/tests/web/site/particulas-cli.js" ] && command -v node >/dev/null &&
+    set -- "$@" "wasm under node|node $build/tests/web/site/particulas-cli.js"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

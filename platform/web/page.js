@@ -338,7 +338,7 @@
 
   function press(name) {
     if (!run || ended()) return;
-    M._page_key(run, name) || console.warn('particulas: no key ' + name);
+    if (!withString(name, (at) => M._page_key(run, at))) console.warn('particulas: no key ' + name);
   }
 
   function control(what) {

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Builds the headless program for another machine in a folder of its own,
-# for the golden runs of that build: the arm64 one (a toolchain file), the
-# WebAssembly one (Emscripten's emcmake as --wrapper).  The folder is kept
-# between runs, so a second run rebuilds only what changed.  Its output goes
-# to BUILD.log, shown when the build fails.
+# for the golden runs of that build: the arm64 one (a toolchain file), or
+# one made through a wrapper command (--wrapper, as Emscripten's emcmake).
+# The folder is kept between runs, so a second run rebuilds only what
+# changed.  Its output goes to BUILD.log, shown when the build fails.
 #
 # Usage: cross_build.sh SOURCE BUILD [--wrapper COMMAND] [CMAKE-ARGUMENT...]
 set -eu

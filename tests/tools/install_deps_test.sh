@@ -6,10 +6,18 @@
 # Usage: install_deps_test.sh INSTALL_DEPS
 set -u
 
-tool=$(realpath "$1")
 work=$(mktemp -d "${TMPDIR:-/tmp}/particulas-deps-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
+# The tool in a tree of its own, with the page tests' lockfile, so that what
+# it does with npm is seen there and not in the real tree.
+mkdir -p "$work/tree/tools" "$work/tree/tests/web/node_modules"
+cp "$1" "$work/tree/tools/install-deps"
+tool="$work/tree/tools/install-deps"
+lockfile="$work/tree/tests/web/package-lock.json"
+stamp="$work/tree/tests/web/node_modules/.installed-from-package-lock.json"
+echo '{"lockfileVersion": 3}' >"$lockfile"
+cp "$lockfile" "$stamp"
 
 fail() {
     echo "FAIL: $case_name: $*"
@@ -75,6 +83,10 @@ cat >"$work/bin/apt-get" <<EOF
 #!/bin/sh
 echo "apt-get \$*" >>"$work/log"
 EOF
+cat >"$work/bin/npm" <<EOF
+#!/bin/sh
+echo "npm \$* in \$(pwd)" >>"$work/log"
+EOF
 cat >"$work/bin/sudo" <<EOF
 #!/bin/sh
 echo "sudo" >>"$work/log"
@@ -109,6 +121,28 @@ case_name="no group is all"
 PATH="$work/bin:$PATH" "$tool" >"$work/out" 2>"$work/err"
 log=$(grep -v '^sudo$' "$work/log" | grep -v '^apt-get update')
 [ "$log" = "apt-get install -y -qq --no-install-recommends g++ xvfb lintian" ] || fail "it asked: $log"
+
+case_name="the page tests' npm packages come from the lockfile, once, and only for the tests"
+npm_ci="npm ci --no-audit --no-fund --loglevel=error in $work/tree/tests/web"
+cp "$work/all" "$work/installed"
+rm -f "$stamp"
+install run
+[ -z "$log" ] || fail "run asked: $log"
+install test
+[ "$status" = 0 ] || fail "status $status: $(cat "$work/err")"
+[ "$log" = "$npm_ci" ] || fail "test asked: $log"
+cmp -s "$lockfile" "$stamp" || fail "no copy of the lockfile it installed from was kept"
+install all
+[ -z "$log" ] || fail "a second time it asked: $log"
+echo '{"lockfileVersion": 3, "changed": true}' >"$lockfile"
+install all
+[ "$log" = "$npm_ci" ] || fail "after the lockfile changed it asked: $log"
+
+case_name="Debian's npm is not asked for where node brings npm"
+grep -vx npm "$work/all" >"$work/installed"
+cp "$lockfile" "$stamp"
+install test
+[ -z "$log" ] || fail "it asked: $log"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures failed"

@@ -1,0 +1,186 @@
+// The page's run (platform/web/page_api.h), natively: driven as a page
+// drives it, a few passes per animation frame with keys arriving between
+// frames, it must write every golden run's files byte for byte and show its
+// picture pixel for pixel, however the passes are cut into frames.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+#include "platform/graphics.h"
+#include "platform/web/page_api.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/unit/picture_match.h"
+
+namespace particulas {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+
+const fs::path kGolden = fs::path(PARTICULAS_SOURCE_DIR) / "tests" / "golden";
+
+// The options of a golden case's command line.
+Options case_options(const std::string& name) {
+    std::ifstream in(kGolden / name / "command");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::vector<std::string> arguments;
+        for (std::string word; words >> word;) arguments.push_back(word);
+        arguments.erase(arguments.begin());  // "particulas"
+        const auto parsed = parse_command_line(arguments);
+        EXPECT_EQ(parsed.error, "") << name;
+        return parsed.options;
+    }
+    ADD_FAILURE() << name << ": no command line";
+    return {};
+}
+
+// A picture our PNG encoder wrote, back as colour numbers.
+bool read_picture(const fs::path& path, Graphics& screen) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    if (image.width != kScreenWidth || image.height != kScreenHeight) return false;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
+    std::map<std::uint32_t, std::uint8_t> colour_of;
+    for (int c = 0; c < kColours; ++c) colour_of[palette_rgb(c)] = static_cast<std::uint8_t>(c);
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const png_byte* p = &rgb[(static_cast<std::size_t>(y) * kScreenWidth + x) * 3];
+            const auto found = colour_of.find((std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]);
+            if (found == colour_of.end()) return false;
+            screen.pixels[y][x] = found->second;
+        }
+    }
+    return true;
+}
+
+struct Frames {
+    const char* name;
+    std::vector<long> passes;  // passes asked for by successive frames, cycled
+};
+
+struct PageCase {
+    const char* golden;
+    Frames frames;
+};
+
+std::string case_name(const ::testing::TestParamInfo<PageCase>& info) {
+    std::string name = std::string(info.param.golden) + "_" + info.param.frames.name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+class PageRunTest : public testing::InScratchFolder, public ::testing::WithParamInterface<PageCase> {};
+
+// The keys of the command line are pressed between the frames, just before
+// the key poll of their pass, as a key typed in that frame; the frames are
+// cut short at such a pass, as the page's next frame begins there.
+TEST_P(PageRunTest, WritesTheGoldenFilesAndShowsTheGoldenPicture) {
+    const PageCase& c = GetParam();
+    const Options options = case_options(c.golden);
+    ASSERT_TRUE(options.seed.has_value());
+    std::multimap<long, std::uint8_t> keys;
+    for (const ScriptedKey& key : options.keys) {
+        for (std::uint8_t code : key.codes) keys.emplace(key.pass, code);
+    }
+
+    PageRun* run = page_new_run(*options.seed, options.sweeps, "run");
+    ASSERT_NE(run, nullptr);
+    std::unique_ptr<PageRun, void (*)(PageRun*)> owned(run, page_free_run);
+    std::size_t frame = 0;
+    long frames_run = 0;
+    while (!page_ended(run)) {
+        ASSERT_LT(frames_run++, 1000000) << "the run never ends";
+        const long next = page_pass(run) + 1;
+        for (auto [at, end] = keys.equal_range(next); at != end; ++at) {
+            std::string raw_code = "#";
+            raw_code += std::to_string(at->second);
+            ASSERT_EQ(page_key(run, raw_code.c_str()), 1);
+        }
+        keys.erase(next);
+        long asked = c.frames.passes[frame++ % c.frames.passes.size()];
+        const auto key_ahead = keys.upper_bound(next);
+        if (key_ahead != keys.end()) asked = std::min(asked, key_ahead->first - next);
+        const long before = page_pass(run);
+        const long ran = page_run_passes(run, asked);
+        EXPECT_EQ(page_pass(run), before + ran);
+        // Fewer than asked only when the run has ended.
+        if (ran < asked) {
+            ASSERT_TRUE(page_ended(run)) << "after pass " << page_pass(run);
+        }
+    }
+    EXPECT_EQ(page_run_passes(run, 10), 0) << "an ended run runs no more";
+    EXPECT_EQ(page_key(run, "H"), 0) << "an ended run takes no key";
+    EXPECT_EQ(page_seed(run), *options.seed);
+    EXPECT_EQ(page_files_failed(run), 0);
+
+    Graphics shown;
+    std::copy_n(page_picture(run), sizeof shown.pixels, &shown.pixels[0][0]);
+    const fs::path folder = folder_ / "run";
+    for (const auto& entry : fs::directory_iterator(kGolden / c.golden)) {
+        const std::string file = entry.path().filename();
+        if (file == "command") continue;
+        if (file == "screen.png") {
+            auto golden = std::make_unique<Graphics>();
+            ASSERT_TRUE(read_picture(entry.path(), *golden));
+            EXPECT_TRUE(testing::pictures_equal(shown, *golden, std::string(c.golden) + ".page"));
+            continue;
+        }
+        ASSERT_TRUE(fs::exists(folder / file)) << file << " was not written";
+        EXPECT_TRUE(read_file(folder / file) == read_file(entry.path())) << file << " differs from the golden file";
+    }
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        EXPECT_TRUE(fs::exists(kGolden / c.golden / entry.path().filename())) << entry.path() << " is extra";
+    }
+}
+
+// One pass a frame, as at a slow pace; frames of every size, small and
+// large, some of them cut at a key or at the sweep count.
+const Frames kOneByOne{"one_pass_a_frame", {1}};
+const Frames kUneven{"uneven_frames", {3, 1, 97, 10, 2, 1000, 7, 250}};
+
+INSTANTIATE_TEST_SUITE_P(GoldenRuns, PageRunTest,
+                         ::testing::Values(PageCase{"first-picture", kOneByOne}, PageCase{"first-picture", kUneven},
+                                           PageCase{"two-code-keys", kOneByOne}, PageCase{"two-code-keys", kUneven},
+                                           PageCase{"seed42-keys", kUneven}, PageCase{"piston-bounds", kUneven}),
+                         case_name);
+
+class PageRunStart : public testing::InScratchFolder {};
+
+// A run's folder must be new: an earlier run's files are never mixed in.
+TEST_F(PageRunStart, RefusesAFolderThatExists) {
+    fs::create_directory(folder_ / "taken");
+    EXPECT_EQ(page_new_run(1, 0, "taken"), nullptr);
+    EXPECT_EQ(page_new_run(1, 0, "no/such/parent"), nullptr);
+}
+
+// Leaving a page, or starting another run, while one goes on leaves its
+// files complete and closed.
+TEST_F(PageRunStart, FreeingARunThatGoesOnClosesItsFiles) {
+    PageRun* run = page_new_run(5, 0, "run");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(page_run_passes(run, 450), 450);
+    EXPECT_EQ(page_ended(run), 0);
+    page_free_run(run);
+    const std::string pressures = read_file(folder_ / "run" / "pressao.dat");
+    EXPECT_EQ(std::count(pressures.begin(), pressures.end(), '\n'), 2);
+    EXPECT_TRUE(pressures.ends_with("\r\n"));
+}
+
+}  // namespace
+}  // namespace particulas
