@@ -28,9 +28,10 @@
   // Sweeps a second, as the window steps through them; 0 is no limit.
   const PACES = [20, 50, 100, 200, 500, 1000, 2000, 0];
   const START_PACE = PACES.indexOf(200);
-  // What one animation frame may spend on passes, so that the page stays
-  // quick to answer however fast the pace.
-  const FRAME_BUDGET_MS = 10;
+  // The share of each animation frame that passes may take, so that the
+  // page stays quick to answer however fast the pace and the screen.
+  const FRAME_SHARE = 0.6;
+  const FRAME_BUDGET_MS = 10;  // at 60 frames a second
   const STATUS_INTERVAL_MS = 250;
   const LARGEST_SWEEPS = 2147483647;
 
@@ -63,6 +64,10 @@
   let anchorPass = 0;       // ... and this pass
   let paintedPass = -1;
   let lastStatus = 0;
+  let lastFrame = 0;
+  let frameInterval = 1000 / 60;  // a running mean of the time between frames
+  let reached = { time: 0, pass: 0, pace: 0 };  // the pace reached, over about a second
+  let sweepCount = 0;  // the run's end, 0 for none but ESC
   let fileNames = '';
   const downloaded = {};    // file name -> its size when last downloaded
 
@@ -84,13 +89,12 @@
 
   // --- runs ---------------------------------------------------------------
 
-  // The seed and sweep count a text asks for: a whole number in range, or
-  // an error in words.
-  function wholeNumber(text, low, high, what) {
-    if (!/^[0-9]+$/.test(text)) return { error: what + ' must be a whole number from ' + low + ' to ' + high };
+  // The whole number from `low` to `high` that `text` spells, digits and
+  // nothing else, or null.
+  function wholeNumber(text, low, high) {
+    if (!/^[0-9]+$/.test(text)) return null;
     const value = Number(text);
-    if (value < low || value > high) return { error: what + ' must be a whole number from ' + low + ' to ' + high };
-    return { value: value };
+    return value >= low && value <= high ? value : null;
   }
 
   function removeFolder(path) {
@@ -119,6 +123,8 @@
     paused = false;
     hiddenPause = false;
     anchor();
+    reached = { time: performance.now(), pass: 0, pace: 0 };
+    sweepCount = sweeps;
     paintedPass = -1;
     fileNames = '';
     notice('');
@@ -140,6 +146,7 @@
     if (!run || ended() || paused) return;
     const pace = PACES[paceIndex];
     const due = pace > 0 ? anchorPass + Math.floor(((now - anchorTime) * pace) / 1000) - pass() : Infinity;
+    const budget = Math.min(FRAME_BUDGET_MS, FRAME_SHARE * frameInterval);
     let left = due;
     let chunk = 1;
     const started = performance.now();
@@ -147,9 +154,9 @@
       const ran = M._page_run_passes(run, Math.min(left, chunk));
       left -= ran;
       const spent = performance.now() - started;
-      if (spent >= FRAME_BUDGET_MS) break;
+      if (spent >= budget) break;
       // Chunks grow while they stay well inside the budget.
-      if (spent < FRAME_BUDGET_MS / 4) chunk *= 2;
+      if (spent < budget / 4) chunk *= 2;
     }
     if (pace > 0 && left > 0 && left !== Infinity) anchor();
     if (ended()) runEnded();
@@ -158,7 +165,8 @@
   function runEnded() {
     paused = false;
     hiddenPause = false;
-    notice('The run has ended at pass ' + pass() + '. Its files stay here to download; "New run" starts another.');
+    const by = sweepCount > 0 && pass() === sweepCount ? 'its last sweep' : 'ESC';
+    notice('The run ended at pass ' + pass() + ' (' + by + '). Its files stay here to download; "New run" starts another.');
   }
 
   // --- the picture ----------------------------------------------------------
@@ -184,8 +192,9 @@
 
   // The largest whole number of device pixels per picture pixel at which
   // the picture (and the panel, when shown, beside it or below it) fits
-  // the window; below one, the picture is shrunk to fit, as crisp as it
-  // can be.
+  // the window.  Never fewer than one, which would lose rows and columns of
+  // the picture, unless the window is too narrow even for that: the page
+  // then scrolls down rather than across.
   function fit() {
     const stage = $('stage');
     const panelShown = !$('panel').hidden;
@@ -202,7 +211,8 @@
     const below = panelShown ? scaleFor(WIDTH, HEIGHT * 2) : 0;
     const stacked = Math.floor(below) > Math.floor(beside);
     const best = stacked ? below : beside;
-    const scale = best >= 1 ? Math.floor(best) : best;
+    const narrowest = width / (panelShown && !stacked ? WIDTH + PANEL_WIDTH : WIDTH);
+    const scale = best >= 1 ? Math.floor(best) : Math.min(1, narrowest);
     stage.classList.toggle('stacked', stacked);
     for (const canvas of [picture, $('panel')]) {
       canvas.style.width = (canvas.width * scale) / ratio + 'px';
@@ -212,14 +222,19 @@
 
   // --- what the page says -------------------------------------------------
 
+  // A sentence for the user, read out by screen readers; the readout
+  // beside it (seed, pass, pace) changes too often to be.
   function notice(text) {
-    const status = $('status');
-    status.dataset.notice = text;
+    $('notice').textContent = text;
     refreshStatus();
   }
 
+  function measurePace(now) {
+    if (now - reached.time < 1000) return;
+    reached = { time: now, pass: pass(), pace: ((pass() - reached.pass) * 1000) / (now - reached.time) };
+  }
+
   function refreshStatus() {
-    const status = $('status');
     const state = !run ? 'idle' : ended() ? 'ended' : paused ? 'paused' : 'running';
     document.body.dataset.state = state;
     document.body.dataset.pass = String(pass());
@@ -228,12 +243,16 @@
     for (const button of document.querySelectorAll('#controls button')) button.disabled = ended();
     const pace = PACES[paceIndex];
     const parts = ['seed ' + (run ? M._page_seed(run) : '-'), 'pass ' + pass()];
-    if (state === 'running' || state === 'paused') {
-      parts.push(paused ? 'paused' : pace > 0 ? pace + ' sweeps/s' : 'no pace limit');
+    if (state === 'paused') {
+      parts.push('paused');
+    } else if (state === 'running') {
+      const shown = Math.round(reached.pace);
+      if (pace === 0) parts.push('flat out' + (shown > 0 ? ', ' + shown + ' sweeps/s' : ''));
+      else if (shown > 0 && shown < 0.9 * pace) parts.push(pace + ' sweeps/s asked, ' + shown + ' reached');
+      else parts.push(pace + ' sweeps/s');
     }
-    const text = status.dataset.notice || '';
-    status.textContent = parts.join(' \u00b7 ') + (text ? ' \u2014 ' + text : '');
-    status.classList.toggle('notice', text !== '');
+    if (run && M._page_files_failed(run)) parts.push('a file could not be written (the console says which)');
+    $('readout').textContent = parts.join(' \u00b7 ');
   }
 
   // --- the files ------------------------------------------------------------
@@ -353,6 +372,7 @@
       paceIndex += 1;
     }
     anchor();
+    reached = { time: performance.now(), pass: pass(), pace: 0 };
     refreshStatus();
   }
 
@@ -415,12 +435,11 @@
     const text = $('seed').value.trim();
     let seed = -1;
     if (text !== '') {
-      const parsed = wholeNumber(text, 0, 65535, 'The seed');
-      if (parsed.error) {
-        notice(parsed.error + '; empty takes it from the clock.');
+      seed = wholeNumber(text, 0, 65535);
+      if (seed === null) {
+        notice('The seed ' + JSON.stringify(text) + ' is not a whole number from 0 to 65535; left empty, it comes from the clock.');
         return;
       }
-      seed = parsed.value;
     }
     const waiting = unsaved();
     if (run && waiting.length > 0 &&
@@ -454,8 +473,11 @@
   // --- the frame ------------------------------------------------------------
 
   function frame(now) {
+    if (lastFrame > 0) frameInterval += (Math.min(now - lastFrame, 100) - frameInterval) / 16;
+    lastFrame = now;
     try {
       runDuePasses(now);
+      measurePace(now);
       if (pass() !== paintedPass) paint();
       if (now - lastStatus >= STATUS_INTERVAL_MS || ended()) {
         lastStatus = now;
@@ -477,24 +499,30 @@
     console.error('particulas: ' + text);
   }
 
-  // The run the address asks for: ?seed=N (0 to 65535) and ?sweeps=N; a
+  // The run the address asks for: ?seed=N (0 to 65535), ?sweeps=N and
+  // ?pace=N (sweeps a second, one of the pace keys' steps) or ?pace=max; a
   // seed from the clock without one.
   function addressRun() {
     const query = new URLSearchParams(window.location.search);
     let seed = -1;
     let sweeps = 0;
+    let pace = START_PACE;
     const problems = [];
+    const asked = (name) => name + '=' + JSON.stringify(query.get(name)).slice(1, -1);
     if (query.has('seed')) {
-      const parsed = wholeNumber(query.get('seed'), 0, 65535, 'seed');
-      if (parsed.error) problems.push(parsed.error);
-      else seed = parsed.value;
+      seed = wholeNumber(query.get('seed'), 0, 65535);
+      if (seed === null) problems.push(asked('seed') + ', but a seed is a whole number from 0 to 65535');
     }
     if (query.has('sweeps')) {
-      const parsed = wholeNumber(query.get('sweeps'), 1, LARGEST_SWEEPS, 'sweeps');
-      if (parsed.error) problems.push(parsed.error);
-      else sweeps = parsed.value;
+      sweeps = wholeNumber(query.get('sweeps'), 1, LARGEST_SWEEPS);
+      if (sweeps === null) problems.push(asked('sweeps') + ', but sweeps is a whole number from 1 to ' + LARGEST_SWEEPS);
     }
-    return { seed: seed, sweeps: sweeps, problems: problems };
+    if (query.has('pace')) {
+      const text = query.get('pace');
+      pace = text === 'max' ? PACES.indexOf(0) : /^[0-9]+$/.test(text) ? PACES.indexOf(Number(text)) : -1;
+      if (pace < 0) problems.push(asked('pace') + ', but a pace is one of ' + PACES.filter((p) => p > 0).join(', ') + ' or max');
+    }
+    return { seed: seed, sweeps: sweeps, pace: pace, problems: problems };
   }
 
   function begin(module) {
@@ -516,11 +544,13 @@
     });
     fit();
     const asked = addressRun();
-    if (asked.seed >= 0) $('seed').value = String(asked.seed);
+    if (asked.seed !== null && asked.seed >= 0) $('seed').value = String(asked.seed);
     if (asked.problems.length > 0) {
       // Nothing is started from an address that says something else.
-      notice('The address asks for ' + asked.problems.join(' and ') + '; "New run" starts one from the seed field.');
+      notice('This address asks for ' + asked.problems.join('; and for ') +
+             '. No run is started: "New run" starts one from the seed field.');
     } else {
+      paceIndex = asked.pace;
       startRun(asked.seed, asked.sweeps);
       if (document.hidden) onVisibility();
     }

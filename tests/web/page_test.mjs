@@ -8,6 +8,8 @@
 //                       while the run goes on is the start of the file at the
 //                       end, and at the end every file equals what the desktop
 //                       program writes when it replays the page's record
+//   background_tab      a tab in the background pauses the run, says so when
+//                       it comes back, and does not race to make up the time
 //   no_webassembly      a browser without WebAssembly is told so in words
 //
 // Run by ctest (tests/web/CMakeLists.txt) with
@@ -169,13 +171,16 @@ test('picture: the largest whole scale that fits, with crisp pixels', async () =
   const browser = await launch();
   try {
     // Window sizes in CSS pixels, device pixels per CSS pixel, and the
-    // device pixels per picture pixel that fit below the page's bars.
+    // device pixels per picture pixel that fit below the page's bars; a
+    // window too low for even one the page scrolls, rather than lose rows
+    // of the picture.
     const cases = [
       { width: 1300, height: 700, ratio: 1, scale: 1 },
       { width: 1400, height: 1150, ratio: 1, scale: 2 },
       { width: 2000, height: 1700, ratio: 1, scale: 3 },
       { width: 1000, height: 700, ratio: 2, scale: 2 },
       { width: 900, height: 650, ratio: 1.5, scale: 1 },
+      { width: 800, height: 560, ratio: 1, scale: 1, scrolls: true },
     ];
     for (const c of cases) {
       const viewport = { width: c.width, height: c.height, deviceScaleFactor: c.ratio };
@@ -198,7 +203,7 @@ test('picture: the largest whole scale that fits, with crisp pixels', async () =
       assert.ok(Math.abs(seen.width - 640 * c.scale) < 0.05 && Math.abs(seen.height - 480 * c.scale) < 0.05,
                 name + ': the picture is ' + seen.width + ' x ' + seen.height + ' device pixels, not ' + c.scale + ' times 640 x 480');
       assert.equal(seen.rendering, 'pixelated', name);
-      assert.equal(seen.scrolls, false, name + ': the page does not fit the window');
+      assert.equal(seen.scrolls, Boolean(c.scrolls), name + ': the page ' + (seen.scrolls ? 'does not fit' : 'fits') + ' the window');
       await page.close();
     }
   } finally {
@@ -278,6 +283,46 @@ test('keys_and_downloads: typed h, I and Escape give the files a replay of the r
       assert.ok(fs.readFileSync(path.join(after, name)).equals(fs.readFileSync(path.join(replay, name))),
                 name + ' from the page differs from the replay\'s: ' + path.join(after, name) + ' ' + path.join(replay, name));
     }
+    assert.deepEqual(errors, [], 'the page reported errors');
+  } finally {
+    await browser.close();
+  }
+});
+
+test('background_tab: a tab in the background pauses, and says so when it comes back', async () => {
+  const browser = await launch();
+  try {
+    const { page, errors } = await openPage(browser, fileAddress('?seed=7'));
+    await waitForPass(page, 20);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await page.waitForFunction(() => document.hidden, { timeout: 10000 });
+    const hidden = await page.evaluate(() => ({ state: document.body.dataset.state, pass: Number(document.body.dataset.pass) }));
+    assert.equal(hidden.state, 'paused');
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    await page.bringToFront();
+    await page.waitForFunction(() => !document.hidden, { timeout: 10000 });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const back = await page.evaluate(() => ({
+      state: document.body.dataset.state,
+      pass: Number(document.body.dataset.pass),
+      notice: document.getElementById('notice').textContent,
+    }));
+    assert.equal(back.state, 'paused', 'the run went on when the tab came back');
+    assert.equal(back.pass, hidden.pass, 'passes ran while the tab was in the background');
+    assert.match(back.notice, /background/);
+
+    // Going on takes up the pace from now: the time in the background is
+    // not made up in a burst.
+    const started = Date.now();
+    await page.keyboard.press('Space');
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const after = await page.evaluate(() => ({ state: document.body.dataset.state, pass: Number(document.body.dataset.pass) }));
+    const seconds = (Date.now() - started) / 1000;
+    assert.equal(after.state, 'running');
+    assert.ok(after.pass > back.pass, 'Space did not go on');
+    assert.ok(after.pass - back.pass <= 200 * seconds + 10,
+              (after.pass - back.pass) + ' passes in ' + seconds + ' s at 200 sweeps a second');
     assert.deepEqual(errors, [], 'the page reported errors');
   } finally {
     await browser.close();
