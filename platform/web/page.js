@@ -348,6 +348,85 @@
     save('particulas-seed' + M._page_seed(run) + '-pass' + pass() + '.png', bytes, 'image/png');
   }
 
+  // Every file of the run in one download.
+  function downloadAll() {
+    const names = runFiles();
+    if (names.length === 0) return;
+    const files = names.map((name) => ({ name: name, bytes: M.FS.readFile(folder + '/' + name) }));
+    for (const file of files) downloaded[file.name] = file.bytes.length;
+    save('particulas-seed' + M._page_seed(run) + '.zip', zipArchive(files, new Date()), 'application/zip');
+  }
+
+  // A ZIP archive of files stored as they are, which every system's
+  // "extract" opens: a local header before each file, then the central
+  // directory and its end record (PKWARE's APPNOTE, version 2.0 features
+  // only).  The names are ASCII.
+  function zipArchive(files, when) {
+    const time = (when.getHours() << 11) | (when.getMinutes() << 5) | (when.getSeconds() >> 1);
+    const date = ((Math.max(when.getFullYear(), 1980) - 1980) << 9) | ((when.getMonth() + 1) << 5) | when.getDate();
+    const parts = [];
+    const directory = [];
+    let offset = 0;
+    const header = (size) => {
+      const bytes = new Uint8Array(size);
+      return { bytes: bytes, view: new DataView(bytes.buffer) };
+    };
+    for (const file of files) {
+      const name = new TextEncoder().encode(file.name);
+      const crc = crc32(file.bytes);
+      const local = header(30 + name.length);
+      local.view.setUint32(0, 0x04034b50, true);
+      local.view.setUint16(4, 20, true);   // version needed: 2.0
+      local.view.setUint16(8, 0, true);    // stored
+      local.view.setUint16(10, time, true);
+      local.view.setUint16(12, date, true);
+      local.view.setUint32(14, crc, true);
+      local.view.setUint32(18, file.bytes.length, true);
+      local.view.setUint32(22, file.bytes.length, true);
+      local.view.setUint16(26, name.length, true);
+      local.bytes.set(name, 30);
+      const entry = header(46 + name.length);
+      entry.view.setUint32(0, 0x02014b50, true);
+      entry.view.setUint16(4, 20, true);   // made by: 2.0, MS-DOS attributes
+      entry.view.setUint16(6, 20, true);
+      entry.view.setUint16(12, time, true);
+      entry.view.setUint16(14, date, true);
+      entry.view.setUint32(16, crc, true);
+      entry.view.setUint32(20, file.bytes.length, true);
+      entry.view.setUint32(24, file.bytes.length, true);
+      entry.view.setUint16(28, name.length, true);
+      entry.view.setUint32(42, offset, true);
+      entry.bytes.set(name, 46);
+      parts.push(local.bytes, file.bytes);
+      directory.push(entry.bytes);
+      offset += local.bytes.length + file.bytes.length;
+    }
+    const size = directory.reduce((sum, entry) => sum + entry.length, 0);
+    const end = header(22);
+    end.view.setUint32(0, 0x06054b50, true);
+    end.view.setUint16(8, files.length, true);
+    end.view.setUint16(10, files.length, true);
+    end.view.setUint32(12, size, true);
+    end.view.setUint32(16, offset, true);
+    return new Blob(parts.concat(directory, [end.bytes]));
+  }
+
+  // CRC-32 as ZIP and PNG have it (ISO 3309, reflected, 0xEDB88320).
+  let crcTable = null;
+  function crc32(bytes) {
+    if (!crcTable) {
+      crcTable = new Uint32Array(256);
+      for (let n = 0; n < 256; ++n) {
+        let c = n;
+        for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        crcTable[n] = c >>> 0;
+      }
+    }
+    let crc = 0xffffffff;
+    for (let n = 0; n < bytes.length; ++n) crc = crcTable[(crc ^ bytes[n]) & 255] ^ (crc >>> 8);
+    return (crc ^ 0xffffffff) >>> 0;
+  }
+
   // Files with records the user has not downloaded yet.
   function unsaved() {
     return runFiles().filter((name) => fileSize(name) > 0 && downloaded[name] !== fileSize(name));
@@ -533,6 +612,7 @@
     $('start').addEventListener('submit', onNewRun);
     $('fullscreen').addEventListener('click', toggleFullscreen);
     $('save-picture').addEventListener('click', savePicture);
+    $('save-all').addEventListener('click', downloadAll);
     document.addEventListener('keydown', onKey);
     document.addEventListener('visibilitychange', onVisibility);
     window.addEventListener('resize', fit);

@@ -18,7 +18,8 @@
 //   PARTICULAS_CHROMIUM  the browser
 //   PARTICULAS_WORK      a folder for the runs, the downloads and, when a test
 //                        fails, the pictures to look at
-// Needs ImageMagick's convert and compare to read and diff the pictures.
+// Needs ImageMagick's convert and compare to read and diff the pictures,
+// and unzip to open the page's archive.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -211,23 +212,28 @@ test('picture: the largest whole scale that fits, with crisp pixels', async () =
   }
 });
 
-// Downloads go to a folder of their own; the file's name comes from the page.
-async function downloadInto(browser, page, folder, selector) {
+// Clicks each of `selectors` and waits for the downloads, which go to
+// `folder` under the names the page gives them.
+async function downloadInto(browser, page, folder, selectors) {
   const session = await browser.target().createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
-  const names = await page.$$eval(selector, (links) => links.map((link) => link.dataset.file));
   let done = 0;
   session.on('Browser.downloadProgress', (event) => {
     if (event.state === 'completed') done += 1;
   });
-  for (const name of names) await page.click(selector + '[data-file="' + name + '"]');
+  for (const selector of selectors) await page.click(selector);
   const started = Date.now();
-  while (done < names.length) {
-    assert.ok(Date.now() - started < 30000, 'the downloads did not finish: ' + done + ' of ' + names.length);
+  while (done < selectors.length) {
+    assert.ok(Date.now() - started < 30000, 'the downloads did not finish: ' + done + ' of ' + selectors.length);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   await session.detach();
-  return names;
+}
+
+// The run's files the page offers, and a selector for each.
+async function offeredFiles(page) {
+  const names = await page.$$eval('#file-list a', (links) => links.map((link) => link.dataset.file));
+  return { names, selectors: names.map((name) => '#file-list a[data-file="' + name + '"]') };
 }
 
 test('keys_and_downloads: typed h, I and Escape give the files a replay of the record gives', async () => {
@@ -250,8 +256,7 @@ test('keys_and_downloads: typed h, I and Escape give the files a replay of the r
     // the file at the end, in whole lines.
     const during = path.join(folder, 'during');
     fs.mkdirSync(during);
-    const early = await downloadInto(browser, page, during, '#file-list a[data-file="pressao.dat"]');
-    assert.deepEqual(early, ['pressao.dat']);
+    await downloadInto(browser, page, during, ['#file-list a[data-file="pressao.dat"]']);
 
     await page.keyboard.press('Escape');
     await waitForState(page, ['ended', 'failed']);
@@ -259,7 +264,9 @@ test('keys_and_downloads: typed h, I and Escape give the files a replay of the r
 
     const after = path.join(folder, 'after');
     fs.mkdirSync(after);
-    const names = await downloadInto(browser, page, after, '#file-list a');
+    const { names, selectors } = await offeredFiles(page);
+    await downloadInto(browser, page, after, selectors);
+    assert.deepEqual(fs.readdirSync(after).sort(), [...names].sort());
     for (const name of ['pressao.dat', 'pvt.dat', 'VEL_0.DAT', 'table.csv', 'record.txt']) {
       assert.ok(names.includes(name), name + ' is not offered: ' + names.join(', '));
     }
@@ -282,6 +289,18 @@ test('keys_and_downloads: typed h, I and Escape give the files a replay of the r
     for (const name of replayed) {
       assert.ok(fs.readFileSync(path.join(after, name)).equals(fs.readFileSync(path.join(replay, name))),
                 name + ' from the page differs from the replay\'s: ' + path.join(after, name) + ' ' + path.join(replay, name));
+    }
+
+    // All of them in one archive, each file as downloaded on its own.
+    const archive = path.join(folder, 'archive');
+    fs.mkdirSync(archive);
+    await downloadInto(browser, page, archive, ['#save-all']);
+    assert.deepEqual(fs.readdirSync(archive), ['particulas-seed7.zip']);
+    const unpacked = path.join(archive, 'unpacked');
+    execFileSync('unzip', ['-q', path.join(archive, 'particulas-seed7.zip'), '-d', unpacked]);
+    assert.deepEqual(fs.readdirSync(unpacked).sort(), [...names].sort());
+    for (const name of names) {
+      assert.ok(fs.readFileSync(path.join(unpacked, name)).equals(fs.readFileSync(path.join(after, name))), name + ' in the archive');
     }
     assert.deepEqual(errors, [], 'the page reported errors');
   } finally {
