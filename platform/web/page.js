@@ -34,6 +34,7 @@
   const FRAME_BUDGET_MS = 10;  // at 60 frames a second
   const STATUS_INTERVAL_MS = 250;
   const LARGEST_SWEEPS = 2147483647;
+  const BARS = ['top', 'controls', 'files'];  // what the picture shares the window's height with
 
   // Browser key names that have a console key; printable characters are
   // taken as they stand.
@@ -200,10 +201,7 @@
     const panelShown = !$('panel').hidden;
     const ratio = window.devicePixelRatio || 1;
     let taken = 0;
-    for (const id of ['start', 'controls', 'files']) {
-      const bar = id === 'start' ? $('start').parentElement : $(id);
-      taken += bar.offsetHeight;
-    }
+    for (const id of BARS) taken += $(id).offsetHeight;
     const width = document.documentElement.clientWidth * ratio;
     const height = Math.max(1, window.innerHeight - taken) * ratio;
     const scaleFor = (w, h) => Math.min(width / w, height / h);
@@ -616,6 +614,11 @@
     document.addEventListener('keydown', onKey);
     document.addEventListener('visibilitychange', onVisibility);
     window.addEventListener('resize', fit);
+    // A notice that takes a second line takes room from the picture.
+    if (typeof ResizeObserver === 'function') {
+      const watcher = new ResizeObserver(fit);
+      for (const id of BARS) watcher.observe($(id));
+    }
     window.addEventListener('beforeunload', (event) => {
       if (unsaved().length === 0) return undefined;
       event.preventDefault();
