@@ -47,10 +47,15 @@
   for (let n = 1; n <= 10; ++n) KEY_NAMES['F' + n] = 'F' + n;
 
   const $ = (id) => document.getElementById(id);
-  const picture = $('picture');
-  const context = picture.getContext('2d', { alpha: false });
-  const image = context.createImageData(WIDTH, HEIGHT);
-  const pixels = new Uint32Array(image.data.buffer);
+  // A canvas painted from the module's colour numbers.
+  function surface(id, width, height) {
+    const canvas = $(id);
+    const context = canvas.getContext('2d', { alpha: false });
+    const image = context.createImageData(width, height);
+    return { canvas: canvas, context: context, image: image, pixels: new Uint32Array(image.data.buffer) };
+  }
+  const picture = surface('picture', WIDTH, HEIGHT);
+  const panel = surface('panel', PANEL_WIDTH, HEIGHT);
   const littleEndian = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
 
   let M = null;          // the module
@@ -64,6 +69,8 @@
   let anchorTime = 0;       // the pace counts passes from here ...
   let anchorPass = 0;       // ... and this pass
   let paintedPass = -1;
+  let panelPainted = 0;   // when the panel was last drawn
+  let panelShown = true;  // Tab hides and shows it, as in the window
   let lastStatus = 0;
   let lastFrame = 0;
   let frameInterval = 1000 / 60;  // a running mean of the time between frames
@@ -182,13 +189,26 @@
     }
   }
 
+  function paintFrom(target, at, count) {
+    const colours = M.HEAPU8.subarray(at, at + count);
+    const pixels = target.pixels;
+    for (let n = 0; n < count; ++n) pixels[n] = palette[colours[n] & 15];
+    target.context.putImageData(target.image, 0, 0);
+  }
+
   function paint() {
     if (!run) return;
-    const at = M._page_picture(run);
-    const screen = M.HEAPU8.subarray(at, at + WIDTH * HEIGHT);
-    for (let n = 0; n < screen.length; ++n) pixels[n] = palette[screen[n] & 15];
-    context.putImageData(image, 0, 0);
+    paintFrom(picture, M._page_picture(run), WIDTH * HEIGHT);
     paintedPass = pass();
+  }
+
+  // The panel, as the window presents it: with each picture shown, and
+  // often enough that the pace reached stays current.  A run's last panel
+  // is drawn even while hidden, and then held as its last picture is.
+  function paintPanel(now) {
+    if (!run || (!panelShown && !ended())) return;
+    panelPainted = now;
+    paintFrom(panel, M._page_draw_panel(run, paused ? 1 : 0), PANEL_WIDTH * HEIGHT);
   }
 
   // The largest whole number of device pixels per picture pixel at which
@@ -197,24 +217,32 @@
   // the picture, unless the window is too narrow even for that: the page
   // then scrolls down rather than across.
   function fit() {
-    const stage = $('stage');
-    const panelShown = !$('panel').hidden;
     const ratio = window.devicePixelRatio || 1;
     let taken = 0;
     for (const id of BARS) taken += $(id).offsetHeight;
     const width = document.documentElement.clientWidth * ratio;
     const height = Math.max(1, window.innerHeight - taken) * ratio;
-    const scaleFor = (w, h) => Math.min(width / w, height / h);
-    const beside = panelShown ? scaleFor(WIDTH + PANEL_WIDTH, HEIGHT) : scaleFor(WIDTH, HEIGHT);
-    const below = panelShown ? scaleFor(WIDTH, HEIGHT * 2) : 0;
-    const stacked = Math.floor(below) > Math.floor(beside);
-    const best = stacked ? below : beside;
-    const narrowest = width / (panelShown && !stacked ? WIDTH + PANEL_WIDTH : WIDTH);
-    const scale = best >= 1 ? Math.floor(best) : Math.min(1, narrowest);
-    stage.classList.toggle('stacked', stacked);
-    for (const canvas of [picture, $('panel')]) {
-      canvas.style.width = (canvas.width * scale) / ratio + 'px';
-      canvas.style.height = (canvas.height * scale) / ratio + 'px';
+    // The panel beside the picture, or below it where that fits larger.
+    const arrangements = [{ stacked: false, width: panelShown ? WIDTH + PANEL_WIDTH : WIDTH, height: HEIGHT }];
+    if (panelShown) arrangements.push({ stacked: true, width: WIDTH, height: 2 * HEIGHT });
+    let chosen = null;
+    let scale = 0;
+    for (const a of arrangements) {
+      const whole = Math.floor(Math.min(width / a.width, height / a.height));
+      if (whole > scale) {
+        chosen = a;
+        scale = whole;
+      }
+    }
+    if (!chosen) {
+      chosen = arrangements.find((a) => width >= a.width) || arrangements[arrangements.length - 1];
+      scale = Math.min(1, width / chosen.width);
+    }
+    $('stage').classList.toggle('stacked', chosen.stacked);
+    $('panel').hidden = !panelShown;
+    for (const target of [picture, panel]) {
+      target.canvas.style.width = (target.canvas.width * scale) / ratio + 'px';
+      target.canvas.style.height = (target.canvas.height * scale) / ratio + 'px';
     }
   }
 
@@ -238,7 +266,9 @@
     document.body.dataset.pass = String(pass());
     $('pause-label').textContent = paused ? 'go on' : 'pause';
     $('pause').setAttribute('aria-pressed', paused ? 'true' : 'false');
-    for (const button of document.querySelectorAll('#controls button')) button.disabled = ended();
+    for (const button of document.querySelectorAll('#controls button')) {
+      button.disabled = ended() && button.dataset.control !== 'panel';
+    }
     const pace = PACES[paceIndex];
     const parts = ['seed ' + (run ? M._page_seed(run) : '-'), 'pass ' + pass()];
     if (state === 'paused') {
@@ -438,6 +468,12 @@
   }
 
   function control(what) {
+    if (what === 'panel') {
+      panelShown = !panelShown;
+      fit();
+      if (!ended()) paintPanel(performance.now());
+      return;
+    }
     if (!run || ended()) return;
     if (what === 'pause') {
       paused = !paused;
@@ -450,6 +486,7 @@
     }
     anchor();
     reached = { time: performance.now(), pass: pass(), pace: 0 };
+    paintPanel(performance.now());
     refreshStatus();
   }
 
@@ -470,7 +507,8 @@
     if (key === '-' || key === 'Subtract') return { control: 'slower' };
     if (key === 'F5') return null;  // reloading stays the browser's
     if (KEY_NAMES[key]) return { name: KEY_NAMES[key] };
-    if (key === 'Tab') return event.shiftKey ? null : { name: 'TAB' };
+    // Shift+Tab stays the browser's, to move between the page's controls.
+    if (key === 'Tab') return event.shiftKey ? null : { control: 'panel' };
     if (key.length === 1) return { name: key };
     return null;
   }
@@ -555,7 +593,9 @@
     try {
       runDuePasses(now);
       measurePace(now);
-      if (pass() !== paintedPass) paint();
+      const moved = pass() !== paintedPass;
+      if (moved) paint();
+      if (moved || (!ended() && now - panelPainted >= STATUS_INTERVAL_MS)) paintPanel(now);
       if (now - lastStatus >= STATUS_INTERVAL_MS || ended()) {
         lastStatus = now;
         refreshFiles();

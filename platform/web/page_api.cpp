@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include "display/header.h"
+#include "display/panel.h"
 #include "measure/data_files.h"
+#include "measure/readings.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -18,6 +20,7 @@
 #include "sim/fast_sweep.h"
 #include "sim/gas.h"
 #include "sim/init.h"
+#include "sim/pace_meter.h"
 #include "sim/run_loop.h"
 
 namespace particulas {
@@ -31,6 +34,9 @@ struct PageRun {
     DataFiles files;
     Keyboard keyboard;
     PageKeys keys;
+    Readings readings;
+    PaceMeter pace;
+    PanelCanvas panel;
     std::uint16_t seed = 0;
     long max_passes = 0;
     long pass = 0;
@@ -65,11 +71,12 @@ PageRun* page_new_run(int seed, long sweeps, const char* folder) {
     draw_header(run->screen);
     const std::int32_t seconds = seed >= 0 ? seed : calendar_seconds();
     init_gas(run->gas, seconds);
-    run->seed = static_cast<std::uint16_t>(seconds);
+    run->seed = generator_seed(seconds);
     run->max_passes = std::max(0L, sweeps);
     // The folder is new and the run's alone: nothing else can hold its lock.
     open_data_files(run->files);
     run->keyboard.add_source(&run->keys);
+    note_pace(run->pace, 0, steady_seconds());
     return run.release();
 }
 
@@ -91,7 +98,7 @@ long page_run_passes(PageRun* run, long passes) {
     long asked = 0;
     RunOptions options;
     options.stop_requested = [&asked, budget] { return ++asked >= budget; };
-    RunIO io{run->keyboard, run->files, &run->screen};
+    RunIO io{run->keyboard, run->files, &run->screen, &run->readings};
     const long ran = run_passes(run->gas, [run](Gas& gas) { return fast_sweep(gas, run->cache); }, io, options);
     run->pass += ran;
     if (ran > asked || (run->max_passes > 0 && run->pass >= run->max_passes)) end_run(*run);
@@ -113,6 +120,14 @@ int page_files_failed(const PageRun* run) { return run != nullptr && run->files.
 
 const std::uint8_t* page_picture(const PageRun* run) {
     return run == nullptr ? nullptr : &run->screen.pixels[0][0];
+}
+
+const std::uint8_t* page_draw_panel(PageRun* run, int paused) {
+    using namespace particulas;
+    if (run == nullptr) return nullptr;
+    const double reached = note_pace(run->pace, run->pass, steady_seconds());
+    draw_panel(run->panel, gather_panel_data(run->gas, run->files, run->pass, reached, paused != 0), run->readings);
+    return &run->panel.pixels[0][0];
 }
 
 std::uint32_t page_palette(int colour) { return particulas::palette_rgb(colour); }

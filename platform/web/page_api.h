@@ -50,6 +50,10 @@ int page_files_failed(const particulas::PageRun* run);
 // The 640 x 480 picture, one colour number 0..15 a byte, row by row: the
 // page paints its canvas from it after every frame's passes.
 const std::uint8_t* page_picture(const particulas::PageRun* run);
+// Draws the panel anew (the pace reached as of now, "paused" when the page
+// holds the run) and returns its 320 x 480 pixels, as page_picture's: the
+// page calls it for each frame it shows the panel in.
+const std::uint8_t* page_draw_panel(particulas::PageRun* run, int paused);
 // The 16 colours as 0xRRGGBB, for the page's palette.
 std::uint32_t page_palette(int colour);
 // Writes the picture as --screenshot writes it; 0 when it cannot.

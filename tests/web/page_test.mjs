@@ -100,20 +100,20 @@ async function waitForPass(page, least) {
   return Number(await page.evaluate(() => document.body.dataset.pass));
 }
 
-// The canvas's pixels as RGBA bytes, as the page holds them.
-async function canvasPixels(page) {
-  const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('picture');
+// A canvas's pixels as RGBA bytes, as the page holds them.
+async function canvasPixels(page, id = 'picture') {
+  const base64 = await page.evaluate((id) => {
+    const canvas = document.getElementById(id);
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let text = '';
     for (let n = 0; n < data.length; n += 0x8000) text += String.fromCharCode.apply(null, data.subarray(n, n + 0x8000));
     return btoa(text);
-  });
+  }, id);
   return Buffer.from(base64, 'base64');
 }
 
-function pngPixels(file) {
-  return execFileSync('convert', [file, '-depth', '8', 'rgba:-'], { maxBuffer: 1 << 24 });
+function pngPixels(file, crop = []) {
+  return execFileSync('convert', [file, ...crop, '-depth', '8', 'rgba:-'], { maxBuffer: 1 << 24 });
 }
 
 // On a mismatch the canvas, the screenshot and their diff are left in
@@ -143,7 +143,7 @@ function desktopRun(folder, args) {
 
 test('picture: ?seed=7&sweeps=25 shows the screenshot of the same run, from a file and from a server', async () => {
   const folder = freshFolder('picture');
-  desktopRun(folder, ['--seed', '7', '--sweeps', '25', '--screenshot', 'screen.png']);
+  desktopRun(folder, ['--seed', '7', '--sweeps', '25', '--screenshot', 'screen.png', '--screenshot-window', 'window.png']);
   const server = await serveSite();
   const browser = await launch();
   try {
@@ -159,6 +159,12 @@ test('picture: ?seed=7&sweeps=25 shows the screenshot of the same run, from a fi
       // The page holds its last picture once the run has ended.
       await new Promise((resolve) => setTimeout(resolve, 300));
       await assertSamePicture(page, path.join(folder, 'screen.png'), folder, origin);
+      // The panel beside it is the window's, all but the pace each run
+      // happened to reach (panel rows 24 to 31).
+      const blank = (pixels) => pixels.fill(0, 24 * 320 * 4, 32 * 320 * 4);
+      const panel = blank(await canvasPixels(page, 'panel'));
+      const windowPanel = blank(pngPixels(path.join(folder, 'window.png'), ['-crop', '320x480+640+0', '+repage']));
+      assert.ok(panel.equals(windowPanel), origin + ': the panel differs from the one --screenshot-window writes');
       assert.deepEqual(errors, [], origin + ': the page reported errors');
       await page.close();
     }
@@ -172,33 +178,43 @@ test('picture: the largest whole scale that fits, with crisp pixels', async () =
   const browser = await launch();
   try {
     // Window sizes in CSS pixels, device pixels per CSS pixel, and the
-    // device pixels per picture pixel that fit below the page's bars; a
-    // window too low for even one the page scrolls, rather than lose rows
-    // of the picture.
+    // device pixels per picture pixel that fit below the page's bars, with
+    // the panel beside the picture or below it, or hidden (Tab).  A window
+    // too low for even one the page scrolls, rather than lose rows of the
+    // picture.
     const cases = [
-      { width: 1300, height: 700, ratio: 1, scale: 1 },
-      { width: 1400, height: 1150, ratio: 1, scale: 2 },
-      { width: 2000, height: 1700, ratio: 1, scale: 3 },
-      { width: 1000, height: 700, ratio: 2, scale: 2 },
-      { width: 900, height: 650, ratio: 1.5, scale: 1 },
-      { width: 800, height: 560, ratio: 1, scale: 1, scrolls: true },
+      { width: 1300, height: 700, ratio: 1, scale: 1, panel: 'beside' },
+      { width: 1400, height: 1150, ratio: 1, scale: 1, panel: 'beside' },
+      { width: 1400, height: 1150, ratio: 1, scale: 2, panel: 'hidden' },
+      { width: 2000, height: 1200, ratio: 1, scale: 2, panel: 'beside' },
+      { width: 2000, height: 1700, ratio: 1, scale: 3, panel: 'hidden' },
+      { width: 1000, height: 700, ratio: 2, scale: 2, panel: 'beside' },
+      { width: 700, height: 1200, ratio: 1, scale: 1, panel: 'below' },
+      { width: 900, height: 650, ratio: 1.5, scale: 1, panel: 'beside' },
+      { width: 800, height: 560, ratio: 1, scale: 1, panel: 'below', scrolls: true },
     ];
     for (const c of cases) {
       const viewport = { width: c.width, height: c.height, deviceScaleFactor: c.ratio };
       const { page } = await openPage(browser, fileAddress('?seed=7&sweeps=25'), viewport);
       await waitForState(page, ['ended']);
+      if (c.panel === 'hidden') await page.keyboard.press('Tab');
       const seen = await page.evaluate(() => {
         const canvas = document.getElementById('picture');
         const box = canvas.getBoundingClientRect();
+        const panel = document.getElementById('panel').getBoundingClientRect();
         const root = document.documentElement;
         return {
           width: box.width * window.devicePixelRatio,
           height: box.height * window.devicePixelRatio,
+          panel: panel.width === 0 ? 'hidden' : panel.top >= box.bottom - 0.5 ? 'below' : 'beside',
+          panelWidth: panel.width * window.devicePixelRatio,
           rendering: getComputedStyle(canvas).imageRendering,
           scrolls: root.scrollHeight > window.innerHeight || root.scrollWidth > window.innerWidth,
         };
       });
-      const name = c.width + 'x' + c.height + '@' + c.ratio;
+      const name = c.width + 'x' + c.height + '@' + c.ratio + ' with the panel ' + c.panel;
+      assert.equal(seen.panel, c.panel, name);
+      if (c.panel !== 'hidden') assert.ok(Math.abs(seen.panelWidth - 320 * c.scale) < 0.05, name + ': the panel is not at the picture\'s scale');
       // Layout keeps sizes to 1/64 of a CSS pixel: a whole scale may come out
       // a hair short of the device pixels it means.
       assert.ok(Math.abs(seen.width - 640 * c.scale) < 0.05 && Math.abs(seen.height - 480 * c.scale) < 0.05,
