@@ -7,9 +7,10 @@
 //   - runs the passes that are due in each animation frame, at the pace the
 //     user chose (the window's ladder), none while paused or while the tab
 //     is in the background;
-//   - paints the canvas from the module's picture of colour numbers with
-//     the 16-colour palette, and sizes it to the largest whole multiple of
-//     its pixels that fits;
+//   - paints the picture's canvas from the module's colour numbers with the
+//     16-colour palette, and the panel's beside it from the panel the
+//     module draws, and sizes both to the largest whole multiple of their
+//     pixels that fits;
 //   - translates keys and on-screen buttons at the edge: H, I, ESC and every
 //     other key become the names --key takes, and the module turns them into
 //     console codes; the pace and pause keys never reach the module;
