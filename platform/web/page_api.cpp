@@ -12,6 +12,7 @@
 #include "display/panel.h"
 #include "measure/data_files.h"
 #include "measure/readings.h"
+#include "measure/table_file.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -22,6 +23,7 @@
 #include "sim/init.h"
 #include "sim/pace_meter.h"
 #include "sim/run_loop.h"
+#include "sim/run_record.h"
 
 namespace particulas {
 
@@ -35,6 +37,8 @@ struct PageRun {
     Keyboard keyboard;
     PageKeys keys;
     Readings readings;
+    TableFile table;
+    RecordFile record;
     PaceMeter pace;
     PanelCanvas panel;
     std::uint16_t seed = 0;
@@ -45,10 +49,12 @@ struct PageRun {
 
 namespace {
 
-void end_run(PageRun& run) {
+void end_run(PageRun& run, RunEndCause cause) {
     if (run.ended) return;
     run.ended = true;
     close_data_files(run.files);
+    close_table(run.table, run.files);
+    close_record(run.record, run.files, run.pass, cause);
 }
 
 }  // namespace
@@ -75,6 +81,8 @@ PageRun* page_new_run(int seed, long sweeps, const char* folder) {
     run->max_passes = std::max(0L, sweeps);
     // The folder is new and the run's alone: nothing else can hold its lock.
     open_data_files(run->files);
+    open_table(run->table, run->files, kPageTable);
+    open_record(run->record, run->files, kPageRecord, run->seed);
     run->keyboard.add_source(&run->keys);
     note_pace(run->pace, 0, steady_seconds());
     return run.release();
@@ -82,27 +90,28 @@ PageRun* page_new_run(int seed, long sweeps, const char* folder) {
 
 void page_free_run(PageRun* run) {
     if (run == nullptr) return;
-    particulas::end_run(*run);
+    // As a window closed under a run: the record ends where the run did.
+    particulas::end_run(*run, particulas::RunEndCause::window);
     delete run;
 }
 
 long page_run_passes(PageRun* run, long passes) {
     using namespace particulas;
     if (run == nullptr || run->ended || passes <= 0) return 0;
-    long budget = passes;
-    if (run->max_passes > 0) budget = std::min(budget, run->max_passes - run->pass);
-
-    // The run loop asks whether to stop after every pass's key poll, except
-    // after the poll that read ESC: so it asked one time fewer than it ran
-    // exactly when ESC ended the run.
-    long asked = 0;
     RunOptions options;
-    options.stop_requested = [&asked, budget] { return ++asked >= budget; };
+    options.max_passes = passes;
+    if (run->max_passes > 0) options.max_passes = std::min(passes, run->max_passes - run->pass);
     RunIO io{run->keyboard, run->files, &run->screen, &run->readings};
-    const long ran = run_passes(run->gas, [run](Gas& gas) { return fast_sweep(gas, run->cache); }, io, options);
-    run->pass += ran;
-    if (ran > asked || (run->max_passes > 0 && run->pass >= run->max_passes)) end_run(*run);
-    return ran;
+    io.table = &run->table;
+    io.record = &run->record;
+    const RunEnd end = run_passes(run->gas, [run](Gas& gas) { return fast_sweep(gas, run->cache); }, io, options);
+    run->pass += end.passes;
+    if (end.by == RunEnd::By::esc) {
+        end_run(*run, RunEndCause::esc);
+    } else if (run->max_passes > 0 && run->pass >= run->max_passes) {
+        end_run(*run, RunEndCause::sweeps);
+    }
+    return end.passes;
 }
 
 int page_key(PageRun* run, const char* name) {

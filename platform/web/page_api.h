@@ -16,6 +16,11 @@
 
 namespace particulas {
 struct PageRun;
+
+// Besides the data files, a page's run writes these in its folder, as
+// --table and --record would.
+inline constexpr const char* kPageTable = "table.csv";
+inline constexpr const char* kPageRecord = "record.txt";
 }
 
 extern "C" {
@@ -24,7 +29,7 @@ extern "C" {
 // ?seed=N&sweeps=N).  `seed` 0..65535, or -1 for the clock; `sweeps` ends
 // the run after that pass as if ESC were read then, 0 for no end but ESC.
 // `folder` must not exist yet: it is made, and the run's files are written
-// into it.  nullptr, with a line on stderr, when the folder cannot be made.
+// into it, its table and its record among them.  nullptr, with a line on stderr, when the folder cannot be made.
 particulas::PageRun* page_new_run(int seed, long sweeps, const char* folder);
 
 // Called by the page before it starts another run, or when it leaves: the

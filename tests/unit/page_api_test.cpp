@@ -1,7 +1,8 @@
 // The page's run (platform/web/page_api.h), natively: driven as a page
 // drives it, a few passes per animation frame with keys arriving between
 // frames, it must write every golden run's files byte for byte and show its
-// picture pixel for pixel, however the passes are cut into frames.
+// picture pixel for pixel, however the passes are cut into frames; and its
+// record and table must count the passes of the whole run, not of a frame.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -16,8 +17,10 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "measure/table_file.h"
 #include "platform/graphics.h"
 #include "platform/web/page_api.h"
+#include "sim/run_record.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/unit/picture_match.h"
 
@@ -95,9 +98,11 @@ TEST_P(PageRunTest, WritesTheGoldenFilesAndShowsTheGoldenPicture) {
     const Options options = case_options(c.golden);
     ASSERT_TRUE(options.seed.has_value());
     std::multimap<long, std::uint8_t> keys;
+    std::vector<RecordedKey> pressed;
     for (const ScriptedKey& key : options.keys) {
         for (std::uint8_t code : key.codes) keys.emplace(key.pass, code);
     }
+    for (const auto& [pass, code] : keys) pressed.push_back({pass, code});
 
     PageRun* run = page_new_run(*options.seed, options.sweeps, "run");
     ASSERT_NE(run, nullptr);
@@ -132,6 +137,36 @@ TEST_P(PageRunTest, WritesTheGoldenFilesAndShowsTheGoldenPicture) {
     Graphics shown;
     std::copy_n(page_picture(run), sizeof shown.pixels, &shown.pixels[0][0]);
     const fs::path folder = folder_ / "run";
+    const long passes = page_pass(run);
+    owned.reset();
+
+    // The record: the seed, each key with the pass of the whole run it
+    // entered before, and how the run ended.
+    const RecordParse parsed = parse_run_record(read_file(folder / kPageRecord));
+    ASSERT_EQ(parsed.reason, "") << "line " << parsed.line;
+    EXPECT_EQ(parsed.record.seed, *options.seed);
+    ASSERT_EQ(parsed.record.keys.size(), pressed.size());
+    for (std::size_t n = 0; n < pressed.size(); ++n) {
+        EXPECT_EQ(parsed.record.keys[n].pass, pressed[n].pass) << "key " << n;
+        EXPECT_EQ(parsed.record.keys[n].code, pressed[n].code) << "key " << n;
+    }
+    EXPECT_EQ(parsed.record.end_pass, passes);
+    EXPECT_EQ(parsed.record.end_cause, passes == options.sweeps ? RunEndCause::sweeps : RunEndCause::esc);
+
+    // The table: a header, then measurement k made by the sweep of pass 200 k.
+    std::istringstream table(read_file(folder / kPageTable));
+    std::string row;
+    std::getline(table, row);
+    EXPECT_EQ(row, std::string(kTableHeader) + "\r");
+    long k = 0;
+    while (std::getline(table, row)) {
+        ++k;
+        EXPECT_EQ(row.substr(0, row.find(',', row.find(',') + 1)), std::to_string(k) + "," + std::to_string(200 * k))
+            << "row " << k;
+    }
+    const std::string pressures = read_file(folder / "pressao.dat");
+    EXPECT_EQ(k, std::count(pressures.begin(), pressures.end(), '\n'));
+
     for (const auto& entry : fs::directory_iterator(kGolden / c.golden)) {
         const std::string file = entry.path().filename();
         if (file == "command") continue;
@@ -145,7 +180,9 @@ TEST_P(PageRunTest, WritesTheGoldenFilesAndShowsTheGoldenPicture) {
         EXPECT_TRUE(read_file(folder / file) == read_file(entry.path())) << file << " differs from the golden file";
     }
     for (const auto& entry : fs::directory_iterator(folder)) {
-        EXPECT_TRUE(fs::exists(kGolden / c.golden / entry.path().filename())) << entry.path() << " is extra";
+        const std::string file = entry.path().filename();
+        if (file == kPageTable || file == kPageRecord) continue;
+        EXPECT_TRUE(fs::exists(kGolden / c.golden / file)) << entry.path() << " is extra";
     }
 }
 
