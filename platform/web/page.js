@@ -4,16 +4,18 @@
 // this script only
 //   - starts runs: at load from the address (?seed=N&sweeps=N) or the clock,
 //     and from the seed field's "New run";
-//   - runs the passes that are due in each animation frame, at the pace the
-//     user chose (the window's ladder), none while paused or while the tab
-//     is in the background;
+//   - asks the run in each animation frame to run the passes that are due,
+//     for a share of the frame: the module keeps the window's pace and
+//     pause (sim/pace.h), and the page pauses it while the tab is in the
+//     background;
 //   - paints the picture's canvas from the module's colour numbers with the
 //     16-colour palette, and the panel's beside it from the panel the
 //     module draws, and sizes both to the largest whole multiple of their
 //     pixels that fits;
-//   - translates keys and on-screen buttons at the edge: H, I, ESC and every
-//     other key become the names --key takes, and the module turns them into
-//     console codes; the pace and pause keys never reach the module;
+//   - translates keys and on-screen buttons at the edge: H, I, ESC, the
+//     pace keys, Tab and every other key become the names --key takes, and
+//     the module turns them into console codes or the front end's own keys,
+//     as the window does: + - Space and Tab never reach the key buffer;
 //   - offers the run's files, read from the module's file system, as
 //     downloads, while the run goes on and after it ends.
 //
@@ -26,9 +28,7 @@
   const WIDTH = 640;
   const HEIGHT = 480;
   const PANEL_WIDTH = 320;
-  // Sweeps a second, as the window steps through them; 0 is no limit.
-  const PACES = [20, 50, 100, 200, 500, 1000, 2000, 0];
-  const START_PACE = PACES.indexOf(200);
+  const WINDOW_PACE = -1;  // the module's: the pace a window starts at
   // The share of each animation frame that passes may take, so that the
   // page stays quick to answer however fast the pace and the screen.
   const FRAME_SHARE = 0.6;
@@ -64,18 +64,15 @@
   let run = 0;           // the module's run, 0 when none
   let folder = '';       // where its files are
   let runs = 0;          // runs started, for the folders' names
-  let paceIndex = START_PACE;
-  let paused = false;
+  let firstPace = WINDOW_PACE;  // the first run's; later runs keep the one before's
   let hiddenPause = false;  // paused because the tab went to the background
-  let anchorTime = 0;       // the pace counts passes from here ...
-  let anchorPass = 0;       // ... and this pass
+  let shownFront = '';      // the pace, pause and panel the page last showed
   let paintedPass = -1;
   let panelPainted = 0;   // when the panel was last drawn
   let panelShown = true;  // Tab hides and shows it, as in the window
   let lastStatus = 0;
   let lastFrame = 0;
   let frameInterval = 1000 / 60;  // a running mean of the time between frames
-  let reached = { time: 0, pass: 0, pace: 0 };  // the pace reached, over about a second
   let sweepCount = 0;  // the run's end, 0 for none but ESC
   let fileNames = '';
   const downloaded = {};    // file name -> its size when last downloaded
@@ -95,6 +92,9 @@
 
   function ended() { return !run || M._page_ended(run) !== 0; }
   function pass() { return run ? M._page_pass(run) : 0; }
+  function paused() { return run !== 0 && M._page_paused(run) !== 0; }
+  // The page's steady clock in seconds, the one the module's pace runs on.
+  function clock(now) { return (now === undefined ? performance.now() : now) / 1000; }
 
   // --- runs ---------------------------------------------------------------
 
@@ -119,20 +119,19 @@
   }
 
   function startRun(seed, sweeps) {
+    const pace = run ? M._page_pace(run) : firstPace;
     if (run) M._page_free_run(run);
+    run = 0;
     removeFolder(folder);
     for (const name of Object.keys(downloaded)) delete downloaded[name];
     runs += 1;
     folder = '/run' + runs;
-    run = withString(folder, (at) => M._page_new_run(seed, sweeps, at));
+    run = withString(folder, (at) => M._page_new_run(seed, sweeps, pace, panelShown ? 1 : 0, clock(), at));
     if (!run) {
       fail('The run could not be started: its files have nowhere to go.');
       return;
     }
-    paused = false;
     hiddenPause = false;
-    anchor();
-    reached = { time: performance.now(), pass: 0, pace: 0 };
     sweepCount = sweeps;
     paintedPass = -1;
     fileNames = '';
@@ -142,37 +141,26 @@
     refreshStatus();
   }
 
-  function anchor() {
-    anchorTime = performance.now();
-    anchorPass = pass();
-  }
-
-  // The passes this frame runs: those the pace has made due since the
-  // anchor, or as many as fit in the frame when there is no limit.  A
-  // machine too slow for the pace runs what fits and takes the pace up from
-  // there, rather than racing to catch up later.
+  // The passes of this frame: the module runs those its pace has made due
+  // by the frame's time, in chunks that grow while they stay well inside
+  // the frame's share, and stops when none is due or the share is spent.
   function runDuePasses(now) {
-    if (!run || ended() || paused) return;
-    const pace = PACES[paceIndex];
-    const due = pace > 0 ? anchorPass + Math.floor(((now - anchorTime) * pace) / 1000) - pass() : Infinity;
+    if (!run) return;
+    const wasEnded = ended();
     const budget = Math.min(FRAME_BUDGET_MS, FRAME_SHARE * frameInterval);
-    let left = due;
-    let chunk = 1;
     const started = performance.now();
-    while (left > 0 && !ended()) {
-      const ran = M._page_run_passes(run, Math.min(left, chunk));
-      left -= ran;
+    let chunk = 1;
+    for (;;) {
+      const ran = M._page_frame(run, clock(now), chunk);
+      if (ran < chunk) break;
       const spent = performance.now() - started;
       if (spent >= budget) break;
-      // Chunks grow while they stay well inside the budget.
       if (spent < budget / 4) chunk *= 2;
     }
-    if (pace > 0 && left > 0 && left !== Infinity) anchor();
-    if (ended()) runEnded();
+    if (!wasEnded && ended()) runEnded();
   }
 
   function runEnded() {
-    paused = false;
     hiddenPause = false;
     const by = sweepCount > 0 && pass() === sweepCount ? 'its last sweep' : 'ESC';
     notice('The run ended at pass ' + pass() + ' (' + by + '). Its files stay here to download; "New run" starts another.');
@@ -209,7 +197,7 @@
   function paintPanel(now) {
     if (!run || (!panelShown && !ended())) return;
     panelPainted = now;
-    paintFrom(panel, M._page_draw_panel(run, paused ? 1 : 0), PANEL_WIDTH * HEIGHT);
+    paintFrom(panel, M._page_draw_panel(run), PANEL_WIDTH * HEIGHT);
   }
 
   // The largest whole number of device pixels per picture pixel at which
@@ -256,26 +244,21 @@
     refreshStatus();
   }
 
-  function measurePace(now) {
-    if (now - reached.time < 1000) return;
-    reached = { time: now, pass: pass(), pace: ((pass() - reached.pass) * 1000) / (now - reached.time) };
-  }
-
   function refreshStatus() {
-    const state = !run ? 'idle' : ended() ? 'ended' : paused ? 'paused' : 'running';
+    const state = !run ? 'idle' : ended() ? 'ended' : paused() ? 'paused' : 'running';
     document.body.dataset.state = state;
     document.body.dataset.pass = String(pass());
-    $('pause-label').textContent = paused ? 'go on' : 'pause';
-    $('pause').setAttribute('aria-pressed', paused ? 'true' : 'false');
+    $('pause-label').textContent = paused() ? 'go on' : 'pause';
+    $('pause').setAttribute('aria-pressed', paused() ? 'true' : 'false');
     for (const button of document.querySelectorAll('#controls button')) {
-      button.disabled = ended() && button.dataset.control !== 'panel';
+      button.disabled = ended() && button.dataset.key !== 'TAB';
     }
-    const pace = PACES[paceIndex];
+    const pace = run ? M._page_pace(run) : 0;
     const parts = ['seed ' + (run ? M._page_seed(run) : '-'), 'pass ' + pass()];
     if (state === 'paused') {
       parts.push('paused');
     } else if (state === 'running') {
-      const shown = Math.round(reached.pace);
+      const shown = Math.round(M._page_pace_reached(run));
       if (pace === 0) parts.push('flat out' + (shown > 0 ? ', ' + shown + ' sweeps/s' : ''));
       else if (shown > 0 && shown < 0.9 * pace) parts.push(pace + ' sweeps/s asked, ' + shown + ' reached');
       else parts.push(pace + ' sweeps/s');
@@ -463,35 +446,33 @@
 
   // --- keys and buttons -----------------------------------------------------
 
+  // The key, as --key names it, waits in the module for the next frame.
   function press(name) {
-    if (!run || ended()) return;
+    if (!run) return;
     if (!withString(name, (at) => M._page_key(run, at))) console.warn('particulas: no key ' + name);
   }
 
-  function control(what) {
-    if (what === 'panel') {
-      panelShown = !panelShown;
-      fit();
-      if (!ended()) paintPanel(performance.now());
-      return;
-    }
-    if (!run || ended()) return;
-    if (what === 'pause') {
-      paused = !paused;
+  // What the frames have made of the front end's keys: a new pace, a pause
+  // or its end, the panel hidden or shown.
+  function showFront(now) {
+    if (!run) return;
+    const front = [M._page_pace(run), paused(), M._page_panel(run)].join();
+    if (front === shownFront) return;
+    shownFront = front;
+    if (!paused() && hiddenPause) {
       hiddenPause = false;
       notice('');
-    } else if (what === 'slower' && paceIndex > 0) {
-      paceIndex -= 1;
-    } else if (what === 'faster' && paceIndex < PACES.length - 1) {
-      paceIndex += 1;
     }
-    anchor();
-    reached = { time: performance.now(), pass: pass(), pace: 0 };
-    paintPanel(performance.now());
+    const shown = M._page_panel(run) !== 0;
+    if (shown !== panelShown) {
+      panelShown = shown;
+      fit();
+    }
+    if (!ended()) paintPanel(now);
     refreshStatus();
   }
 
-  // What a browser key means here: a control, a key name for the module,
+  // What a browser key means here: a key name for the module, full screen,
   // or nothing (left to the browser).
   function translate(event) {
     if (event.isComposing || event.metaKey) return null;
@@ -503,13 +484,12 @@
       if (event.altKey && !event.ctrlKey && /^F([1-9]|10)$/.test(key)) return { name: 'ALT+' + key };
       return null;
     }
-    if (key === ' ' || key === 'Spacebar') return { control: 'pause' };
-    if (key === '+') return { control: 'faster' };
-    if (key === '-' || key === 'Subtract') return { control: 'slower' };
+    if (key === 'Spacebar') return { name: ' ' };
+    if (key === 'Subtract') return { name: '-' };
     if (key === 'F5') return null;  // reloading stays the browser's
     if (KEY_NAMES[key]) return { name: KEY_NAMES[key] };
     // Shift+Tab stays the browser's, to move between the page's controls.
-    if (key === 'Tab') return event.shiftKey ? null : { control: 'panel' };
+    if (key === 'Tab') return event.shiftKey ? null : { name: 'TAB' };
     if (key.length === 1) return { name: key };
     return null;
   }
@@ -522,7 +502,6 @@
     if (!meaning) return;
     event.preventDefault();
     if (meaning.fullscreen) toggleFullscreen();
-    else if (meaning.control) control(meaning.control);
     else press(meaning.name);
   }
 
@@ -542,8 +521,7 @@
     // A button clicked with the pointer gives the keys back to the page,
     // so that Space then pauses rather than clicking it again.
     if (event.detail > 0) button.blur();
-    if (button.dataset.key) press(button.dataset.key);
-    else control(button.dataset.control);
+    press(button.dataset.key);
   }
 
   function onNewRun(event) {
@@ -576,11 +554,8 @@
 
   function onVisibility() {
     if (document.hidden) {
-      if (run && !ended() && !paused) {
-        paused = true;
-        hiddenPause = true;
-      }
-    } else if (hiddenPause) {
+      if (run && M._page_hold(run, clock())) hiddenPause = true;
+    } else if (hiddenPause && paused()) {
       notice('Paused while this tab was in the background: Space or the button goes on.');
     }
     refreshStatus();
@@ -593,7 +568,7 @@
     lastFrame = now;
     try {
       runDuePasses(now);
-      measurePace(now);
+      showFront(now);
       const moved = pass() !== paintedPass;
       if (moved) paint();
       if (moved || (!ended() && now - panelPainted >= STATUS_INTERVAL_MS)) paintPanel(now);
@@ -618,13 +593,13 @@
   }
 
   // The run the address asks for: ?seed=N (0 to 65535), ?sweeps=N and
-  // ?pace=N (sweeps a second, one of the pace keys' steps) or ?pace=max; a
-  // seed from the clock without one.
+  // ?pace=N (sweeps a second, as --pace takes it) or ?pace=max; a seed from
+  // the clock and the window's pace without them.
   function addressRun() {
     const query = new URLSearchParams(window.location.search);
     let seed = -1;
     let sweeps = 0;
-    let pace = START_PACE;
+    let pace = WINDOW_PACE;
     const problems = [];
     const asked = (name) => name + '=' + JSON.stringify(query.get(name)).slice(1, -1);
     if (query.has('seed')) {
@@ -637,8 +612,9 @@
     }
     if (query.has('pace')) {
       const text = query.get('pace');
-      pace = text === 'max' ? PACES.indexOf(0) : /^[0-9]+$/.test(text) ? PACES.indexOf(Number(text)) : -1;
-      if (pace < 0) problems.push(asked('pace') + ', but a pace is one of ' + PACES.filter((p) => p > 0).join(', ') + ' or max');
+      const decimal = /^(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?$/.test(text);
+      pace = text === 'max' ? 0 : decimal && M._page_pace_allowed(Number(text)) ? Number(text) : null;
+      if (pace === null) problems.push(asked('pace') + ', but a pace is a number of sweeps a second from 0.001 to 1000000, or max');
     }
     return { seed: seed, sweeps: sweeps, pace: pace, problems: problems };
   }
@@ -674,7 +650,7 @@
       notice('This address asks for ' + asked.problems.join('; and for ') +
              '. No run is started: "New run" starts one from the seed field.');
     } else {
-      paceIndex = asked.pace;
+      firstPace = asked.pace;
       startRun(asked.seed, asked.sweeps);
       if (document.hidden) onVisibility();
     }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "display/box_view.h"
 #include "display/header.h"
 #include "display/panel.h"
 #include "measure/data_files.h"
@@ -21,6 +22,7 @@
 #include "sim/fast_sweep.h"
 #include "sim/gas.h"
 #include "sim/init.h"
+#include "sim/pace.h"
 #include "sim/pace_meter.h"
 #include "sim/run_loop.h"
 #include "sim/run_record.h"
@@ -28,19 +30,25 @@
 namespace particulas {
 
 // Everything a desktop run keeps on its stack between start-up and
-// shut-down, kept here between animation frames instead.
+// shut-down, and its front end's state, kept here between animation frames.
 struct PageRun {
     Gas gas;
     SweepCache cache;
     Graphics screen;
+    BoxSnapshot box;                // as the last redraw pass kept it
+    std::uint64_t box_drawn = 0;    // the snapshot the screen shows
+    PanelCanvas panel_canvas;
     DataFiles files;
     Keyboard keyboard;
     PageKeys keys;
     Readings readings;
+    RunProgress progress;
     TableFile table;
     RecordFile record;
-    PaceMeter pace;
-    PanelCanvas panel;
+    Pace pace;
+    PaceMeter meter;
+    double reached = 0;
+    bool panel = true;
     std::uint16_t seed = 0;
     long max_passes = 0;
     long pass = 0;
@@ -57,6 +65,50 @@ void end_run(PageRun& run, RunEndCause cause) {
     close_record(run.record, run.files, run.pass, cause);
 }
 
+// The pace reached at the old pace, or across a pause, says nothing of the
+// new one: the count starts again.
+void restart_meter(PageRun& run, double now) {
+    run.meter = PaceMeter{};
+    run.reached = note_pace(run.meter, run.pass, now);
+}
+
+void take_front_keys(PageRun& run, double now) {
+    for (const FrontKey key : run.keyboard.take_front_keys()) {
+        switch (key) {
+            case FrontKey::Faster:
+                if (pace_faster(run.pace, now, run.pass)) restart_meter(run, now);
+                break;
+            case FrontKey::Slower:
+                if (pace_slower(run.pace, now, run.pass)) restart_meter(run, now);
+                break;
+            case FrontKey::Pause:
+                toggle_pause(run.pace, now, run.pass);
+                restart_meter(run, now);
+                break;
+            case FrontKey::Panel: run.panel = !run.panel; break;
+        }
+    }
+}
+
+void note(PageRun& run, double now) {
+    if (!run.pace.paused) run.reached = note_pace(run.meter, run.pass, now);
+}
+
+// One pass, as the desktop loop runs it.  False when the run has ended.
+bool next_pass(PageRun& run) {
+    RunIO io{run.keyboard, run.files, &run.box, &run.readings};
+    io.progress = &run.progress;
+    io.table = &run.table;
+    io.record = &run.record;
+    ++run.pass;
+    if (run_pass(run.gas, [&run](Gas& gas) { return fast_sweep(gas, run.cache); }, io, run.pass)) {
+        end_run(run, RunEndCause::esc);
+    } else if (run.max_passes > 0 && run.pass >= run.max_passes) {
+        end_run(run, RunEndCause::sweeps);
+    }
+    return !run.ended;
+}
+
 }  // namespace
 
 }  // namespace particulas
@@ -65,7 +117,7 @@ using particulas::PageRun;
 
 extern "C" {
 
-PageRun* page_new_run(int seed, long sweeps, const char* folder) {
+PageRun* page_new_run(int seed, long sweeps, double pace, int panel, double now, const char* folder) {
     using namespace particulas;
     if (::mkdir(folder, 0777) != 0 || ::chdir(folder) != 0) {
         std::fprintf(stderr, "particulas: cannot make the run's folder %s: %s\n", folder, std::strerror(errno));
@@ -84,39 +136,44 @@ PageRun* page_new_run(int seed, long sweeps, const char* folder) {
     open_table(run->table, run->files, kPageTable);
     open_record(run->record, run->files, kPageRecord, run->seed);
     run->keyboard.add_source(&run->keys);
-    note_pace(run->pace, 0, steady_seconds());
+    run->panel = panel != 0;
+    start_pace(run->pace, pace < 0 ? kWindowPace : pace, now, 0);
+    restart_meter(*run, now);
     return run.release();
 }
 
 void page_free_run(PageRun* run) {
     if (run == nullptr) return;
-    // As a window closed under a run: the record ends where the run did.
     particulas::end_run(*run, particulas::RunEndCause::window);
     delete run;
 }
 
-long page_run_passes(PageRun* run, long passes) {
+long page_frame(PageRun* run, double now, long most) {
     using namespace particulas;
-    if (run == nullptr || run->ended || passes <= 0) return 0;
-    RunOptions options;
-    options.max_passes = passes;
-    if (run->max_passes > 0) options.max_passes = std::min(passes, run->max_passes - run->pass);
-    RunIO io{run->keyboard, run->files, &run->screen, &run->readings};
-    io.table = &run->table;
-    io.record = &run->record;
-    const RunEnd end = run_passes(run->gas, [run](Gas& gas) { return fast_sweep(gas, run->cache); }, io, options);
-    run->pass += end.passes;
-    if (end.by == RunEnd::By::esc) {
-        end_run(*run, RunEndCause::esc);
-    } else if (run->max_passes > 0 && run->pass >= run->max_passes) {
-        end_run(*run, RunEndCause::sweeps);
+    if (run == nullptr) return 0;
+    run->keyboard.pump();
+    take_front_keys(*run, now);
+    if (run->ended) return 0;
+    const long before = run->pass;
+    while (run->pass - before < most &&
+           (run->keyboard.holds(static_cast<std::uint8_t>(kKeyEsc)) || next_pass_due(run->pace, now, run->pass) <= now)) {
+        if (!next_pass(*run)) break;
     }
-    return end.passes;
+    note(*run, now);
+    return run->pass - before;
 }
 
 int page_key(PageRun* run, const char* name) {
-    if (run == nullptr || name == nullptr || run->ended) return 0;
+    if (run == nullptr || name == nullptr) return 0;
     return run->keys.press(name) ? 1 : 0;
+}
+
+int page_hold(PageRun* run, double now) {
+    using namespace particulas;
+    if (run == nullptr || run->ended || run->pace.paused) return 0;
+    toggle_pause(run->pace, now, run->pass);
+    restart_meter(*run, now);
+    return 1;
 }
 
 int page_ended(const PageRun* run) { return run == nullptr || run->ended ? 1 : 0; }
@@ -127,22 +184,40 @@ int page_seed(const PageRun* run) { return run == nullptr ? 0 : run->seed; }
 
 int page_files_failed(const PageRun* run) { return run != nullptr && run->files.failed ? 1 : 0; }
 
-const std::uint8_t* page_picture(const PageRun* run) {
-    return run == nullptr ? nullptr : &run->screen.pixels[0][0];
+int page_paused(const PageRun* run) { return run != nullptr && run->pace.paused ? 1 : 0; }
+
+double page_pace(const PageRun* run) { return run == nullptr ? 0 : run->pace.set; }
+
+double page_pace_reached(const PageRun* run) { return run == nullptr ? 0 : run->reached; }
+
+int page_panel(const PageRun* run) { return run != nullptr && run->panel ? 1 : 0; }
+
+int page_pace_allowed(double pace) {
+    return pace >= particulas::kSlowestPace && pace <= particulas::kFastestPace ? 1 : 0;
 }
 
-const std::uint8_t* page_draw_panel(PageRun* run, int paused) {
+const std::uint8_t* page_picture(PageRun* run) {
+    if (run == nullptr) return nullptr;
+    if (run->box.taken != run->box_drawn) {
+        particulas::redraw_box(run->screen, run->box);
+        run->box_drawn = run->box.taken;
+    }
+    return &run->screen.pixels[0][0];
+}
+
+const std::uint8_t* page_draw_panel(PageRun* run) {
     using namespace particulas;
     if (run == nullptr) return nullptr;
-    const double reached = note_pace(run->pace, run->pass, steady_seconds());
-    draw_panel(run->panel, gather_panel_data(run->gas, run->files, run->pass, reached, paused != 0), run->readings);
-    return &run->panel.pixels[0][0];
+    draw_panel(run->panel_canvas,
+               gather_panel_data(run->gas, run->files, run->pass, run->reached, run->pace.paused), run->readings);
+    return &run->panel_canvas.pixels[0][0];
 }
 
 std::uint32_t page_palette(int colour) { return particulas::palette_rgb(colour); }
 
-int page_write_png(const PageRun* run, const char* path) {
+int page_write_png(PageRun* run, const char* path) {
     if (run == nullptr || path == nullptr) return 0;
+    page_picture(run);
     std::string why;
     if (particulas::write_png(run->screen, path, &why)) return 1;
     std::fprintf(stderr, "particulas: cannot write the picture: %s\n", why.c_str());

@@ -1,10 +1,12 @@
 // The page's keys as a live source of console key codes.
 //
 // The page translates a browser key (or an on-screen button) into one of
-// the key names --key takes ("H", "ESC", "UP", "ALT+F1", ...) and hands it
-// to press(); the codes wait here until the run loop's next key poll takes
-// them, as a window's key events wait until the poll.  Pace, pause and the
-// panel's key never come here: the page handles them itself.
+// the key names --key takes ("H", "ESC", "UP", "ALT+F1", "+", " ", "TAB",
+// ...) and hands it to press(); what it stands for waits here until the
+// keyboard next asks, as a window's key events wait.  A key that is one of
+// the front end's own (+, -, Space, Tab: platform/front_keys.h) is handed
+// over as that, apart from the console codes, as the window hands it: it
+// never enters the simulation's key buffer.
 #pragma once
 
 #include <string_view>
@@ -20,11 +22,12 @@ public:
     // for a name that is no key.
     bool press(std::string_view name);
 
-    // Called by Keyboard::kbhit() at every key poll.
-    void poll(KeyQueue& queue) override;
+    // Called by the keyboard at every key poll and whenever it is pumped.
+    void poll(KeyQueue& codes, FrontKeyQueue& front) override;
 
 private:
-    KeyQueue waiting_;
+    KeyQueue codes_;
+    FrontKeyQueue front_;
 };
 
 }  // namespace particulas

@@ -104,7 +104,8 @@ TEST_P(PageRunTest, WritesTheGoldenFilesAndShowsTheGoldenPicture) {
     }
     for (const auto& [pass, code] : keys) pressed.push_back({pass, code});
 
-    PageRun* run = page_new_run(*options.seed, options.sweeps, "run");
+    // Flat out, every pass is due at once: each frame runs as many as it asks for.
+    PageRun* run = page_new_run(*options.seed, options.sweeps, 0, 1, 0, "run");
     ASSERT_NE(run, nullptr);
     std::unique_ptr<PageRun, void (*)(PageRun*)> owned(run, page_free_run);
     std::size_t frame = 0;
@@ -122,15 +123,14 @@ TEST_P(PageRunTest, WritesTheGoldenFilesAndShowsTheGoldenPicture) {
         const auto key_ahead = keys.upper_bound(next);
         if (key_ahead != keys.end()) asked = std::min(asked, key_ahead->first - next);
         const long before = page_pass(run);
-        const long ran = page_run_passes(run, asked);
+        const long ran = page_frame(run, 0, asked);
         EXPECT_EQ(page_pass(run), before + ran);
         // Fewer than asked only when the run has ended.
         if (ran < asked) {
             ASSERT_TRUE(page_ended(run)) << "after pass " << page_pass(run);
         }
     }
-    EXPECT_EQ(page_run_passes(run, 10), 0) << "an ended run runs no more";
-    EXPECT_EQ(page_key(run, "H"), 0) << "an ended run takes no key";
+    EXPECT_EQ(page_frame(run, 0, 10), 0) << "an ended run runs no more";
     EXPECT_EQ(page_seed(run), *options.seed);
     EXPECT_EQ(page_files_failed(run), 0);
 
@@ -202,21 +202,79 @@ class PageRunStart : public testing::InScratchFolder {};
 // A run's folder must be new: an earlier run's files are never mixed in.
 TEST_F(PageRunStart, RefusesAFolderThatExists) {
     fs::create_directory(folder_ / "taken");
-    EXPECT_EQ(page_new_run(1, 0, "taken"), nullptr);
-    EXPECT_EQ(page_new_run(1, 0, "no/such/parent"), nullptr);
+    EXPECT_EQ(page_new_run(1, 0, 0, 1, 0, "taken"), nullptr);
+    EXPECT_EQ(page_new_run(1, 0, 0, 1, 0, "no/such/parent"), nullptr);
 }
 
 // Leaving a page, or starting another run, while one goes on leaves its
 // files complete and closed.
 TEST_F(PageRunStart, FreeingARunThatGoesOnClosesItsFiles) {
-    PageRun* run = page_new_run(5, 0, "run");
+    PageRun* run = page_new_run(5, 0, 0, 1, 0, "run");
     ASSERT_NE(run, nullptr);
-    EXPECT_EQ(page_run_passes(run, 450), 450);
+    EXPECT_EQ(page_frame(run, 0, 450), 450);
     EXPECT_EQ(page_ended(run), 0);
     page_free_run(run);
     const std::string pressures = read_file(folder_ / "run" / "pressao.dat");
     EXPECT_EQ(std::count(pressures.begin(), pressures.end(), '\n'), 2);
     EXPECT_TRUE(pressures.ends_with("\r\n"));
+}
+
+// The window's pace, in frames: the passes due by each frame's time and no
+// more, none while paused but those that bring an ESC to its poll, no burst
+// to make up a stall, and the front end's keys never in the record.
+TEST_F(PageRunStart, KeepsTheWindowsPaceFrameByFrame) {
+    PageRun* run = page_new_run(5, 0, -1, 1, 100.0, "run");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(page_pace(run), 200);
+    const long lots = 1000000;
+    // The first pass at once, then one every 1/200 s.
+    EXPECT_EQ(page_frame(run, 100.0, lots), 1);
+    EXPECT_EQ(page_frame(run, 100.1, lots), 20);
+    EXPECT_EQ(page_frame(run, 100.2, lots), 20);
+    EXPECT_EQ(page_frame(run, 100.2, lots), 0);
+    // A frame may ask for fewer than are due; the rest come next.
+    EXPECT_EQ(page_frame(run, 100.25, 5), 5);
+    EXPECT_EQ(page_frame(run, 100.25, lots), 5);
+
+    ASSERT_EQ(page_key(run, "+"), 1);
+    EXPECT_EQ(page_frame(run, 100.3, lots), 1) << "a new pace starts afresh, the first pass at once";
+    EXPECT_EQ(page_pace(run), 500);
+    EXPECT_EQ(page_frame(run, 100.4, lots), 50);
+
+    ASSERT_EQ(page_key(run, " "), 1);
+    EXPECT_EQ(page_frame(run, 110.0, lots), 0);
+    EXPECT_EQ(page_paused(run), 1);
+    EXPECT_EQ(page_hold(run, 110.0), 0) << "paused already";
+    ASSERT_EQ(page_key(run, " "), 1);
+    EXPECT_EQ(page_frame(run, 120.0, lots), 1) << "the pause is not made up";
+    EXPECT_EQ(page_frame(run, 120.1, lots), 50);
+    // Nor is a stall: a frame that comes 10 s late runs one pass.
+    EXPECT_EQ(page_frame(run, 130.0, lots), 1);
+
+    EXPECT_EQ(page_hold(run, 130.0), 1);
+    EXPECT_EQ(page_frame(run, 131.0, lots), 0);
+    ASSERT_EQ(page_key(run, "H"), 1);
+    ASSERT_EQ(page_key(run, "ESC"), 1);
+    EXPECT_EQ(page_frame(run, 132.0, lots), 2) << "H, then ESC at the next poll, paused as it is";
+    EXPECT_EQ(page_ended(run), 1);
+    const long passes = page_pass(run);
+
+    EXPECT_EQ(page_panel(run), 1);
+    ASSERT_EQ(page_key(run, "TAB"), 1);
+    page_frame(run, 133.0, lots);
+    EXPECT_EQ(page_panel(run), 0) << "Tab hides the panel, after the end too";
+    page_free_run(run);
+
+    const RecordParse parsed = parse_run_record(read_file(folder_ / "run" / kPageRecord));
+    ASSERT_EQ(parsed.reason, "");
+    ASSERT_EQ(parsed.record.keys.size(), 2u) << "only H and ESC enter the key buffer";
+    EXPECT_EQ(parsed.record.keys[0].code, 'H');
+    EXPECT_EQ(parsed.record.keys[1].code, 27);
+    // Both entered before the poll that read H; ESC was read at the next.
+    EXPECT_EQ(parsed.record.keys[0].pass, passes - 1);
+    EXPECT_EQ(parsed.record.keys[1].pass, passes - 1);
+    EXPECT_EQ(parsed.record.end_pass, passes);
+    EXPECT_EQ(parsed.record.end_cause, RunEndCause::esc);
 }
 
 }  // namespace

@@ -197,7 +197,10 @@ test('picture: the largest whole scale that fits, with crisp pixels', async () =
       const viewport = { width: c.width, height: c.height, deviceScaleFactor: c.ratio };
       const { page } = await openPage(browser, fileAddress('?seed=7&sweeps=25'), viewport);
       await waitForState(page, ['ended']);
-      if (c.panel === 'hidden') await page.keyboard.press('Tab');
+      if (c.panel === 'hidden') {
+        await page.keyboard.press('Tab');
+        await page.waitForFunction(() => document.getElementById('panel').hidden, { timeout: 10000 });
+      }
       const seen = await page.evaluate(() => {
         const canvas = document.getElementById('picture');
         const box = canvas.getBoundingClientRect();
@@ -259,7 +262,7 @@ test('keys_and_downloads: typed h, I and Escape give the files a replay of the r
     const { page, errors } = await openPage(browser, fileAddress('?seed=7'));
     await waitForState(page, ['running']);
     // Flat out, so that the run has measurements to download soon.
-    for (let n = 0; n < 4; ++n) await page.click('button[data-control="faster"]');
+    for (let n = 0; n < 4; ++n) await page.click('button[data-key="+"]');
     let pass = await waitForPass(page, 50);
     await page.keyboard.press('h');
     pass = await waitForPass(page, pass + 500);
