@@ -34,9 +34,10 @@ try {
     const folder = '/bench';
     const at = M._malloc(16);
     M.stringToUTF8(folder, at, 16);
-    const run = M._page_new_run(5, n, at);
+    // Flat out, every pass is due at once: one frame runs them all.
+    const run = M._page_new_run(5, n, 0, 1, 0, at);
     const started = performance.now();
-    M._page_run_passes(run, n);
+    M._page_frame(run, 0, n);
     const seconds = (performance.now() - started) / 1000;
     return { seconds, pressures: Array.from(M.FS.readFile(folder + '/pressao.dat')) };
   }, sweeps);
