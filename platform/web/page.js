@@ -277,7 +277,10 @@
     } catch (e) {
       return [];
     }
-    const order = (name) => (name === 'pressao.dat' ? 0 : name === 'pvt.dat' ? 1 : 2);
+    // As a run writes them: the two data files, the histograms by number,
+    // then the table and the record.
+    const rank = { 'pressao.dat': 0, 'pvt.dat': 1, 'table.csv': 3, 'record.txt': 4 };
+    const order = (name) => (name in rank ? rank[name] : 2);
     return names
       .filter((name) => name !== '.' && name !== '..')
       .sort((a, b) => order(a) - order(b) || histogramNumber(a) - histogramNumber(b) || (a < b ? -1 : a > b ? 1 : 0));
