@@ -7,7 +7,9 @@
 //   keys_and_downloads  typed h, I and Escape, and the downloads: each file
 //                       while the run goes on is the start of the file at the
 //                       end, and at the end every file equals what the desktop
-//                       program writes when it replays the page's record
+//                       program writes when it replays the page's record, one
+//                       by one and in one archive; closing the page asks first
+//                       while files are not downloaded
 //   background_tab      a tab in the background pauses the run, says so when
 //                       it comes back, and does not race to make up the time
 //   no_webassembly      a browser without WebAssembly is told so in words
@@ -231,6 +233,17 @@ test('picture: the largest whole scale that fits, with crisp pixels', async () =
   }
 });
 
+// Whether closing the page asks first (the dialog is dismissed, and the
+// page stays).
+async function closingAsks(page) {
+  const asked = new Promise((resolve) => page.once('dialog', async (dialog) => {
+    resolve(dialog.type());
+    await dialog.dismiss();
+  }));
+  await page.close({ runBeforeUnload: true });
+  return (await Promise.race([asked, new Promise((resolve) => setTimeout(() => resolve('nothing'), 2000))])) === 'beforeunload';
+}
+
 // Clicks each of `selectors` and waits for the downloads, which go to
 // `folder` under the names the page gives them.
 async function downloadInto(browser, page, folder, selectors) {
@@ -281,6 +294,10 @@ test('keys_and_downloads: typed h, I and Escape give the files a replay of the r
     await waitForState(page, ['ended', 'failed']);
     assert.equal(await page.evaluate(() => document.body.dataset.state), 'ended', errors.join('; '));
 
+    // Files not downloaded yet are not lost to a closed tab unasked.
+    assert.equal(await closingAsks(page), true, 'closing the page with files not downloaded asked nothing');
+    assert.equal(page.isClosed(), false);
+
     const after = path.join(folder, 'after');
     fs.mkdirSync(after);
     const { names, selectors } = await offeredFiles(page);
@@ -322,6 +339,7 @@ test('keys_and_downloads: typed h, I and Escape give the files a replay of the r
       assert.ok(fs.readFileSync(path.join(unpacked, name)).equals(fs.readFileSync(path.join(after, name))), name + ' in the archive');
     }
     assert.deepEqual(errors, [], 'the page reported errors');
+    assert.equal(await closingAsks(page), false, 'closing the page asked, with every file downloaded');
   } finally {
     await browser.close();
   }
