@@ -1,0 +1,81 @@
+// The vector pass in AVX2, for the x86-64 machines that have it: eight
+// particles per instruction, their three coordinates in one go.  The same
+// contract as the portable pass (sim/sweep_pass.h), lane for lane; only the
+// first and last group of a range that does not start or end on a multiple
+// of eight goes particle by particle.
+#include "sim/sweep_pass.h"
+
+#if defined(__x86_64__)
+
+#include <immintrin.h>
+
+#include <bit>
+#include <cstring>
+
+namespace particulas {
+
+static_assert(std::endian::native == std::endian::little, "a group of eight particles is one byte of the marks");
+
+namespace {
+
+#define PARTICULAS_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+// One coordinate of lanes [n, n + 8), as pass_detail::move_by_learnt_step:
+// moved where the learnt step holds.  Writes the lanes where it does not,
+// and the lanes at or above `top`, as one byte each.
+PARTICULAS_AVX2 void move_axis(float* pos, const float* vel, const AxisCache& cache, int n, __m256 top,
+                               std::uint8_t& miss, std::uint8_t& at_top) {
+    const __m256i mantissa = _mm256_set1_epi32(static_cast<int>(pass_detail::kMantissa));
+    const __m256 from = _mm256_loadu_ps(pos + n);
+    const __m256 to = _mm256_add_ps(from, _mm256_loadu_ps(cache.delta + n));
+    const __m256 same_velocity =
+        _mm256_cmp_ps(_mm256_loadu_ps(vel + n), _mm256_loadu_ps(cache.velocity + n), _CMP_EQ_OQ);
+    std::uint64_t eight;
+    std::memcpy(&eight, cache.binade + n, sizeof eight);
+    const __m256i learnt_binade = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
+    const __m256i binade = _mm256_srli_epi32(_mm256_castps_si256(from), 23);
+    const __m256i binade_to = _mm256_srli_epi32(_mm256_castps_si256(to), 23);
+    const __m256i same_binade =
+        _mm256_and_si256(_mm256_cmpeq_epi32(binade, learnt_binade), _mm256_cmpeq_epi32(binade, binade_to));
+    const __m256i edge =
+        _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(to), mantissa), _mm256_setzero_si256());
+    const __m256 holds = _mm256_andnot_ps(_mm256_castsi256_ps(edge),
+                                          _mm256_and_ps(same_velocity, _mm256_castsi256_ps(same_binade)));
+    const __m256 moved = _mm256_blendv_ps(from, to, holds);
+    _mm256_storeu_ps(pos + n, moved);
+    miss = static_cast<std::uint8_t>(~_mm256_movemask_ps(holds));
+    at_top = static_cast<std::uint8_t>(_mm256_movemask_ps(_mm256_cmp_ps(moved, top, _CMP_GE_OQ)));
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) void sweep_pass_avx2(Gas& gas, const SweepCache& cache, int begin, int end,
+                                                     float threshold, PassMarks& marks) {
+    const __m256 far = _mm256_set1_ps(kBoxExtent);
+    const __m256 piston = _mm256_set1_ps(threshold);
+    // A group of eight is one byte of the sets.
+    std::uint8_t* miss[3];
+    std::uint8_t* at_top[3];
+    for (int a = 0; a < 3; ++a) {
+        miss[a] = reinterpret_cast<std::uint8_t*>(marks.miss[a]);
+        at_top[a] = reinterpret_cast<std::uint8_t*>(marks.top[a]);
+    }
+    int n = begin;
+    for (; n < end && n % 8 != 0; ++n) pass_detail::pass_particle(gas, cache, n, threshold, marks);
+    for (; n + 8 <= end; n += 8) {
+        const int g = n / 8;
+        move_axis(gas.x, gas.Vx, cache.axis[0], n, far, miss[0][g], at_top[0][g]);
+        move_axis(gas.y, gas.Vy, cache.axis[1], n, piston, miss[1][g], at_top[1][g]);
+        move_axis(gas.z, gas.Vz, cache.axis[2], n, far, miss[2][g], at_top[2][g]);
+    }
+    for (; n < end; ++n) pass_detail::pass_particle(gas, cache, n, threshold, marks);
+}
+
+bool sweep_pass_avx2_usable() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+}  // namespace particulas
+
+#endif
