@@ -35,14 +35,20 @@ inline float select(std::int32_t mask, float yes, float no) {
     return bit_cast<float>((bit_cast<std::int32_t>(yes) & mask) | (bit_cast<std::int32_t>(no) & ~mask));
 }
 
-// Argument 6: the float nearest the double `s` is the float nearest every
-// value within three units of the last place of s when s lies well inside
-// the float range and its 29 bits below float precision are more than 3
-// units from 2^28, the midpoint between two floats.  As a mask.
-inline std::int64_t rounds_as_neighbours(double s) {
-    const std::int64_t below = (bit_cast<std::int64_t>(s) & ((std::int64_t{1} << 29) - 1)) - (std::int64_t{1} << 28);
+// Argument 6: whether the float nearest the double `s` is the float nearest
+// every value within (1 + spread / 2^(e+1)) (1 + 2^-10) units of the last
+// place of s, 2^e <= |s| < 2^(e+1): s lies well inside the float range and
+// its 29 bits below float precision are farther than that from 2^28, the
+// midpoint between two floats.  As a mask.
+inline std::int64_t rounds_as_neighbours(double s, double spread) {
+    const std::int64_t b = bit_cast<std::int64_t>(s);
+    // The 29 bits as a double (exact, below 2^29), and 2^-(e+1) from the
+    // exponent of s.
+    const double below = bit_cast<double>((b & ((std::int64_t{1} << 29) - 1)) | 0x4330000000000000) - 0x1p52;
+    const double scale = bit_cast<double>((2045 - ((b >> 52) & 0x7FF)) << 52);
     const double size = std::fabs(s);
-    return mask64(size >= 0x1p-100) & mask64(size <= 0x1p100) & (mask64(below > 3) | mask64(below < -3));
+    return mask64(size >= 0x1p-100) & mask64(size <= 0x1p100) &
+           mask64(std::fabs(below - 0x1p28) > 1.01 * (1 + spread * scale));
 }
 
 inline float extended_move(float pos, float vel) {
@@ -102,7 +108,7 @@ PARTICULAS_CLONES bool make_moves(Marked& marked) {
         const double p = pos[i];
         const double q = static_cast<double>(vel[i]) * kTimeStep;
         const double s = p + q;
-        const std::int64_t sure = mask64(std::fabs(q) <= std::fabs(s)) & rounds_as_neighbours(s);
+        const std::int64_t sure = rounds_as_neighbours(s, std::fabs(q));
         // Below 0 beyond the double's error any float at or below 0 is as
         // good: the wall sets it to 0.
         const std::int64_t below_zero = mask64(s < -0x1p-50 * (std::fabs(p) + std::fabs(q)));
@@ -172,7 +178,7 @@ PARTICULAS_CLONES bool piston_wall_in_one_binade(Marked& marked, double start, d
         const double reflected = -static_cast<double>(vel[i]) - reflection;
         const float leaving = static_cast<float>(reflected);
         before[i] = vel[i];
-        again[i] = hit & ~static_cast<std::int32_t>(rounds_as_neighbours(reflected));
+        again[i] = hit & ~static_cast<std::int32_t>(rounds_as_neighbours(reflected, 0));
         rare |= again[i];
         pos[i] = select(hit, static_cast<float>(Ly), pos[i]);
         vel[i] = select(hit, leaving, vel[i]);
@@ -206,15 +212,20 @@ void piston_wall(Marked& marked, PistonPath& piston, int begin) {
 // Argument 7: for every particle, the entry its next move would use if it
 // learnt: the step RN_u(q), q = RN53(vel * 0.01), u the float spacing of the
 // binade of pos, where q is clear enough of that grid's midpoints; an entry
-// that matches no velocity where it is not, or where the binade has no step
-// (pos not a positive normal float, or every move leaving it).
-PARTICULAS_CLONES void learn_steps(Marked& marked) {
+// that matches no velocity where the binade has no step (pos not a positive
+// normal float, or every move leaving it).  True when some particle's q is
+// too close to a midpoint for the double to tell: those are `again`, left to
+// the probes in Real.
+PARTICULAS_CLONES bool learn_steps(Marked& marked) {
     const int count = marked.count;
     const float* __restrict pos = marked.pos;
     const float* __restrict vel = marked.vel;
+    const std::int32_t* __restrict learn = marked.learn;
+    std::int32_t* __restrict again = marked.again;
     float* __restrict delta = marked.delta;
     float* __restrict velocity = marked.velocity;
     std::int32_t* __restrict binade_of = marked.binade;
+    std::int32_t close = 0;
     for (int i = 0; i < count; ++i) {
         const auto binade = static_cast<std::int32_t>(bit_cast<std::uint32_t>(pos[i]) >> 23);  // sign, exponent
         const std::int64_t e = (binade & 0xFF) - 127;
@@ -225,14 +236,48 @@ PARTICULAS_CLONES void learn_steps(Marked& marked) {
         const double bottom = bit_cast<double>((e + 1023) << 52);
         const double magic = bit_cast<double>(((e + 29 + 1023) << 52) | (std::int64_t{1} << 51));
         const double t = (q + magic) - magic;
-        const double r = q - t;                               // exact, |r| <= u/2
-        const double room = bottom * (0x1p-24 - 0x1p-63);     // u/2 - G, exact
-        const std::int32_t learnt =
-            mask32(binade >= 1) & mask32(binade <= 0xFE) &
-            static_cast<std::int32_t>(mask64(std::fabs(q) < bottom) & mask64(std::fabs(r) + 0x1p-50 * std::fabs(q) < room));
-        delta[i] = static_cast<float>(t);  // exact where learnt: a multiple of u, |t| <= 2^e
-        velocity[i] = select(learnt, vel[i], std::numeric_limits<float>::quiet_NaN());
+        const double r = q - t;                            // exact, |r| <= u/2
+        const double room = bottom * (0x1p-24 - 0x1p-63);  // u/2 - G, exact
+        const std::int32_t has_step = mask32(binade >= 1) & mask32(binade <= 0xFE) &
+                                      static_cast<std::int32_t>(mask64(std::fabs(q) < bottom));
+        const std::int32_t clear = static_cast<std::int32_t>(mask64(std::fabs(r) + 0x1p-50 * std::fabs(q) < room));
+        delta[i] = static_cast<float>(t);  // exact where clear: a multiple of u, |t| <= 2^e
+        velocity[i] = select(has_step & clear, vel[i], std::numeric_limits<float>::quiet_NaN());
         binade_of[i] = binade;
+        again[i] = learn[i] & has_step & ~clear;
+        close |= again[i];
+    }
+    return close != 0;
+}
+
+// Argument 7, where the double cannot tell: two probes of the binade, the
+// position and its neighbour of the other parity, moved in Real.  One step
+// for both is the step; steps a unit apart are a halfway case, whose step is
+// their mean, the odd multiple of u/2 (argument 2).
+void learn_steps_in_real(Marked& marked) {
+    for (int i = 0; i < marked.count; ++i) {
+        if (!marked.again[i]) continue;
+        const std::uint32_t b = bit_cast<std::uint32_t>(marked.pos[i]);
+        const float even = bit_cast<float>(b & ~1u);
+        const float odd = bit_cast<float>(b | 1u);
+        const float even_moved = extended_move(even, marked.vel[i]);
+        const float odd_moved = extended_move(odd, marked.vel[i]);
+        const auto inside = [b](float moved) {
+            const std::uint32_t m = bit_cast<std::uint32_t>(moved);
+            return (m >> 23) == (b >> 23) && (m & pass_detail::kMantissa) != 0;
+        };
+        if (!inside(even_moved) || !inside(odd_moved)) continue;
+        const float even_step = even_moved - even;  // exact: each pair lies in one binade
+        const float odd_step = odd_moved - odd;
+        const float u = odd - even;
+        if (even_step == odd_step) {
+            marked.delta[i] = even_step;
+        } else if (std::fabs(even_step - odd_step) == u) {
+            marked.delta[i] = (even_step + odd_step) / 2;  // exact: an odd multiple of u/2 below 2^e
+        } else {
+            continue;
+        }
+        marked.velocity[i] = marked.vel[i];
     }
 }
 
@@ -265,7 +310,7 @@ void finish_far_axis(float* pos, float* vel, AxisCache& cache, const std::uint64
     gather(pos, vel, miss, top, marked);
     if (make_moves(marked)) origin_wall(marked, mt);
     far_wall(marked);
-    learn_steps(marked);
+    if (learn_steps(marked)) learn_steps_in_real(marked);
     scatter(marked, pos, vel, cache);
 }
 
@@ -275,7 +320,7 @@ void finish_piston_axis(float* pos, float* vel, AxisCache& cache, const std::uin
     gather(pos, vel, miss, top, marked);
     if (make_moves(marked)) origin_wall(marked, mt);
     piston_wall(marked, piston, begin);
-    learn_steps(marked);
+    if (learn_steps(marked)) learn_steps_in_real(marked);
     scatter(marked, pos, vel, cache);
 }
 
