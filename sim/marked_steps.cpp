@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "platform/bit_cast.h"
+#include "sim/double_moves.h"
 #include "sim/sweep_pass.h"
 
 namespace particulas {
@@ -30,33 +31,8 @@ namespace {
 #endif
 
 inline std::int32_t mask32(bool c) { return -static_cast<std::int32_t>(c); }
-inline std::int64_t mask64(bool c) { return -static_cast<std::int64_t>(c); }
 inline float select(std::int32_t mask, float yes, float no) {
     return bit_cast<float>((bit_cast<std::int32_t>(yes) & mask) | (bit_cast<std::int32_t>(no) & ~mask));
-}
-
-// Argument 6: whether the float nearest the double `s` is the float nearest
-// every value within (1 + spread / 2^(e+1)) (1 + 2^-10) units of the last
-// place of s, 2^e <= |s| < 2^(e+1): s lies well inside the float range and
-// its 29 bits below float precision are farther than that from 2^28, the
-// midpoint between two floats.  As a mask.
-inline std::int64_t rounds_as_neighbours(double s, double spread) {
-    const std::int64_t b = bit_cast<std::int64_t>(s);
-    // The 29 bits as a double (exact, below 2^29), and 2^-(e+1) from the
-    // exponent of s.
-    const double below = bit_cast<double>((b & ((std::int64_t{1} << 29) - 1)) | 0x4330000000000000) - 0x1p52;
-    const double scale = bit_cast<double>((2045 - ((b >> 52) & 0x7FF)) << 52);
-    const double size = std::fabs(s);
-    return mask64(size >= 0x1p-100) & mask64(size <= 0x1p100) &
-           mask64(std::fabs(below - 0x1p28) > 1.01 * (1 + spread * scale));
-}
-
-inline float extended_move(float pos, float vel) {
-    return static_cast<float>(pos + vel * static_cast<Real>(kTimeStep));
-}
-
-inline float extended_reflection(float vel, double Vtruvan) {
-    return static_cast<float>(-static_cast<Real>(vel) - static_cast<Real>(kPistonReflection) * Vtruvan);
 }
 
 // The marked particles of one axis, in particle order, and what their steps
@@ -105,15 +81,10 @@ PARTICULAS_CLONES bool make_moves(Marked& marked) {
     std::int32_t* __restrict learn = marked.learn;
     std::int32_t rare = 0;
     for (int i = 0; i < count; ++i) {
-        const double p = pos[i];
-        const double q = static_cast<double>(vel[i]) * kTimeStep;
-        const double s = p + q;
-        const std::int64_t sure = rounds_as_neighbours(s, std::fabs(q));
-        // Below 0 beyond the double's error any float at or below 0 is as
-        // good: the wall sets it to 0.
-        const std::int64_t below_zero = mask64(s < -0x1p-50 * (std::fabs(p) + std::fabs(q)));
-        const std::int32_t made = missed[i] & static_cast<std::int32_t>(sure | below_zero);
-        const float after = select(made, static_cast<float>(s), pos[i]);
+        std::int64_t sure;
+        const float moved = move_in_double(pos[i], vel[i], sure);
+        const std::int32_t made = missed[i] & static_cast<std::int32_t>(sure);
+        const float after = select(made, moved, pos[i]);
         pos[i] = after;
         again[i] = missed[i] & ~made;
         learn[i] = missed[i];
@@ -169,16 +140,15 @@ PARTICULAS_CLONES bool piston_wall_in_one_binade(Marked& marked, double start, d
     float* __restrict before = marked.before;
     std::int32_t* __restrict again = marked.again;
     std::int32_t* __restrict learn = marked.learn;
-    const double reflection = kPistonReflection * Vtruvan;  // exact
     const float rides = static_cast<float>(kParticles * Vtruvan - 1);
     std::int32_t rare = 0;
     for (int i = 0; i < count; ++i) {
         const double Ly = start + static_cast<double>(n[i] - begin + 1) * step;
         const std::int32_t hit = mask32(pos[i] >= Ly);
-        const double reflected = -static_cast<double>(vel[i]) - reflection;
-        const float leaving = static_cast<float>(reflected);
+        std::int64_t sure;
+        const float leaving = reflection_in_double(vel[i], Vtruvan, sure);
         before[i] = vel[i];
-        again[i] = hit & ~static_cast<std::int32_t>(rounds_as_neighbours(reflected, 0));
+        again[i] = hit & ~static_cast<std::int32_t>(sure);
         rare |= again[i];
         pos[i] = select(hit, static_cast<float>(Ly), pos[i]);
         vel[i] = select(hit, leaving, vel[i]);
@@ -227,24 +197,13 @@ PARTICULAS_CLONES bool learn_steps(Marked& marked) {
     std::int32_t* __restrict binade_of = marked.binade;
     std::int32_t close = 0;
     for (int i = 0; i < count; ++i) {
-        const auto binade = static_cast<std::int32_t>(bit_cast<std::uint32_t>(pos[i]) >> 23);  // sign, exponent
-        const std::int64_t e = (binade & 0xFF) - 127;
-        const double q = static_cast<double>(vel[i]) * kTimeStep;
-        // 2^e, and 1.5 * 2^(e+29), whose spacing is u = 2^(e-23): adding it
-        // rounds q to a multiple of u, ties to even; taking it away again is
-        // exact.
-        const double bottom = bit_cast<double>((e + 1023) << 52);
-        const double magic = bit_cast<double>(((e + 29 + 1023) << 52) | (std::int64_t{1} << 51));
-        const double t = (q + magic) - magic;
-        const double r = q - t;                            // exact, |r| <= u/2
-        const double room = bottom * (0x1p-24 - 0x1p-63);  // u/2 - G, exact
-        const std::int32_t has_step = mask32(binade >= 1) & mask32(binade <= 0xFE) &
-                                      static_cast<std::int32_t>(mask64(std::fabs(q) < bottom));
-        const std::int32_t clear = static_cast<std::int32_t>(mask64(std::fabs(r) + 0x1p-50 * std::fabs(q) < room));
-        delta[i] = static_cast<float>(t);  // exact where clear: a multiple of u, |t| <= 2^e
-        velocity[i] = select(has_step & clear, vel[i], std::numeric_limits<float>::quiet_NaN());
-        binade_of[i] = binade;
-        again[i] = learn[i] & has_step & ~clear;
+        std::int64_t has_step, clear;
+        const float step = step_in_double(pos[i], vel[i], has_step, clear);
+        const auto able = static_cast<std::int32_t>(has_step), sure = static_cast<std::int32_t>(clear);
+        delta[i] = step;
+        velocity[i] = select(able & sure, vel[i], std::numeric_limits<float>::quiet_NaN());
+        binade_of[i] = static_cast<std::int32_t>(bit_cast<std::uint32_t>(pos[i]) >> 23);
+        again[i] = learn[i] & able & ~sure;
         close |= again[i];
     }
     return close != 0;
