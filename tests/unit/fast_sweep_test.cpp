@@ -1,17 +1,29 @@
 // The fast sweep against the plain step that defines it (sim/step.h): the
-// same state, field for field and bit for bit, after every sweep.
+// same state, field for field and bit for bit, after every sweep, with every
+// pass the machine has; and the shortcuts it rests on, held to Real over
+// every position of chosen binades.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "platform/bit_cast.h"
+#include "sim/double_moves.h"
 #include "sim/fast_sweep.h"
 #include "sim/init.h"
+#include "sim/piston_path.h"
 #include "sim/step.h"
+#include "sim/sweep_pass.h"
 #include "tests/support/gas_check.h"
+#include "tests/support/gas_fixture.h"
 
 namespace particulas {
 namespace {
@@ -19,28 +31,46 @@ namespace {
 using testing::broken_invariant;
 using testing::first_difference;
 
+struct PassCase {
+    const char* name;
+    SweepPass pass;
+};
+
+// The portable pass always, and the AVX2 one where the machine has it.
+std::vector<PassCase> machine_passes() {
+    std::vector<PassCase> passes = {{"portable", sweep_pass_portable}};
+#if defined(__x86_64__)
+    if (sweep_pass_avx2_usable()) passes.push_back({"avx2", sweep_pass_avx2});
+#endif
+    return passes;
+}
+
 // The two sweeps side by side, and the user's I pressed on both.
 struct SideBySide {
+    SweepPass pass;
     std::unique_ptr<Gas> fast = std::make_unique<Gas>();
     std::unique_ptr<Gas> plain = std::make_unique<Gas>();
     std::unique_ptr<SweepCache> cache = std::make_unique<SweepCache>();
     long sweeps = 0;
 
+    explicit SideBySide(SweepPass p) : pass(p) {}
     void start(std::int32_t seed) {
         *plain = Gas{};
         init_gas(*plain, seed);
         *fast = *plain;
     }
-    // Both sweeps once; an empty string when they agree in every bit and
-    // the state keeps its invariants.
-    std::string sweep() {
+    // Both sweeps once; an empty string when they agree in every bit (and,
+    // when asked, the state keeps its invariants).
+    std::string sweep(bool check_invariants = true) {
         ++sweeps;
-        const bool due_fast = fast_sweep(*fast, *cache);
+        const bool due_fast = fast_sweep_with(*fast, *cache, pass);
         const bool due_plain = plain_sweep(*plain);
         const std::string at = "sweep " + std::to_string(sweeps) + ": ";
         if (due_fast != due_plain) return at + "one sweep made a measurement, the other did not";
         if (std::string d = first_difference(*fast, *plain); !d.empty()) return at + d;
-        if (std::string b = broken_invariant(*plain); !b.empty()) return at + b;
+        if (check_invariants) {
+            if (std::string b = broken_invariant(*plain); !b.empty()) return at + b;
+        }
         return {};
     }
     void press_I() {
@@ -49,6 +79,68 @@ struct SideBySide {
     }
 };
 
+void PrintTo(const PassCase& pass, std::ostream* out) { *out << pass.name; }
+
+class FastSweep : public ::testing::TestWithParam<PassCase> {};
+
+INSTANTIATE_TEST_SUITE_P(EveryPass, FastSweep, ::testing::ValuesIn(machine_passes()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// v / 100 is an odd multiple of 2^-16, half the float spacing of [256, 512),
+// and v * 0.01 so close to it that the plain step's 64-bit product lands on
+// it: every move in that binade is a halfway case, its float going by the
+// parity of the position.
+const float kHalfwayIn256 = 20025.0f / 16384;
+// Here v / 100 is an odd multiple of 2^-18 in [64, 128), but v * 0.01 is not
+// quite on it: a double cannot tell the two apart, the 64-bit product can.
+const float kNearlyHalfwayIn64 = -0x1.2bd9b8p+5f;
+
+// Particles at the shortcuts' edges, planted in a gas below a piston at Ly:
+// each row one particle, its position and velocity on one or more axes (NaN:
+// as drawn).
+struct Planted {
+    const char* what;
+    float x, y, z, Vx, Vy, Vz;
+};
+
+void plant_edges(Gas& gas, double Ly) {
+    const float N = std::numeric_limits<float>::quiet_NaN();
+    const float rider = static_cast<float>(Ly) - 0.1f;
+    const Planted planted[] = {
+        {"halfway steps up towards x = 300", 260, N, N, kHalfwayIn256, N, N},
+        {"halfway steps down from z = 299", N, N, 299, N, N, -kHalfwayIn256},
+        {"a step the double cannot tell, down through [64, 128)", 127.9f, N, N, kNearlyHalfwayIn64, N, N},
+        // The step is -1/4 there, but the move 0.3 units short of it, so the
+        // plain step's move from 64.25 ends just below 64, not on it.
+        {"lands on the lower edge 64, where its step would mislead", 64.5f, N, N, -25.0002288818359375f, N, N},
+        {"lands on the upper edge 128", N, N, 127.5f, N, N, 25},
+        {"lands on 300", 299.5f, N, N, 25, N, N},
+        {"lands on 0", N, N, 0.5f, N, N, -25},
+        {"starts on the edge 256 and goes down", 256, N, N, -1, N, N},
+        {"stays on the edge 128", N, N, 128, N, N, 0},
+        {"subnormal x moving out", 0x1p-140f, N, N, 1e-3f, N, N},
+        {"smallest normal z moving in", N, N, 0x1p-126f, N, N, -1e-3f},
+        {"at rest on both far axes, +0 and -0", 100, N, 200, 0, N, -0.0f},
+        {"rides the piston from below", N, rider, N, N, 2, N},
+        {"rides the piston, slower than it", N, rider + 0.05f, N, N, -3, N},
+        {"hardly moves along y", N, 10, N, N, 1e-30f, N},
+        {"in the corner, all three at once", 0.05f, 0.05f, 0.05f, -10, -10, -10},
+    };
+    int n = 0;
+    for (const Planted& p : planted) {
+        auto set = [](float& field, float value) {
+            if (!std::isnan(value)) field = value;
+        };
+        set(gas.x[n], p.x);
+        set(gas.y[n], p.y);
+        set(gas.z[n], p.z);
+        set(gas.Vx[n], p.Vx);
+        set(gas.Vy[n], p.Vy);
+        set(gas.Vz[n], p.Vz);
+        ++n;
+    }
+}
+
 // From a start near one bound, down (or up) to it, back across the whole box
 // to the other bound, and back in again.  At each bound the user presses I
 // right after the sweep in which the piston reversed there, and once more a
@@ -56,24 +148,27 @@ struct SideBySide {
 // very last step of sweep 100: the I right after it then holds the piston at
 // the bound, reversing it at every step, until the second I lets it go.  The
 // far bound is met wherever its passage brings it, within a sweep, and the I
-// sends the piston back into it.
+// sends the piston back into it.  The gas carries the particles of
+// plant_edges on the way.
 struct Passage {
     const char* what;
     double Ly, Vtruvan;  // the piston at the start
     bool bottom_first;
 };
 
-TEST(FastSweep, EqualsThePlainStepThroughBothBoundsAndTheUsersReversals) {
+TEST_P(FastSweep, EqualsThePlainStepThroughBothBoundsAndTheUsersReversals) {
     const Passage passages[] = {
         {"down to 20, held, up to 300", 25.0 - 1e-5, -0.005, true},
         {"up to 300, held, down to 20", 295.0 + 1e-5, 0.005, false},
     };
     for (const Passage& passage : passages) {
         SCOPED_TRACE(passage.what);
-        SideBySide run;
+        SideBySide run(GetParam().pass);
         run.start(4242);
         run.fast->Ly = run.plain->Ly = passage.Ly;
         run.fast->Vtruvan = run.plain->Vtruvan = passage.Vtruvan;
+        plant_edges(*run.plain, passage.Ly);
+        plant_edges(*run.fast, passage.Ly);
 
         long reversed_at[2] = {0, 0};  // [bottom, top]: the sweep of the first reversal there
         double after_second_press[2] = {0, 0};  // Ly as the sweep between the two presses left it
@@ -119,11 +214,13 @@ TEST(FastSweep, EqualsThePlainStepThroughBothBoundsAndTheUsersReversals) {
 // below is made on both gases after the cache has learnt, and the sweeps go
 // on bit for bit equal.  One cache serves every case, so it also meets
 // states it learnt nothing about.
-TEST(FastSweep, NoWriteToTheGasCanMisleadItsCache) {
+TEST_P(FastSweep, NoWriteToTheGasCanMisleadItsCache) {
     struct Write {
         const char* what;
         std::function<void(Gas&)> make;
     };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     const Write writes[] = {
         {"a particle moved within its binade", [](Gas& gas) { gas.x[3] = 140.25f; gas.y[3] = 129.5f; }},
         {"a particle moved to another binade", [](Gas& gas) { gas.z[4] = 3.0f; gas.x[4] = 299.75f; }},
@@ -140,21 +237,215 @@ TEST(FastSweep, NoWriteToTheGasCanMisleadItsCache) {
         {"a measurement due inside the sweep", [](Gas& gas) { gas.tempo = 199500; }},
         {"a new gas drawn in its place", [](Gas& gas) { init_gas(gas, 77); }},
         {"a particle on a wall and one beyond it", [](Gas& gas) { gas.x[9] = 0; gas.z[10] = -0.5f; }},
+        {"a velocity made halfway, a position put on an edge",
+         [](Gas& gas) { gas.x[11] = 280; gas.Vx[11] = kHalfwayIn256; gas.z[11] = 128; }},
+        {"positions made subnormal, infinite and NaN",
+         [inf, nan](Gas& gas) { gas.x[12] = 0x1p-140f; gas.y[13] = inf; gas.z[14] = nan; }},
+        {"velocities made infinite and NaN", [inf, nan](Gas& gas) { gas.Vx[15] = -inf; gas.Vy[16] = nan; }},
     };
-    SideBySide run;
+    SideBySide run(GetParam().pass);
     for (const Write& write : writes) {
         SCOPED_TRACE(write.what);
         run.start(12);
         for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(), "");
         write.make(*run.fast);
         write.make(*run.plain);
-        for (int s = 0; s < 20; ++s) {
-            const bool due_fast = fast_sweep(*run.fast, *run.cache);
-            const bool due_plain = plain_sweep(*run.plain);
-            ASSERT_EQ(due_fast, due_plain) << "sweep " << s;
-            ASSERT_EQ(first_difference(*run.fast, *run.plain), "") << "sweep " << s << " after the write";
+        for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(false), "") << "after the write";
+    }
+}
+
+// The two passes leave the same gas and the same marks, whatever the range:
+// whole groups of eight, or cut anywhere.
+TEST(FastSweepPasses, AgreeLaneForLane) {
+#if defined(__x86_64__)
+    if (!sweep_pass_avx2_usable()) GTEST_SKIP() << "this machine has no AVX2";
+    SideBySide run(sweep_pass_portable);
+    run.start(12);
+    const std::pair<int, int> ranges[] = {{0, 1000}, {0, 499}, {499, 1000}, {3, 997}, {8, 16}, {5, 6}, {999, 1000}, {0, 0}};
+    for (int stage = 0; stage < 4; ++stage) {
+        for (int s = 0; s < 37; ++s) ASSERT_EQ(run.sweep(false), "");
+        for (const auto& [begin, end] : ranges) {
+            SCOPED_TRACE("after " + std::to_string(run.sweeps) + " sweeps, particles " + std::to_string(begin) +
+                         " to " + std::to_string(end));
+            auto portable = std::make_unique<Gas>(*run.fast);
+            auto avx2 = std::make_unique<Gas>(*run.fast);
+            PassMarks marks_portable, marks_avx2;
+            std::memset(&marks_portable, 0, sizeof marks_portable);
+            std::memset(&marks_avx2, 0, sizeof marks_avx2);
+            const float threshold = float_below(run.fast->Ly - 0.05);
+            sweep_pass_portable(*portable, *run.cache, begin, end, threshold, marks_portable);
+            sweep_pass_avx2(*avx2, *run.cache, begin, end, threshold, marks_avx2);
+            EXPECT_EQ(first_difference(*portable, *avx2), "");
+            EXPECT_EQ(std::memcmp(&marks_portable, &marks_avx2, sizeof marks_portable), 0);
         }
     }
+#else
+    GTEST_SKIP() << "only x86-64 has a second pass";
+#endif
+}
+
+// Every float of the binade [2^e, 2^(e+1)).
+template <typename F>
+void for_every_float_of_binade(int e, F&& f) {
+    const std::uint32_t first = bit_cast<std::uint32_t>(std::ldexp(1.0f, e));
+    for (std::uint32_t b = first; b < first + (1u << 23); ++b) f(bit_cast<float>(b));
+}
+
+// Argument 2 with the steps argument 7 learns: a particle moved into the
+// binade learns the step of its velocity there, and then every position of
+// the binade whose move by that step keeps the binade and leaves its edge
+// moves exactly as the plain step moves it.  Over every position; the
+// halfway cases among them hold because the float sum ties to even as the
+// plain step's second rounding does.
+TEST(FastSweepShortcuts, EveryPositionOfABinadeMovesByTheStepLearntThere) {
+    struct Case {
+        const char* what;
+        int e;             // the binade [2^e, 2^(e+1))
+        float from, vel;   // particle 0 before its step, which lands in the binade
+    };
+    const Case cases[] = {
+        {"an ordinary step", 7, 150, 17.3f},
+        {"halfway, up", 8, 280, kHalfwayIn256},
+        {"halfway, down", 8, 280, -kHalfwayIn256},
+        {"one the double cannot tell", 6, 100, kNearlyHalfwayIn64},
+        {"a binade below 1", -3, 0.2f, -3.7f},
+        {"a step of 0", 8, 280, 1e-6f},
+        {"at rest", 5, 40, 0},
+        {"half the binade a move", 0, 1.5f, 49.9f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto gas = std::make_unique<Gas>();
+        auto cache = std::make_unique<SweepCache>();
+        testing::quiet_gas(*gas);
+        gas->x[0] = c.from;
+        gas->Vx[0] = c.vel;
+        fast_sweep(*gas, *cache);
+        ASSERT_EQ(std::ilogb(gas->x[0]), c.e) << "the move did not land in the binade";
+        const AxisCache& entry = cache->axis[0];
+        ASSERT_EQ(bit_cast<std::uint32_t>(entry.velocity[0]), bit_cast<std::uint32_t>(c.vel)) << "nothing learnt";
+        ASSERT_EQ(entry.binade[0], bit_cast<std::uint32_t>(gas->x[0]) >> 23);
+        long used = 0, wrong = 0;
+        std::string first_wrong;
+        for_every_float_of_binade(c.e, [&](float p) {
+            float moved = p;
+            if (pass_detail::move_by_learnt_step(moved, c.vel, entry, 0)) return;
+            ++used;
+            const float plain = extended_move(p, c.vel);
+            if (bit_cast<std::uint32_t>(moved) != bit_cast<std::uint32_t>(plain) && wrong++ == 0) {
+                first_wrong = testing::detail::text_of(p) + " moves to " + testing::detail::text_of(moved) +
+                              ", the plain step to " + testing::detail::text_of(plain);
+            }
+        });
+        EXPECT_EQ(wrong, 0) << "first " << first_wrong;
+        EXPECT_GT(used, 1 << 20) << "the step was used for too few positions";
+    }
+}
+
+// Argument 6: wherever the double vouches for a move or a reflection, its
+// float is the plain step's (or both are at or below 0, where the wall sets
+// them to 0).  Over every position (every velocity) of chosen binades; and
+// the double vouches for nearly all of them, or the sweep would spend its
+// time in Real.
+TEST(FastSweepShortcuts, MovesAndReflectionsInDoubleAreThePlainStepsWhereverVouched) {
+    struct MoveCase {
+        const char* what;
+        int e;
+        float vel;
+        double refused_at_most;  // the share of the binade left to Real
+    };
+    const MoveCase moves[] = {
+        {"across [128, 256)", 7, -23.456f, 1e-5},
+        {"halfway in [256, 512)", 8, kHalfwayIn256, 1},
+        {"so near halfway in [64, 128) that only Real can tell", 6, kNearlyHalfwayIn64, 1},
+        {"near 0, towards it", -4, -10, 0.05},
+        {"far below 1", -20, 3.5f, 1e-5},
+    };
+    for (const MoveCase& c : moves) {
+        SCOPED_TRACE(c.what);
+        long refused = 0, wrong = 0;
+        std::string first_wrong;
+        for_every_float_of_binade(c.e, [&](float p) {
+            std::int64_t sure;
+            const float moved = move_in_double(p, c.vel, sure);
+            if (!sure) {
+                ++refused;
+                return;
+            }
+            const float plain = extended_move(p, c.vel);
+            const bool same = moved <= 0 ? plain <= 0 : bit_cast<std::uint32_t>(moved) == bit_cast<std::uint32_t>(plain);
+            if (!same && wrong++ == 0) {
+                first_wrong = testing::detail::text_of(p) + " moves to " + testing::detail::text_of(moved) +
+                              ", the plain step to " + testing::detail::text_of(plain);
+            }
+        });
+        EXPECT_EQ(wrong, 0) << "first " << first_wrong;
+        EXPECT_LE(refused, c.refused_at_most * (1 << 23));
+    }
+
+    struct ReflectionCase {
+        int e;           // every velocity of the binade [2^e, 2^(e+1)), with this sign
+        float sign;
+        double Vtruvan;  // the piston's
+    };
+    const ReflectionCase reflections[] = {
+        {0, 1, kInitialVtruvan}, {0, -1, -kInitialVtruvan}, {5, -1, kInitialVtruvan}, {5, 1, -kInitialVtruvan}};
+    for (const ReflectionCase& c : reflections) {
+        SCOPED_TRACE("reflections of the velocities of binade " + std::to_string(c.e));
+        long refused = 0, wrong = 0;
+        std::string first_wrong;
+        for_every_float_of_binade(c.e, [&](float v) {
+            std::int64_t sure;
+            const float leaving = reflection_in_double(c.sign * v, c.Vtruvan, sure);
+            if (!sure) {
+                ++refused;
+                return;
+            }
+            const float plain = extended_reflection(c.sign * v, c.Vtruvan);
+            if (bit_cast<std::uint32_t>(leaving) != bit_cast<std::uint32_t>(plain) && wrong++ == 0) {
+                first_wrong = testing::detail::text_of(c.sign * v) + " leaves at " + testing::detail::text_of(leaving) +
+                              ", in the plain step at " + testing::detail::text_of(plain);
+            }
+        });
+        EXPECT_EQ(wrong, 0) << "first " << first_wrong;
+        EXPECT_LE(refused, (1 << 23) / 1000);
+    }
+}
+
+// Argument 4: where the piston's range keeps to one binade, the closed form
+// gives every step's position and the end exactly as the moves made one by
+// one, in each of the ten cases (the binades from 16 to 512, both
+// directions), from near either end of the binade.
+TEST(FastSweepShortcuts, ThePistonInOneBinadeIsThePistonStepByStep) {
+    long closed = 0;
+    for (int e = 4; e <= 8; ++e) {
+        const double bottom = std::ldexp(1.0, e), top = 2 * bottom;
+        for (double Vtruvan : {kInitialVtruvan, -kInitialVtruvan}) {
+            for (double start : {bottom + 0.06, (bottom + top) / 2, top - 0.06}) {
+                if (!(start > kPistonBottom + 0.06 && start < kPistonTop - 0.06)) continue;
+                SCOPED_TRACE("from " + std::to_string(start) + " at " + std::to_string(Vtruvan));
+                Gas gas;
+                gas.Ly = start;
+                gas.Vtruvan = Vtruvan;
+                PistonState one_by_one(gas);
+                PistonPath path(gas, kParticles);
+                if (!path.in_one_binade()) continue;
+                ++closed;
+                double lowest = std::numeric_limits<double>::infinity();
+                for (int k = 0; k < kParticles; ++k) {
+                    one_by_one.step();
+                    lowest = std::fmin(lowest, one_by_one.Ly);
+                    double Ly, V;
+                    path.at(k, Ly, V);
+                    ASSERT_EQ(Ly, one_by_one.Ly) << "step " << k;
+                    ASSERT_EQ(V, one_by_one.Vtruvan) << "step " << k;
+                }
+                EXPECT_EQ(gas.Ly, one_by_one.Ly);
+                EXPECT_LE(path.lowest(), lowest);
+            }
+        }
+    }
+    EXPECT_GE(closed, 20) << "the closed form was hardly ever taken";
 }
 
 }  // namespace
