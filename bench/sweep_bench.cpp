@@ -1,37 +1,131 @@
-// The sweep, fast and plain, on the same gas.  Run: build/bench/particulas_bench
+// The sweep alone, fast and plain, and the fast sweep split into its parts.
+// Run: build/bench/particulas_bench --benchmark_filter=sweep
+//
+// Every benchmark runs the first 30000 sweeps of the program benchmark's run
+// (bench/program_bench.sh: seed 1, I at pass 3000), which meet the piston at
+// every height and the particles riding it.
+//   sweep/plain          the plain particle step (sim/step.h)
+//   sweep/fast           the fast sweep, with the pass this machine runs
+//   sweep/fast/portable  ... with the portable pass
+//   sweep/fast/parts     the fast sweep's time per sweep split into the
+//                        piston's path, the vector pass, the steps of the
+//                        particles it marked and the measurement; "marked"
+//                        is how many particle axes the pass left per sweep
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstring>
 #include <memory>
 
+#include "measure/measurement.h"
 #include "sim/fast_sweep.h"
 #include "sim/init.h"
+#include "sim/marked_steps.h"
+#include "sim/piston_path.h"
 #include "sim/step.h"
+#include "sim/sweep_pass.h"
 
 namespace {
 
-using particulas::Gas;
+using namespace particulas;
+
+constexpr long kRunSweeps = 30000;
+constexpr long kReversal = 3000;  // the I of the program benchmark
 
 template <typename Sweep>
 void run(benchmark::State& state, Sweep sweep) {
     auto gas = std::make_unique<Gas>();
-    particulas::init_gas(*gas, 1);
+    init_gas(*gas, 1);
+    long sweeps = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(sweep(*gas));
+        if (++sweeps == kReversal) gas->Vtruvan = -gas->Vtruvan;
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * particulas::kParticles);
+    state.SetItemsProcessed(state.iterations() * kParticles);
 }
 
-void BM_FastSweep(benchmark::State& state) {
-    auto cache = std::make_unique<particulas::SweepCache>();
-    run(state, [&cache](Gas& gas) { return particulas::fast_sweep(gas, *cache); });
+void BM_FastSweep(benchmark::State& state, SweepPass pass) {
+    auto cache = std::make_unique<SweepCache>();
+    run(state, [&cache, pass](Gas& gas) { return fast_sweep_with(gas, *cache, pass); });
 }
 
-void BM_PlainSweep(benchmark::State& state) { run(state, particulas::plain_sweep); }
+void BM_PlainSweep(benchmark::State& state) { run(state, plain_sweep); }
 
-BENCHMARK(BM_FastSweep)->Name("sweep/fast");
-BENCHMARK(BM_PlainSweep)->Name("sweep/plain");
+// The fast sweep made as fast_sweep_with makes it (sim/fast_sweep.cpp), its
+// parts timed one by one: the piston's path, the vector pass, the steps of
+// the particles it marked, and the measurement where one falls.  The clock
+// is read ten times a sweep, some 20 ns each, which the parts' sum shows
+// above the whole; that the gas ends as fast_sweep leaves it is checked.
+struct Parts {
+    double piston = 0, pass = 0, marked = 0, measurement = 0;
+    long marked_particles = 0;
+};
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point& last) {
+    const Clock::time_point now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - last).count();
+    last = now;
+    return seconds;
+}
+
+void timed_range(Gas& gas, SweepCache& cache, int begin, int end, Parts& parts) {
+    if (end == begin) return;
+    Clock::time_point last = Clock::now();
+    PistonPath piston(gas, end - begin);
+    parts.piston += since(last);
+    PassMarks marks;
+    std::memset(&marks, 0, sizeof marks);
+    best_sweep_pass()(gas, cache, begin, end, float_below(piston.lowest()), marks);
+    parts.pass += since(last);
+    finish_far_axis(gas.x, gas.Vx, cache.axis[0], marks.miss[0], marks.top[0], gas.mtx);
+    finish_piston_axis(gas.y, gas.Vy, cache.axis[1], marks.miss[1], marks.top[1], gas.mty, piston, begin);
+    finish_far_axis(gas.z, gas.Vz, cache.axis[2], marks.miss[2], marks.top[2], gas.mtz);
+    parts.marked += since(last);
+    gas.tempo += end - begin;
+    for (int a = 0; a < 3; ++a) {
+        for (int w = 0; w < kWords; ++w) parts.marked_particles += __builtin_popcountll(marks.miss[a][w] | marks.top[a][w]);
+    }
+}
+
+void BM_FastSweepParts(benchmark::State& state) {
+    auto gas = std::make_unique<Gas>(), check = std::make_unique<Gas>();
+    auto cache = std::make_unique<SweepCache>(), check_cache = std::make_unique<SweepCache>();
+    init_gas(*gas, 1);
+    *check = *gas;
+    Parts parts;
+    long sweeps = 0;
+    for (auto _ : state) {
+        const long due = static_cast<long>(kMeasurementInterval) - gas->tempo - 1;
+        if (due < 0 || due >= kParticles) {
+            timed_range(*gas, *cache, 0, kParticles, parts);
+        } else {
+            timed_range(*gas, *cache, 0, static_cast<int>(due) + 1, parts);
+            Clock::time_point last = Clock::now();
+            measure(*gas);
+            parts.measurement += since(last);
+            timed_range(*gas, *cache, static_cast<int>(due) + 1, kParticles, parts);
+        }
+        fast_sweep(*check, *check_cache);
+        if (++sweeps == kReversal) gas->Vtruvan = check->Vtruvan = -gas->Vtruvan;
+    }
+    if (std::memcmp(gas.get(), check.get(), sizeof(Gas)) != 0) state.SkipWithError("the timed sweep left another gas");
+    const double per_sweep = 1e9 / static_cast<double>(sweeps);
+    state.counters["piston ns"] = parts.piston * per_sweep;
+    state.counters["pass ns"] = parts.pass * per_sweep;
+    state.counters["marked ns"] = parts.marked * per_sweep;
+    state.counters["measurement ns"] = parts.measurement * per_sweep;
+    state.counters["marked"] = static_cast<double>(parts.marked_particles) / static_cast<double>(sweeps);
+}
+
+BENCHMARK(BM_PlainSweep)->Name("sweep/plain")->Iterations(kRunSweeps);
+BENCHMARK_CAPTURE(BM_FastSweep, best, best_sweep_pass())->Name("sweep/fast")->Iterations(kRunSweeps);
+BENCHMARK_CAPTURE(BM_FastSweep, portable, sweep_pass_portable)->Name("sweep/fast/portable")->Iterations(kRunSweeps);
+// Each iteration makes the fast sweep twice, once timed part by part and
+// once as the program does, to compare: its time is not the sweep's.
+BENCHMARK(BM_FastSweepParts)->Name("sweep/fast/parts")->Iterations(kRunSweeps);
 
 }  // namespace
-
 BENCHMARK_MAIN();
