@@ -28,10 +28,15 @@
 //    the first rounding's ties do not see pos and
 //        RN64(pos + q) = pos + r,  r = q rounded to a multiple of G,
 //        RN24(pos + r) = pos + d,  d = r rounded to a multiple of u,
-//    with r and d functions of q and E alone, but for one exception: when r
-//    is an odd multiple of u/2 (a halfway case) d goes by the parity of
-//    pos/u.  So, halfway cases aside, every pos of the binade moves by the
-//    same float d.
+//    with r and d functions of q and E alone.  So every pos of the binade
+//    moves by the same float d, and pos + d is the float sum.  One exception:
+//    when r is an odd multiple of u/2 (a halfway case), pos + r is a midpoint
+//    between two floats and RN24 goes by the parity of pos/u, ties to even;
+//    but then r, a multiple of u/2 below 2^E, is itself a float, and the
+//    float sum pos + r rounds that same midpoint the same way.  So in a
+//    halfway case the step to add is d = r.  Halfway cases are not rare:
+//    v * c lies within 10^-18 of v/100, and for about one velocity in 200
+//    per binade v/100 is an odd multiple of u/2.
 //
 //    Using d: the move is made as the float sum pos + d and trusted only
 //    when that sum keeps the sign and exponent of pos and is not the
@@ -42,7 +47,7 @@
 //    2^(E+1) then pos + d >= 2^(E+1) (refused).  The edge 2^E itself is
 //    refused because a sum just below it rounds on the finer grid of the
 //    binade beneath and may still come out as 2^E.  Inside the binade the
-//    float sum is exact.
+//    float sum is exact, or in a halfway case the plain step's rounding.
 //
 // 3. The cache.  d is a function of the velocity and the binade alone, and
 //    each entry of SweepCache keeps both and is used only when the gas
@@ -89,37 +94,44 @@
 //    s = RN53(pos + q'), q' = RN53(vel * c), from exactly converted
 //    operands.  Against the plain step's t = RN64(pos + q),
 //        |s - t| <= 2^-53 |pos + q'| + |q' - q| + 2^-64 |pos + q|
-//               <= (2^-53 + 2^-64)(|s| + |q'|)(1 + 2^-52),
-//    and where |q'| <= |s| < 2^(e+1) that is below 2.002 ulp(s).  So when
-//    s is at least 4 ulp(s) from every midpoint between two floats (its 29
-//    bits below float precision, read as an integer, more than 3 from 2^28)
-//    no midpoint lies between s and t, and RN24(s) = RN24(t): the float of
-//    s is the plain step's.  Across a power of two the float spacing halves,
-//    but the midpoints next to 2^k lie 2^27 units away from it, so the
-//    reading holds there too; 2^-100 <= |s| <= 2^100 keeps the float normal
-//    and finite.  One more case is as good: s < -2^-50 (|pos| + |q'|) puts t
-//    below 0, so RN24(t) <= 0 and the wall sets the coordinate to 0 whatever
-//    the float.  Any other move (about one in ten million, and a few near 0)
-//    is made again in Real.  The piston's reflection, RN24(RN64(-Vy - 2
-//    Vtruvan)), is made the same way from s = RN53(-Vy - 2 Vtruvan), one
-//    rounding of exact operands: |s - t| < 1.001 ulp(s), the same test.
+//               <= 2^-53 (1 + 2^-10) (|s| + |q'|),
+//    which, with 2^e <= |s| < 2^(e+1), is below (1 + 2^-10)(1 + |q'|/2^(e+1))
+//    units of the last place of s.  The 29 bits of s below float precision,
+//    read as an integer, say how many such units s lies from the midpoint
+//    2^28 between two floats; where that is more than 1.01 (1 +
+//    |q'|/2^(e+1)), no midpoint lies between s and t, and RN24(s) = RN24(t):
+//    the float of s is the plain step's.  Across a power of two the float
+//    spacing halves, but the midpoints next to 2^k lie 2^27 units away from
+//    it, so the reading holds there too; 2^-100 <= |s| <= 2^100 keeps the
+//    float normal and finite.  One more case is as good: s < -2^-50 (|pos| +
+//    |q'|) puts t below 0, so RN24(t) <= 0 and the wall sets the coordinate
+//    to 0 whatever the float.  Any other move (one a sweep or so: nearly
+//    halfway moves not yet learnt, 7) is made again in Real.  The piston's
+//    reflection RN24(RN64(-Vy - 2 Vtruvan)) is made the same way from
+//    s = RN53(-Vy - 2 Vtruvan), one rounding of exact operands, within 1.001
+//    units of t: the same test with q' = 0.
 //
-// 7. Learning a step in double.  After a marked particle's step, the step d
-//    of its next move (binade E of its position, u and G as in 2) comes from
-//    q' of 6: t = RN_u(q'), computed as (q' + M) - M with M = 1.5 * 2^(E+29),
+// 7. Learning a step.  After a marked particle's step, the step d of its
+//    next move (binade E of its position, u and G as in 2) comes from q' of
+//    6: t = RN_u(q'), computed as (q' + M) - M with M = 1.5 * 2^(E+29),
 //    whose spacing is u (both operations exact but the one rounding, ties to
 //    even); r = q' - t exactly, so u/2 - |r| is the distance from q' to the
 //    nearest midpoint of the u grid.  Since |q - q'| <= (2^-53 + 2^-64)
 //    |vel * c| < 2^-52 |q'|, when |r| + 2^-50 |q'| < u/2 - G (computed in
 //    double: the one rounding of the sum, below 2^-54 u, is far less than
 //    the G/2 to spare) q and r = RN_G(q) lie on the side of q' of every
-//    midpoint, so r is no halfway case and d = RN_u(r) = RN_u(q') = t by 2.  Learning also
-//    asks |q'| < 2^E (else every move leaves the binade), so t, a multiple of
-//    u with |t| <= 2^E, is a float; and a positive normal position.  Where
-//    any of that fails, the entry's velocity is NaN and matches nothing.
-//    Which particles learn is only a guess about the future (not one at 0,
-//    in no binade; not one that leaves the piston slower than it moves and
-//    will ride it): it decides what is learnt, never a position.
+//    midpoint, so r is no halfway case and d = RN_u(r) = RN_u(q') = t by 2.
+//    Where q' is too close to a midpoint for that, two probes of the binade,
+//    the position and its neighbour of the other parity, are moved in Real:
+//    one step for both is d; steps u apart are a halfway case, whose d is
+//    their mean, the odd multiple of u/2 between them (2); steps farther
+//    apart cannot be, and learn nothing.  Learning also asks |q'| < 2^E
+//    (else every move leaves the binade), so d, a multiple of u/2 with
+//    |d| <= 2^E, is a float; and a positive normal position.  Where any of
+//    that fails, the entry's velocity is NaN and matches nothing.  Which
+//    particles learn is only a guess about the future (not one at 0, in no
+//    binade; not one that leaves the piston slower than it moves and will
+//    ride it): it decides what is learnt, never a position.
 //
 // The tests hold every shortcut to the plain step: whole runs through both
 // piston bounds and the user's reversals, every pass the machine has, and,

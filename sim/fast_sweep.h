@@ -1,6 +1,7 @@
 // The sweep the program runs: the particle steps of sim/step.h for particles
-// 0..999, leaving the state bit for bit as `plain_sweep` does, about five
-// times as fast.  Why it may: the argument at the top of fast_sweep.cpp.
+// 0..999, leaving the state bit for bit as `plain_sweep` does, several times
+// as fast (bench/sweep_bench.cpp).  Why it may: the argument at the top of
+// fast_sweep.cpp.
 #pragma once
 
 #include <cstdint>

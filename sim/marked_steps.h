@@ -3,7 +3,7 @@
 // made exactly as the plain step makes them, axis by axis in particle
 // order, and the steps of their next moves learnt into the cache.  Called by
 // fast_sweep (sim/fast_sweep.cpp) once per axis and range; the shortcuts it
-// takes are arguments 5 to 8 at the top of that file.
+// takes are arguments 5 to 7 at the top of that file.
 #pragma once
 
 #include <cstdint>
