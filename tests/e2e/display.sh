@@ -50,9 +50,12 @@ wait_for() {
 # start_display WIDTH HEIGHT: an Xvfb server of that size; exports DISPLAY.
 # -displayfd picks a free display number and reports it once the server
 # accepts connections.  The server gets a lifetime of its own, so that it
-# never outlives a test that is killed before it can clean up.
+# never outlives a test that is killed before it can clean up.  -noreset:
+# an X server resets when its last client leaves and refuses connections
+# while it does, so a key typed just after the program has ended and closed
+# its window would now and then fail to reach the server at all.
 start_display() {
-    timeout -k 5 300 Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$work/display" \
+    timeout -k 5 300 Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp -noreset 3>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
