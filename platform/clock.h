@@ -1,4 +1,5 @@
 // The clock: calendar seconds for the seed, and a steady clock for pacing.
+// The waits themselves are platform/wait.h's, which a stop signal ends.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,5 @@ std::int32_t calendar_seconds();
 // Seconds on a steady clock from an arbitrary origin; for pacing and for
 // rate-limiting what is shown, never for the simulation itself.
 double steady_seconds();
-
-// Sleeps until steady_seconds() reaches `when` (returns at once if past).
-void sleep_until_steady(double when);
 
 }  // namespace particulas
