@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "measure/data_files.h"
+#include "measure/histogram.h"
 #include "measure/number_text.h"
 
 namespace particulas {
@@ -13,8 +14,6 @@ std::string number(double value) {
     char text[text_capacity(kDigitsPressure)];
     return gcvt(value, kDigitsPressure, text);
 }
-
-std::string histogram_name(std::int32_t index) { return std::string("VEL_") + std::to_string(index) + ".DAT"; }
 
 }  // namespace
 
@@ -60,10 +59,10 @@ std::string histogram_files_text(std::int32_t written, std::int32_t pressed) {
     if (pressed <= 3) {
         for (std::int32_t n = 0; n < pressed; ++n) {
             if (n > 0) names += ' ';
-            names += histogram_name(n);
+            names += histogram_name(static_cast<std::int16_t>(n));
         }
     } else if (pressed <= 32768) {
-        names = histogram_name(0) + " ... " + histogram_name(pressed - 1);
+        names = histogram_name(0) + " ... " + histogram_name(static_cast<std::int16_t>(pressed - 1));
     } else {
         names = "VEL_n.DAT";
     }

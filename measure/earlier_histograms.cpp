@@ -4,17 +4,12 @@
 #include <charconv>
 
 #include "measure/data_files.h"
-#include "measure/number_text.h"
+#include "measure/histogram.h"
 #include "platform/folder.h"
 
 namespace particulas {
 
 namespace {
-
-std::string histogram_name(std::int16_t index) {
-    char text[text_capacity(kDigitsHistogram)];
-    return std::string("VEL_") + gcvt(index, kDigitsHistogram, text) + ".DAT";
-}
 
 // The list on disk as `earlier.numbers` now stands, or no list at all.
 void write_list(DataFiles& files) {

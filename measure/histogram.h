@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "measure/data_files.h"
 #include "sim/gas.h"
@@ -20,6 +21,11 @@ VelocityCounts count_velocities(const Gas& gas);
 
 // Counts the current Vy into gas.histo (gas.velo ends at 100).
 void count_histogram(Gas& gas);
+
+// The name histograma gives file `index`: "VEL_12.DAT", "VEL_-3.DAT", for
+// whatever names a histogram file outside histograma itself (the list of an
+// earlier run's, the summary).
+std::string histogram_name(std::int16_t index);
 
 // Counts and writes VEL_<index>.DAT: 200 lines "label ; count".  The file is
 // complete and closed on return, and named in files.last_histogram.  A file
