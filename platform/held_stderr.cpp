@@ -7,6 +7,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/write_all.h"
+
 namespace particulas {
 
 namespace {
@@ -23,16 +25,6 @@ int open_hold() {
         return fd;
     }
     return open("/dev/null", O_WRONLY | O_CLOEXEC);
-}
-
-void write_all(int fd, const char* data, ssize_t length) {
-    while (length > 0) {
-        const ssize_t n = write(fd, data, static_cast<std::size_t>(length));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        data += n;
-        length -= n;
-    }
 }
 
 }  // namespace
@@ -73,7 +65,7 @@ void HeldStderr::pass_on() {
         const ssize_t n = read(held_, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        write_all(STDERR_FILENO, buffer, n);
+        write_all(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
     }
 }
 

@@ -1,29 +1,12 @@
 #include "platform/status_line.h"
 
-#include <cerrno>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "platform/write_all.h"
 
 namespace particulas {
-
-namespace {
-
-void write_all(int fd, const std::string& bytes) {
-    const char* at = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t wrote = ::write(fd, at, left);
-        if (wrote < 0 && errno == EINTR) continue;
-        // A terminal that is gone takes nothing: the run goes on unseen.
-        if (wrote <= 0) return;
-        at += wrote;
-        left -= static_cast<std::size_t>(wrote);
-    }
-}
-
-}  // namespace
 
 StatusLine status_line_on(int fd) {
     StatusLine line;
@@ -47,13 +30,16 @@ bool status_due(StatusLine& line) {
 
 void show_status(StatusLine& line, const std::string& text) {
     if (line.fd < 0) return;
-    write_all(line.fd, "\r" + text + "\x1b[K");
+    // A terminal that is gone takes nothing: the run goes on unseen.
+    const std::string bytes = "\r" + text + "\x1b[K";
+    write_all(line.fd, bytes.data(), bytes.size());
     line.shown = true;
 }
 
 void clear_status(StatusLine& line) {
     if (line.fd < 0 || !line.shown) return;
-    write_all(line.fd, "\r\x1b[K");
+    constexpr char kErase[] = "\r\x1b[K";
+    write_all(line.fd, kErase, sizeof kErase - 1);
     line.shown = false;
 }
 
