@@ -1,5 +1,6 @@
 #include "app/desktop_loop.h"
 
+#include <cstdint>
 #include <limits>
 
 #include "platform/clock.h"
@@ -23,8 +24,7 @@ public:
 
     RunEnd run() {
         const double now = steady_seconds();
-        start_pace(front_.pace, desktop_.pace, now, 0);
-        restart_meter(now);
+        start_front(front_, desktop_.pace, now, 0);
         for (;;) {
             if (!wait_for_next_pass()) return {passes_, RunEnd::By::stop_requested};
             ++passes_;
@@ -64,40 +64,10 @@ private:
     }
 
     void take_front_keys(double now) {
-        for (const FrontKey key : io_.keyboard.take_front_keys()) {
-            bool pace_changed = true;
-            switch (key) {
-                case FrontKey::Faster: pace_changed = pace_faster(front_.pace, now, passes_); break;
-                case FrontKey::Slower: pace_changed = pace_slower(front_.pace, now, passes_); break;
-                case FrontKey::Pause: toggle_pause(front_.pace, now, passes_); break;
-                case FrontKey::Panel:
-                    front_.panel = !front_.panel;
-                    ++front_.changes;
-                    pace_changed = false;
-                    break;
-            }
-            if (pace_changed) {
-                restart_meter(now);
-                ++front_.changes;
-            }
-        }
+        for (const FrontKey key : io_.keyboard.take_front_keys()) take_front_key(front_, key, now, passes_);
     }
 
-    // The pace reached at the old pace, or across a pause, says nothing of
-    // the new one: the count starts again.
-    void restart_meter(double now) {
-        front_.meter = PaceMeter{};
-        front_.reached = note_pace(front_.meter, passes_, now);
-    }
-
-    void note(double now) {
-        if (front_.pace.paused) return;
-        const double reached = note_pace(front_.meter, passes_, now);
-        if (reached != front_.reached) {
-            front_.reached = reached;
-            ++front_.changes;
-        }
-    }
+    void note(double now) { note_pace_reached(front_, now, passes_); }
 
     // A frame only for a window that can take one now, and only when it
     // would differ from the last: the box is drawn at most as often as the

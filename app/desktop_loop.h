@@ -7,6 +7,8 @@
 //   Space  pause; again to resume
 //   Tab    hide or show the panel beside the picture (FrontState::panel)
 //
+// (sim/front_state.h acts on them.)
+//
 // These never reach the simulation: the passes, the files and the picture
 // are those of the same run without them, only later.  While paused no pass
 // runs, and the run's thread sleeps.  A wait, paced or paused, ends at once
@@ -15,41 +17,26 @@
 // key poll that reads it, as they would have.
 //
 // Called by app/program.cpp, after start-up.  A browser drives the same
-// passes (sim/run_loop.h) and the same pace (sim/pace.h) from its own
-// animation frames, without this loop.
+// passes (sim/run_loop.h) and the same front state (sim/front_state.h)
+// from its own animation frames, without this loop.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
 #include "platform/frame.h"
 #include "platform/wait.h"
-#include "sim/pace.h"
-#include "sim/pace_meter.h"
+#include "sim/front_state.h"
 #include "sim/run_loop.h"
 
 namespace particulas {
-
-// What the front end shows beside the picture and acts on, as plain data
-// for whoever draws it: read it in `compose`.
-struct FrontState {
-    Pace pace;            // the pace set, or paused
-    PaceMeter meter;      // counts the pace reached, started afresh at each change
-    double reached = 0;   // sweeps a second reached; 0 while not known
-    bool panel = true;    // the panel beside the picture; Tab flips it
-    // Counts the changes of the above that a frame may show (a pace key,
-    // the pace reached counted anew, Tab); with the box's own count
-    // (BoxSnapshot::taken), and the pass while the panel shows it, it tells
-    // whether a new frame differs from the last.
-    std::uint64_t changes = 0;
-};
 
 struct Desktop {
     // Where frames go; nullptr when nobody sees them (a headless run).
     FrameSink* window = nullptr;
     // Draws the frame the window shows, from the box as the last redraw
     // pass kept it (RunIO::box) and from `front`.  Called only when the
-    // window wants a frame and either has changed.
+    // window wants a frame and either has changed (BoxSnapshot::taken,
+    // FrontState::changes, and the pass while the panel shows it).
     std::function<void(Frame& frame, const FrontState& front)> compose;
     // Ends every wait early: the window's wakeup, a terminal's descriptor.
     Wakeup* wakeup = nullptr;

@@ -22,8 +22,8 @@
 #include "sim/fast_sweep.h"
 #include "sim/gas.h"
 #include "sim/init.h"
+#include "sim/front_state.h"
 #include "sim/pace.h"
-#include "sim/pace_meter.h"
 #include "sim/run_loop.h"
 #include "sim/run_record.h"
 
@@ -45,10 +45,7 @@ struct PageRun {
     RunProgress progress;
     TableFile table;
     RecordFile record;
-    Pace pace;
-    PaceMeter meter;
-    double reached = 0;
-    bool panel = true;
+    FrontState front;  // the pace, the pace reached, the panel
     std::uint16_t seed = 0;
     long max_passes = 0;
     long pass = 0;
@@ -65,33 +62,8 @@ void end_run(PageRun& run, RunEndCause cause) {
     close_record(run.record, run.files, run.pass, cause);
 }
 
-// The pace reached at the old pace, or across a pause, says nothing of the
-// new one: the count starts again.
-void restart_meter(PageRun& run, double now) {
-    run.meter = PaceMeter{};
-    run.reached = note_pace(run.meter, run.pass, now);
-}
-
 void take_front_keys(PageRun& run, double now) {
-    for (const FrontKey key : run.keyboard.take_front_keys()) {
-        switch (key) {
-            case FrontKey::Faster:
-                if (pace_faster(run.pace, now, run.pass)) restart_meter(run, now);
-                break;
-            case FrontKey::Slower:
-                if (pace_slower(run.pace, now, run.pass)) restart_meter(run, now);
-                break;
-            case FrontKey::Pause:
-                toggle_pause(run.pace, now, run.pass);
-                restart_meter(run, now);
-                break;
-            case FrontKey::Panel: run.panel = !run.panel; break;
-        }
-    }
-}
-
-void note(PageRun& run, double now) {
-    if (!run.pace.paused) run.reached = note_pace(run.meter, run.pass, now);
+    for (const FrontKey key : run.keyboard.take_front_keys()) take_front_key(run.front, key, now, run.pass);
 }
 
 // One pass, as the desktop loop runs it.  False when the run has ended.
@@ -136,9 +108,8 @@ PageRun* page_new_run(int seed, long sweeps, double pace, int panel, double now,
     open_table(run->table, run->files, kPageTable);
     open_record(run->record, run->files, kPageRecord, run->seed);
     run->keyboard.add_source(&run->keys);
-    run->panel = panel != 0;
-    start_pace(run->pace, pace < 0 ? kWindowPace : pace, now, 0);
-    restart_meter(*run, now);
+    run->front.panel = panel != 0;
+    start_front(run->front, pace < 0 ? kWindowPace : pace, now, 0);
     return run.release();
 }
 
@@ -156,10 +127,10 @@ long page_frame(PageRun* run, double now, long most) {
     if (run->ended) return 0;
     const long before = run->pass;
     while (run->pass - before < most &&
-           (run->keyboard.holds(static_cast<std::uint8_t>(kKeyEsc)) || next_pass_due(run->pace, now, run->pass) <= now)) {
+           (run->keyboard.holds(static_cast<std::uint8_t>(kKeyEsc)) || next_pass_due(run->front.pace, now, run->pass) <= now)) {
         if (!next_pass(*run)) break;
     }
-    note(*run, now);
+    note_pace_reached(run->front, now, run->pass);
     return run->pass - before;
 }
 
@@ -170,9 +141,8 @@ int page_key(PageRun* run, const char* name) {
 
 int page_hold(PageRun* run, double now) {
     using namespace particulas;
-    if (run == nullptr || run->ended || run->pace.paused) return 0;
-    toggle_pause(run->pace, now, run->pass);
-    restart_meter(*run, now);
+    if (run == nullptr || run->ended || run->front.pace.paused) return 0;
+    take_front_key(run->front, FrontKey::Pause, now, run->pass);
     return 1;
 }
 
@@ -184,13 +154,13 @@ int page_seed(const PageRun* run) { return run == nullptr ? 0 : run->seed; }
 
 int page_files_failed(const PageRun* run) { return run != nullptr && run->files.failed ? 1 : 0; }
 
-int page_paused(const PageRun* run) { return run != nullptr && run->pace.paused ? 1 : 0; }
+int page_paused(const PageRun* run) { return run != nullptr && run->front.pace.paused ? 1 : 0; }
 
-double page_pace(const PageRun* run) { return run == nullptr ? 0 : run->pace.set; }
+double page_pace(const PageRun* run) { return run == nullptr ? 0 : run->front.pace.set; }
 
-double page_pace_reached(const PageRun* run) { return run == nullptr ? 0 : run->reached; }
+double page_pace_reached(const PageRun* run) { return run == nullptr ? 0 : run->front.reached; }
 
-int page_panel(const PageRun* run) { return run != nullptr && run->panel ? 1 : 0; }
+int page_panel(const PageRun* run) { return run != nullptr && run->front.panel ? 1 : 0; }
 
 int page_pace_allowed(double pace) {
     return pace >= particulas::kSlowestPace && pace <= particulas::kFastestPace ? 1 : 0;
@@ -209,7 +179,7 @@ const std::uint8_t* page_draw_panel(PageRun* run) {
     using namespace particulas;
     if (run == nullptr) return nullptr;
     draw_panel(run->panel_canvas,
-               gather_panel_data(run->gas, run->files, run->pass, run->reached, run->pace.paused), run->readings);
+               gather_panel_data(run->gas, run->files, run->pass, run->front.reached, run->front.pace.paused), run->readings);
     return &run->panel_canvas.pixels[0][0];
 }
 
