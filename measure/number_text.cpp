@@ -108,16 +108,16 @@ namespace {
 
 // A double or a float: the fewest digits that always read back (17 or 9)
 // are the only difference, and the interval that reads back as it.
-template <typename Real>
-char* shortest_text(Real value, char* buffer) {
-    constexpr int kEnough = std::is_same_v<Real, float> ? 9 : 17;
+template <typename Floating>
+char* shortest_text(Floating value, char* buffer) {
+    constexpr int kEnough = std::is_same_v<Floating, float> ? 9 : 17;
     char* out = buffer;
     if (std::signbit(value)) *out++ = '-';
     if (std::isnan(value) || std::isinf(value)) {
         std::strcpy(out, std::isnan(value) ? "nan" : "inf");
         return buffer;
     }
-    const Real magnitude = std::fabs(value);
+    const Floating magnitude = std::fabs(value);
     if (magnitude == 0) {
         std::strcpy(out, "0");
         return buffer;

@@ -10,8 +10,9 @@ namespace particulas {
 
 namespace {
 
-template <typename Real>
-void put(char*& at, Real value, bool last = false) {
+// A float or a double, in its own shortest form.
+template <typename Floating>
+void put(char*& at, Floating value, bool last = false) {
     at += std::strlen(shortest(value, at));
     *at++ = last ? '\n' : ',';
 }
