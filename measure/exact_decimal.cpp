@@ -107,6 +107,17 @@ DecimalDigits exact_digits(double magnitude, int wanted) {
     return d;
 }
 
+void add_unit(DecimalDigits& d, int count) {
+    int i = count - 1;
+    while (i >= 0 && d.digit[i] == 9) d.digit[i--] = 0;
+    if (i >= 0) {
+        ++d.digit[i];
+    } else {
+        d.digit[0] = 1;
+        ++d.exponent;
+    }
+}
+
 void round_digits(DecimalDigits& d, int count) {
     if (d.count > count) {
         const int next = d.digit[count];
@@ -114,16 +125,7 @@ void round_digits(DecimalDigits& d, int count) {
         for (int i = count + 1; i < d.count && !beyond; ++i) beyond = d.digit[i] != 0;
         const bool up = next > 5 || (next == 5 && (beyond || (d.digit[count - 1] & 1u) != 0));
         d.count = count;
-        if (up) {
-            int i = count - 1;
-            while (i >= 0 && d.digit[i] == 9) d.digit[i--] = 0;
-            if (i >= 0) {
-                ++d.digit[i];
-            } else {
-                d.digit[0] = 1;
-                ++d.exponent;
-            }
-        }
+        if (up) add_unit(d, count);
     }
     while (d.count < count) d.digit[d.count++] = 0;
     d.more = false;

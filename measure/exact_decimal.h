@@ -28,6 +28,10 @@ DecimalDigits exact_digits(double magnitude, int wanted);
 // raises the exponent.
 void round_digits(DecimalDigits& digits, int count);
 
+// One unit up in the last of the first `count` digits, carried as far as
+// it goes: 9.99 becomes 10.0, its exponent raised.
+void add_unit(DecimalDigits& digits, int count);
+
 // Whether the decimal `digits` x 10^(exponent - count + 1), a whole number
 // of `count` digits (at most 19) times a power of ten, reads back as the
 // finite, positive `value`: whether it lies in the interval that rounds to

@@ -139,16 +139,7 @@ char* shortest_text(Floating value, char* buffer) {
         bool truncated = exact.more;
         for (int i = n; i < exact.count && !truncated; ++i) truncated = exact.digit[i] != 0;
         DecimalDigits away = toward_zero;
-        if (truncated) {  // one unit of the n-th digit up
-            int i = n - 1;
-            while (i >= 0 && away.digit[i] == 9) away.digit[i--] = 0;
-            if (i >= 0) {
-                ++away.digit[i];
-            } else {
-                away.digit[0] = 1;
-                ++away.exponent;
-            }
-        }
+        if (truncated) add_unit(away, n);  // one unit of the n-th digit up
         const DecimalDigits& other =
             std::memcmp(nearest.digit, toward_zero.digit, n) == 0 && nearest.exponent == toward_zero.exponent
                 ? away
