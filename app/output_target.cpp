@@ -4,6 +4,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "measure/data_files.h"
 
@@ -26,24 +27,48 @@ std::string existing_data_file(const struct stat& target) {
     return "";
 }
 
-// Where a file that does not exist yet would be made: the folder it would
-// be made in and its name there, through the symbolic links that lead
-// nowhere yet.  False when not even the folder exists.
-bool place_of(const std::string& path, struct stat& folder_st, std::string& name) {
+// The places `path` leads to, one hop at a time through symbolic links:
+// the path as given, then each link's target (taken from the link's own
+// folder when relative), each as its folder and its name there.  `ends`:
+// the last place is no symbolic link, where a file is or would be made; not
+// so when a link cannot be read or the links go on for more than 40 hops.
+struct Place {
+    std::string folder, name;
+};
+struct Hops {
+    std::vector<Place> places;
+    bool ends = false;
+};
+
+Hops hops_of(const std::string& path) {
+    Hops hops;
     std::string at = path;
     for (int links = 0; links < 40 && !at.empty(); ++links) {
         const std::size_t slash = at.find_last_of('/');
         const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : at.substr(0, slash);
-        name = slash == std::string::npos ? at : at.substr(slash + 1);
+        hops.places.push_back({folder, slash == std::string::npos ? at : at.substr(slash + 1)});
         struct stat st {};
-        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return stat(folder.c_str(), &folder_st) == 0;
+        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            hops.ends = true;
+            break;
+        }
         char link[4096];
         const ssize_t length = readlink(at.c_str(), link, sizeof link - 1);
         if (length <= 0) break;
         const std::string to(link, static_cast<std::size_t>(length));
         at = to[0] == '/' || slash == std::string::npos ? to : folder + "/" + to;
     }
-    return false;
+    return hops;
+}
+
+// Where a file that does not exist yet would be made: the folder it would
+// be made in and its name there, through the symbolic links that lead
+// nowhere yet.  False when not even the folder exists.
+bool place_of(const std::string& path, struct stat& folder_st, std::string& name) {
+    const Hops hops = hops_of(path);
+    if (!hops.ends) return false;
+    name = hops.places.back().name;
+    return stat(hops.places.back().folder.c_str(), &folder_st) == 0;
 }
 
 }  // namespace
@@ -59,20 +84,11 @@ std::string data_file_at(const std::string& path) {
     // reached directly or through symbolic links that lead nowhere yet.
     struct stat here {};
     if (stat(".", &here) != 0) return "";
-    std::string at = path;
-    for (int links = 0; links < 40 && !at.empty(); ++links) {
-        const std::size_t slash = at.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : at.substr(0, slash);
-        const std::string name = slash == std::string::npos ? at : at.substr(slash + 1);
+    for (const Place& place : hops_of(path).places) {
         struct stat st {};
-        if (is_data_file_name(name) && stat(folder.c_str(), &st) == 0 && same_file(st, here)) return name;
-
-        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-        char link[4096];
-        const ssize_t length = readlink(at.c_str(), link, sizeof link - 1);
-        if (length <= 0) break;
-        const std::string to(link, static_cast<std::size_t>(length));
-        at = to[0] == '/' || slash == std::string::npos ? to : folder + "/" + to;
+        if (is_data_file_name(place.name) && stat(place.folder.c_str(), &st) == 0 && same_file(st, here)) {
+            return place.name;
+        }
     }
     return "";
 }
