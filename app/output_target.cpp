@@ -1,11 +1,13 @@
 #include "app/output_target.h"
 
 #include <dirent.h>
+#include <iterator>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "app/cli.h"
 #include "measure/data_files.h"
 
 namespace particulas {
@@ -100,6 +102,37 @@ bool same_file_at(const std::string& a, const std::string& b) {
     if (a_exists || b_exists) return a_exists && b_exists && same_file(sa, sb);
     std::string name_a, name_b;
     return place_of(a, sa, name_a) && place_of(b, sb, name_b) && same_file(sa, sb) && name_a == name_b;
+}
+
+std::string output_clash(const Options& options, const struct stat* replayed) {
+    struct Named {
+        const char* option;
+        const std::string& path;
+    };
+    const Named outputs[] = {{"--screenshot", options.screenshot},
+                             {"--screenshot-window", options.screenshot_window},
+                             {"--record", options.record},
+                             {"--table", options.table}};
+    for (std::size_t n = 0; n < std::size(outputs); ++n) {
+        const Named& a = outputs[n];
+        if (a.path.empty()) continue;
+        const std::string shown = std::string(a.option) + " " + quote_argument(a.path);
+        if (const std::string data_file = data_file_at(a.path); !data_file.empty()) {
+            return shown + " is " + data_file + ", a file the run writes; choose another name";
+        }
+        struct stat st {};
+        if (replayed != nullptr && ::stat(a.path.c_str(), &st) == 0 && same_file(st, *replayed)) {
+            return shown + " is the record being replayed; choose another name";
+        }
+        for (std::size_t m = n + 1; m < std::size(outputs); ++m) {
+            const Named& b = outputs[m];
+            if (!b.path.empty() && same_file_at(a.path, b.path)) {
+                return std::string(a.option) + " and " + b.option + " name the same file, " + quote_argument(a.path) +
+                       "; give each a name of its own";
+            }
+        }
+    }
+    return "";
 }
 
 }  // namespace particulas

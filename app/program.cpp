@@ -160,42 +160,6 @@ bool enter_output_folder(const std::string& output, RunFolder& folder, int& stat
     return true;
 }
 
-// What is wrong with the names of the files the run is asked to write, as
-// they stand in the run's folder; "" when nothing is.  `replayed` is the
-// record being replayed, if any: it is read already, and must not be
-// overwritten.
-std::string output_clash(const Options& options, const struct stat* replayed) {
-    struct Named {
-        const char* option;
-        const std::string& path;
-    };
-    const Named outputs[] = {{"--screenshot", options.screenshot},
-                             {"--screenshot-window", options.screenshot_window},
-                             {"--record", options.record},
-                             {"--table", options.table}};
-    for (std::size_t n = 0; n < std::size(outputs); ++n) {
-        const Named& a = outputs[n];
-        if (a.path.empty()) continue;
-        const std::string shown = std::string(a.option) + " " + quote_argument(a.path);
-        if (const std::string data_file = data_file_at(a.path); !data_file.empty()) {
-            return shown + " is " + data_file + ", a file the run writes; choose another name";
-        }
-        struct stat st {};
-        if (replayed != nullptr && ::stat(a.path.c_str(), &st) == 0 && st.st_dev == replayed->st_dev &&
-            st.st_ino == replayed->st_ino) {
-            return shown + " is the record being replayed; choose another name";
-        }
-        for (std::size_t m = n + 1; m < std::size(outputs); ++m) {
-            const Named& b = outputs[m];
-            if (!b.path.empty() && same_file_at(a.path, b.path)) {
-                return std::string(a.option) + " and " + b.option + " name the same file, " + quote_argument(a.path) +
-                       "; give each a name of its own";
-            }
-        }
-    }
-    return "";
-}
-
 // Another run holds this folder's pressao.dat: its files are left untouched.
 int refuse_folder_in_use(const RunFolder& folder) {
     std::fprintf(stderr,
