@@ -170,13 +170,14 @@ std::string usage_text() {
         "whole line.  On a terminal a headless run shows its progress, and every\n"
         "run ends with a summary: the mean P.V/T, the seed, the files written.\n"
         "\n"
-        "Exit status: 0 when all went well; 1 when a data file could not be written,\n"
-        "or was removed or replaced during the run (the run goes on without it);\n"
-        "2 for a bad command line, a record that cannot be replayed or an output\n"
-        "folder that cannot be made; 3 when another run is writing its files in\n"
-        "the folder; 4 when the display was lost during the run (it ended as on\n"
-        "ESC, its files complete); 255 when no window could be opened, or the\n"
-        "display did not answer within 5 seconds.\n";
+        "Exit status: 0 when all went well; 1 when a data file, a screenshot, the\n"
+        "table or the record could not be written, or a data file was removed or\n"
+        "replaced during the run (the run goes on without it); 2 for a bad command\n"
+        "line (a file name that clashes with the run's files among them), a record\n"
+        "that cannot be replayed or an output folder that cannot be made; 3 when\n"
+        "another run is writing its files in the folder; 4 when the display was\n"
+        "lost during the run (it ended as on ESC, its files complete); 255 when no\n"
+        "window could be opened, or the display did not answer within 5 seconds.\n";
 }
 
 ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) {

@@ -196,11 +196,11 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     const Options& options = parsed.options;
     if (options.help) {
         std::fputs(usage_text().c_str(), stdout);
-        return 0;
+        return kStatusOk;
     }
     if (options.version) {
         std::puts("particulas " PARTICULAS_VERSION);
-        return 0;
+        return kStatusOk;
     }
 
     // The record is read where the program was started, before the run's

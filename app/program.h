@@ -13,10 +13,7 @@
 
 namespace particulas {
 
-// Returns the exit status (app/exit_status.h): 0 when all went well, 1 when
-// a data file or the screenshot could not be written, 2 for a bad command
-// line, 3 when another run is writing in the folder, 4 when the display
-// was lost during the run, 255 when no window could be opened.
+// Returns the exit status, one of app/exit_status.h's.
 int run_program(int argc, char** argv, const Sweep& sweep);
 
 }  // namespace particulas

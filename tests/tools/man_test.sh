@@ -1,7 +1,9 @@
 #!/bin/sh
 # The manual pages against the programs they describe: every option that a
-# program's --help lists is in its page, each page names the program's
-# version and a date, and groff formats each page without a warning.
+# program's --help lists is in its page, the exit statuses particulas's
+# --help gives are those its page's EXIT STATUS lists (app/exit_status.h is
+# the one list), each page names the program's version and a date, and
+# groff formats each page without a warning.
 #
 # Usage: man_test.sh DOC_DIR PROGRAM PLOT_TOOL   (DOC_DIR: the build's doc/)
 set -u
@@ -27,6 +29,16 @@ for pair in "particulas.1 $program" "particulas-plot.1 $plot"; do
         grep -qF -- "$written" "$page" || fail "${page##*/} does not describe $option"
     done
 done
+
+# The statuses: "N when" or "N for" in the --help paragraph, ".TP" then
+# ".B N" in the page's section.
+help_statuses=$("$program" --help | sed -n '/^Exit status:/,$p' | tr '\n' ' ' | grep -oE '[ ;][0-9]+ (when|for) ' |
+    grep -oE '[0-9]+' | sort -n | tr '\n' ' ')
+page_statuses=$(awk '/^\.SH / { inside = ($0 == ".SH EXIT STATUS") } inside && previous == ".TP" && /^\.B [0-9]+$/ { print $2 }
+    { previous = $0 }' "$doc/particulas.1" | sort -n | tr '\n' ' ')
+[ -n "$help_statuses" ] || fail "particulas --help gives no exit status"
+[ "$help_statuses" = "$page_statuses" ] ||
+    fail "particulas --help gives the exit statuses $help_statuses, particulas.1 $page_statuses"
 
 # The build fills in the .TH line: title, section, date, source, manual.
 version=$("$program" --version)
