@@ -15,8 +15,9 @@
 
 namespace particulas {
 
-// One line of at most `width` characters (at least 20):
-//   "pass 12000/20000 [#########......] 60%  P 0.0325907  T 832.149  P.V/T 986.945"
+// One line of at most `width` characters (at least 20); at 80, seed 42 at
+// pass 11790 of 20000:
+//   "pass 11790/20000 [##########.......] 58%  P 0.0325907  T 832.149  P.V/T 986.945"
 // `last_pass` is the pass the run will end at, 0 when it has no end
 // (no --sweeps): then there is no bar.
 std::string status_line_text(long pass, long last_pass, const Readings& readings, int width);
@@ -26,16 +27,18 @@ struct RunSummary {
     std::string ended_by;  // "ESC", "--sweeps", "the end of the record", ...
     const Readings* readings = nullptr;
     std::uint16_t seed = 0;
-    std::string seed_from;           // "" for --seed, "the clock", "the record rec.txt"
+    // Where the seed came from: "" for --seed, "the clock; --seed 42 draws
+    // this gas again", "the record 'rec.txt'".
+    std::string seed_from;
     std::string folder;              // where the files are, as the user named it; "" for here
     std::vector<std::string> files;  // the files written, as they are named there
 };
 
-// A few lines, each ending in "\n":
-//   particulas: 20000 passes (ended by --sweeps), 100 measurements
-//     P.V/T  mean 1000.12, standard deviation 24.3 (the ideal gas: 1000)
+// A few lines, each ending in "\n", as for seed 42 over 30000 sweeps:
+//   particulas: 30000 passes (ended by --sweeps), 150 measurements
+//     P.V/T  mean 994.646, standard deviation 69.6175 (an ideal gas of 1000 particles: 1000)
 //     seed   42
-//     files  pressao.dat pvt.dat VEL_0.DAT VEL_1.DAT
+//     files  in gaslaw/: pressao.dat pvt.dat gas.csv
 std::string summary_text(const RunSummary& summary);
 
 // The histogram files of a run that pressed H `pressed` times (numbered

@@ -3,9 +3,10 @@
 // SDL and the display libraries under it write complaints of their own to
 // descriptor 2 when there is no display (libwayland's about XDG_RUNTIME_DIR,
 // Xlib's about authorisation); the user should see one line of ours instead.
-// SdlWindow::open holds stderr while it starts SDL and opens the window,
-// drops what was held when no window could be had, and passes it on when
-// one could, so that a working display shows what it always showed.
+// Window::open (platform/window_thread.cpp) holds stderr while the window's
+// thread starts SDL and opens the window, drops what was held when no
+// window could be had, and passes it on when one could, so that a working
+// display shows what it always showed.
 //
 // Descriptor 2 itself is swapped, so the writes of every library and every
 // thread are held, not only those through the C or C++ streams.

@@ -1,20 +1,19 @@
 // The desktop window on SDL: it shows frames of colour numbers at a whole
 // scale, and turns its events into console key codes and front keys.
 //
-// Every SDL call of the program is made here, on one thread: the window's
-// own (platform/window_thread.cpp), which nothing else waits for.  So
-// nothing here has to be quick: a present may take milliseconds, an event
-// wait may sleep.
+// Every SDL call of the program is made on one thread, the window's own
+// (platform/window_thread.cpp), which nothing else waits for, and all but
+// the few that thread makes itself are made here.  So nothing here has to
+// be quick: a present may take milliseconds, an event wait may sleep.
 //
 // The frame is scaled straight into the window's own pixels (SDL's window
 // surface: shared memory with a local X server) and no renderer is made: a
-// frame of 16 colours at a whole scale gains nothing from a GPU.  OpenGL
-// would cost a tenth of a second to start and, where it runs on the
-// processor (Mesa's llvmpipe: virtual displays, virtual machines, remote X),
-// about 15 ms of processor time a frame, where this takes well under 1 ms
-// of ours; and Mesa's GLX crashes when the connection to the X server
-// breaks under it, where Xlib lets the program end the run its own way
-// (platform/x11_display.h).
+// frame of 16 colours at a whole scale gains nothing from a GPU.  Under
+// Xvfb a frame at scale 2 took 1.4 ms of processor time this way, against
+// 3.8 ms through SDL's renderer, which there runs OpenGL on the processor
+// (Mesa's llvmpipe, as on virtual machines and remote X); and Mesa's GLX
+// crashes when the connection to the X server breaks under it, where Xlib
+// lets the program end the run its own way (platform/x11_display.h).
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // significand, round to nearest, ties to even, in its default extended
 // precision control) on 64-bit integers alone, for machines whose
 // `long double` is another format (arm64 and WebAssembly: 113 bits;
-// others: plain double).  It does what the model needs and nothing more:
+// others: plain double).  It does what the simulation needs and nothing more:
 // construction from float, double and integers; +, -, *, / and negation;
 // the roundings to float and double; the comparisons; truncation to an
 // integer.

@@ -8,7 +8,8 @@
 
 namespace particulas {
 
-// Called once, by the run loop's start-up, before the data files open.
+// Called once per run, by its start-up (app/program.cpp, and the page's run
+// in platform/web/page_api.cpp), before the data files open.
 // `seconds` is the calendar time (or the seed the user chose); the generator
 // is seeded with its low 16 bits, so runs whose times differ by a multiple of
 // 65536 s start from the same gas.  Leaves the piston and the counters as

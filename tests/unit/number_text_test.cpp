@@ -126,7 +126,7 @@ TEST(NumberText, AgreesWithPrintfAndKeepsToItsLength) {
 // Held to the C++ library, where it has the floating-point to_chars: the
 // general form at P digits, printf's %.*g beside it, and the shortest
 // round-trip form, over millions of values from generators that reach every
-// binade, the model's own values, exact decimal halfway cases and the
+// binade, the simulation's own values, exact decimal halfway cases and the
 // neighbours of powers of ten and of two.
 
 using Random = std::mt19937_64;

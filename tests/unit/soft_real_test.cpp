@@ -1,6 +1,6 @@
 // SoftReal held to the x87, the arithmetic it stands in for, bit for bit:
 // a table of edge cases, then millions of operands per operation from
-// generators aimed at the model's ranges and at the rounding boundaries.
+// generators aimed at the simulation's ranges and at the rounding boundaries.
 // The x87 is the oracle, so these run where `long double` is the x87.
 #include <gtest/gtest.h>
 
@@ -277,9 +277,9 @@ TEST_F(SoftRealTest, IntegersEnterExactly) {
 }
 
 // ---------------------------------------------------------------------------
-// Generators.  Each draws one operand pair; together they reach the model's
-// own values, every class and binade of double and float, and extended
-// operands whose exact results fall on or next to a halfway point.
+// Generators.  Each draws one operand pair; together they reach the
+// simulation's own values, every class and binade of double and float, and
+// extended operands whose exact results fall on or next to a halfway point.
 
 using Random = std::mt19937_64;
 
@@ -340,7 +340,7 @@ float model_float(Random& r) {
     }
 }
 
-// What the model computes with: positions, velocities, momentum sums,
+// What the simulation computes with: positions, velocities, momentum sums,
 // pressures, the piston, the time step and the constants, and the extended
 // products and sums that the steps form from them.
 Operand model_operand(Random& r) {
