@@ -8,6 +8,7 @@
 
 #include "measure/data_files.h"
 #include "measure/histogram.h"
+#include "tests/support/caught_messages.h"
 #include "tests/support/gas_check.h"
 #include "tests/support/gas_fixture.h"
 #include "tests/support/scratch_folder.h"
@@ -22,23 +23,12 @@ protected:
     void SetUp() override {
         InScratchFolder::SetUp();
         testing::quiet_gas(gas);
-        messages = std::tmpfile();
-        files.messages = messages;
+        files.messages = messages.file();
     }
-    void TearDown() override {
-        std::fclose(messages);
-        InScratchFolder::TearDown();
-    }
-    std::string said() {
-        std::fflush(messages);
-        std::rewind(messages);
-        std::string text;
-        for (int c; (c = std::fgetc(messages)) != EOF;) text += static_cast<char>(c);
-        return text;
-    }
+    std::string said() const { return messages.said(); }
     static inline Gas gas;
     DataFiles files;
-    std::FILE* messages = nullptr;
+    testing::CaughtMessages messages;
 };
 
 TEST_F(DataFilesTest, RecordsAreTextLinesEndingInCrLf) {
@@ -103,7 +93,7 @@ TEST_F(DataFilesTest, ASecondRunInTheFolderTouchesNothing) {
     ASSERT_TRUE(open_data_files(files));
     write_records(gas, files);
     DataFiles second;
-    second.messages = messages;
+    second.messages = messages.file();
     EXPECT_FALSE(open_data_files(second));
     EXPECT_FALSE(second.arquivo.is_open());
     EXPECT_FALSE(second.arqPVT.is_open());
@@ -138,8 +128,8 @@ TEST_F(DataFilesTest, AFileRemovedOrReplacedUnderTheRunIsNamedOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DataFiles run;
-        std::FILE* messages = std::tmpfile();
-        run.messages = messages;
+        testing::CaughtMessages caught;
+        run.messages = caught.file();
         ASSERT_TRUE(open_data_files(run));
         write_records(gas, run);
         c.make();
@@ -147,11 +137,7 @@ TEST_F(DataFilesTest, AFileRemovedOrReplacedUnderTheRunIsNamedOnce) {
         write_records(gas, run);
         close_data_files(run);
         EXPECT_TRUE(run.failed);
-        std::rewind(messages);
-        char text[400] = "";
-        const std::size_t got = std::fread(text, 1, sizeof text - 1, messages);
-        std::fclose(messages);
-        EXPECT_EQ(std::string(text, got), c.message);
+        EXPECT_EQ(caught.said(), c.message);
         EXPECT_EQ(read_file("pressao.dat"), "0 ; 0 ; 0 ; 0\r\n0 ; 0 ; 0 ; 0\r\n0 ; 0 ; 0 ; 0\r\n");
         if (std::string(c.what) == "replaced") {
             EXPECT_EQ(read_file("pvt.dat"), "someone else's\n");

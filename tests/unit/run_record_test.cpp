@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sim/run_record.h"
+#include "tests/support/caught_messages.h"
 #include "tests/support/scratch_folder.h"
 
 namespace particulas {
@@ -114,19 +115,15 @@ TEST(RunRecord, AFaultIsNamedByItsLineAndWhatBelongsThere) {
 }
 
 TEST_F(RecordFileTest, ARecordThatCannotBeWrittenIsNamedOnce) {
-    std::FILE* messages = std::tmpfile();
-    files.messages = messages;
+    testing::CaughtMessages messages;
+    files.messages = messages.file();
     open_record(record, files, "no/such/folder/rec.txt", 1);
     record_keys(record, files, 1, {72});
     close_record(record, files, 2, RunEndCause::sweeps);
     EXPECT_TRUE(files.failed);
-    std::rewind(messages);
-    char said[200] = "";
-    EXPECT_GT(std::fread(said, 1, sizeof said - 1, messages), 0u);
-    EXPECT_STREQ(said, "particulas: cannot write no/such/folder/rec.txt: No such file or directory; "
-                       "the run goes on without it\n");
+    EXPECT_EQ(messages.said(), "particulas: cannot write no/such/folder/rec.txt: No such file or directory; "
+                               "the run goes on without it\n");
     EXPECT_EQ(failing_files(files), std::vector<std::string>{"no/such/folder/rec.txt"});
-    std::fclose(messages);
 }
 
 }  // namespace

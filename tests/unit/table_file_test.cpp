@@ -14,6 +14,7 @@
 #include "measure/table_file.h"
 #include "sim/init.h"
 #include "sim/step.h"
+#include "tests/support/caught_messages.h"
 #include "tests/support/scratch_folder.h"
 
 namespace particulas {
@@ -96,23 +97,12 @@ class TableFileTest : public testing::InScratchFolder {
 protected:
     void SetUp() override {
         InScratchFolder::SetUp();
-        messages = std::tmpfile();
-        files.messages = messages;
+        files.messages = messages.file();
     }
-    void TearDown() override {
-        std::fclose(messages);
-        InScratchFolder::TearDown();
-    }
-    std::string said() {
-        std::fflush(messages);
-        std::rewind(messages);
-        std::string text;
-        for (int c; (c = std::fgetc(messages)) != EOF;) text += static_cast<char>(c);
-        return text;
-    }
+    std::string said() const { return messages.said(); }
     DataFiles files;
     TableFile table;
-    std::FILE* messages = nullptr;
+    testing::CaughtMessages messages;
 };
 
 TEST_F(TableFileTest, TheHeaderComesFirstAndEveryRowIsOnDiskAsItIsMade) {
