@@ -35,6 +35,14 @@ fail() {
     exit 1
 }
 
+# need_tools TOOL...: each is installed, or the test fails saying so.
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed (Debian packages xvfb, xdotool, imagemagick)"
+    done
+}
+
 # Runs "$@" every 0.1 s until it succeeds or `seconds` have passed.
 wait_for() {
     local seconds=$1
@@ -69,4 +77,24 @@ running() { kill -0 "$app_pid" 2>/dev/null; }
 # The id of the program's window, once it is mapped.
 find_window() {
     timeout 20 xdotool search --sync --onlyvisible --name '^PARTICULAS LIVRES - TRUVAN$' | head -n 1
+}
+
+# focus_window: the program's window, once mapped, in `wid`, its geometry in
+# X, Y, WIDTH and HEIGHT, and the keyboard on it: without a window manager
+# the keyboard follows the pointer and the focus.
+focus_window() {
+    wid=$(find_window)
+    [ -n "$wid" ] || fail "no window titled PARTICULAS LIVRES - TRUVAN appeared"
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    timeout 10 xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT / 2))" || fail "cannot move the pointer"
+    timeout 10 xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
+}
+
+# expect_status STATUS [WHAT]: the program, which has ended, ended with
+# STATUS; else the test fails, WHAT before the status it got.
+expect_status() {
+    wait "$app_pid"
+    local status=$?
+    app_pid=""
+    [ "$status" = "$1" ] || fail "${2:+$2: }exit status $status, want $1"
 }

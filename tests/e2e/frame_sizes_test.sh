@@ -8,9 +8,7 @@ set -u
 
 program=$(realpath "$1")
 . "$(dirname "$0")/display.sh"
-for tool in Xvfb xdotool import convert; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (Debian packages xvfb, xdotool, imagemagick)"
-done
+need_tools Xvfb xdotool import convert
 
 # 2000 x 1000 fits 960 x 480 twice and 640 x 480 twice.
 start_display 2000 1000

@@ -10,9 +10,7 @@ set -u
 program=$(realpath "$1")
 . "$(dirname "$0")/display.sh"
 
-for tool in Xvfb xdotool timeout; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (Debian packages xvfb, xdotool)"
-done
+need_tools Xvfb xdotool timeout
 
 # pace | records to wait for before the display goes
 for entry in "max|20" "200|1"; do
@@ -33,10 +31,7 @@ for entry in "max|20" "200|1"; do
     wait "$xvfb_pid" 2>/dev/null
     xvfb_pid=""
     wait_for 30 eval '! running' || fail "--pace $pace: the program did not end when its display went"
-    wait "$app_pid"
-    status=$?
-    app_pid=""
-    [ "$status" = 4 ] || fail "--pace $pace: exit status $status, want 4"
+    expect_status 4 "--pace $pace"
 
     expected="particulas: lost the display: the connection to the X display \"$DISPLAY\" broke; the run ended as on ESC, with its files complete"
     [ "$(cat "$work/stderr")" = "$expected" ] || fail "--pace $pace: stderr is not our one line"

@@ -11,20 +11,14 @@ set -u
 program=$(realpath "$1")
 . "$(dirname "$0")/display.sh"
 
-for tool in Xvfb xdotool cmp timeout; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (Debian packages xvfb, xdotool)"
-done
+need_tools Xvfb xdotool cmp timeout
 
 start_display 1024 768
 mkdir "$work/window" "$work/replay"
 (cd "$work/window" && exec timeout -k 5 200 "$program" --record rec.txt >../stdout 2>../stderr) &
 app_pid=$!
 
-wid=$(find_window)
-[ -n "$wid" ] || fail "no window titled PARTICULAS LIVRES - TRUVAN appeared"
-eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT
-timeout 10 xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT / 2))" || fail "cannot move the pointer"
-timeout 10 xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
+focus_window
 
 records() { wc -l <"$work/window/pvt.dat" 2>/dev/null || echo 0; }
 has_records() { [ "$(records)" -ge "$1" ]; }
@@ -40,10 +34,7 @@ wait_for 20 test -s "$work/window/VEL_1.DAT" || fail "the second h wrote no VEL_
 wait_for 60 has_records $(($(records) + 1)) || fail "no measurement after the second h"
 timeout 10 xdotool key Escape || fail "cannot type Escape"
 wait_for 30 eval '! running' || fail "the program did not end on Escape"
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" = 0 ] || fail "exit status $status, want 0"
+expect_status 0
 
 record=$work/window/rec.txt
 for code in 104 73 27; do

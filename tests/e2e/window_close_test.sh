@@ -9,9 +9,7 @@ program=$(realpath "$1")
 close_window=$(realpath "$2")
 . "$(dirname "$0")/display.sh"
 
-for tool in Xvfb xdotool timeout; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (Debian packages xvfb, xdotool)"
-done
+need_tools Xvfb xdotool timeout
 
 start_display 1024 768
 (cd "$work" && exec timeout -k 5 200 "$program" --seed 3 >stdout 2>stderr) &
@@ -25,10 +23,7 @@ has_records() { [ "$(wc -l <"$work/pvt.dat" 2>/dev/null || echo 0)" -ge 3 ]; }
 wait_for 60 has_records || fail "no measurement was written within a minute"
 "$close_window" "$wid" || fail "cannot send the close request"
 wait_for 30 eval '! running' || fail "the program did not end when its window was closed"
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" = 0 ] || fail "exit status $status, want 0"
+expect_status 0
 
 pressure_lines=$(grep -c $'\r$' "$work/pressao.dat")
 pvt_lines=$(grep -c $'\r$' "$work/pvt.dat")
@@ -49,10 +44,7 @@ sent=$(($(date +%s%N) / 1000000))
 "$close_window" "$wid" || fail "cannot send the close request"
 wait_for 30 eval '! running' || fail "the program did not end when its window was closed at --pace 0.5"
 took=$(($(date +%s%N) / 1000000 - sent))
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" = 0 ] || fail "--pace 0.5: exit status $status, want 0"
+expect_status 0 "--pace 0.5"
 [ "$took" -lt 1000 ] || fail "--pace 0.5: the run ended $took ms after the close request"
 
 echo "PASS: closing the window ended the run with $pvt_lines records in each file, and a slow run at once"

@@ -11,9 +11,7 @@ set -u
 program=$(realpath "$1")
 . "$(dirname "$0")/display.sh"
 
-for tool in Xvfb xdotool timeout cmp; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (Debian packages xvfb, xdotool)"
-done
+need_tools Xvfb xdotool timeout cmp
 start_display 1024 768
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
@@ -33,12 +31,7 @@ run_window() {
     rm -f "$work"/*.dat "$work"/*.DAT
     (cd "$work" && exec timeout -k 5 200 "$program" "$@" >stdout 2>stderr) &
     app_pid=$!
-    wid=$(find_window)
-    [ -n "$wid" ] || fail "no window titled PARTICULAS LIVRES - TRUVAN appeared"
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    # Without a window manager the keyboard follows the pointer and the focus.
-    timeout 10 xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT / 2))" || fail "cannot move the pointer"
-    timeout 10 xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
+    focus_window
 }
 
 # finish SECONDS: waits that long at most for the program's end; its status.

@@ -14,9 +14,7 @@ set -u
 program=$(realpath "$1")
 . "$(dirname "$0")/display.sh"
 
-for tool in Xvfb xdotool import convert identify compare od timeout; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (Debian packages xvfb, xdotool, imagemagick)"
-done
+need_tools Xvfb xdotool import convert identify compare od timeout
 
 # The picture is 640 x 480 and the panel beside it 320 x 480: a display of
 # 2000 x 1200 fits both twice over, and no more.
@@ -144,10 +142,7 @@ wait_for 20 test -s "$work/VEL_0.DAT" || fail "h wrote no VEL_0.DAT"
 timeout 10 xdotool key I || fail "cannot type I"
 timeout 10 xdotool key Escape || fail "cannot type Escape"
 wait_for 30 eval '! running' || fail "the program did not end on Escape"
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" = 0 ] || fail "exit status $status, want 0"
+expect_status 0
 
 lines=$(wc -l <"$work/VEL_0.DAT")
 [ "$lines" = 200 ] || fail "VEL_0.DAT has $lines lines, want 200"

@@ -7,7 +7,7 @@
 # The run is kept in <build>/golden/<case>.<NAME>.  For example:
 #
 #   particulas_add_golden_tests(fast $<TARGET_FILE:particulas>)
-#   particulas_add_golden_tests(arm64 qemu-aarch64 -L /usr/aarch64-linux-gnu ${arm64_program})
+#   particulas_add_golden_tests(arm64 qemu-aarch64 ${arm64_program})
 #   particulas_add_golden_tests(node node ${site}/particulas-cli.js)
 function(particulas_add_golden_tests name)
   if(ARGC LESS 2)
