@@ -4,9 +4,9 @@
 
 namespace particulas {
 
-void compose_frame(WindowFrame& frame, const Graphics& picture, const PanelCanvas& panel) {
+void compose_frame(WindowFrame& frame, const Graphics& screen, const PanelCanvas& panel) {
     for (int y = 0; y < kFrameHeight; ++y) {
-        std::memcpy(&frame.pixels[y][0], &picture.pixels[y][0], kScreenWidth);
+        std::memcpy(&frame.pixels[y][0], &screen.pixels[y][0], kScreenWidth);
         std::memcpy(&frame.pixels[y][kScreenWidth], &panel.pixels[y][0], kPanelWidth);
     }
 }

@@ -1,6 +1,9 @@
 // What the window shows with the panel: the picture, and the panel right of
 // it at the same scale, as one frame.  The picture's pixels are copied as
 // they are; nothing is drawn over them.
+//
+// Composed by the program (app/program.cpp) for the window while the panel
+// is shown, and for --screenshot-window.
 #pragma once
 
 #include "display/panel.h"
@@ -13,7 +16,7 @@ inline constexpr int kFrameHeight = kScreenHeight;
 static_assert(kPanelHeight == kScreenHeight, "the panel is as tall as the picture");
 using WindowFrame = Canvas<kFrameWidth, kFrameHeight>;
 
-// Columns 0-639 of `frame` become the picture, the rest the panel.
-void compose_frame(WindowFrame& frame, const Graphics& picture, const PanelCanvas& panel);
+// Columns 0-639 of `frame` become the picture `screen`, the rest the panel.
+void compose_frame(WindowFrame& frame, const Graphics& screen, const PanelCanvas& panel);
 
 }  // namespace particulas
