@@ -3,6 +3,7 @@
 // expected value is exact: the step is defined to the bit.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -31,10 +32,18 @@ INSTANTIATE_TEST_SUITE_P(Both, ParticleStep, ::testing::Values("plain", "fast"),
 // The machine really computes with a 64-bit significand (the type is checked
 // where it is defined; this checks the arithmetic, which a precision control
 // set to 53 bits would cut short).
+// Each value passes through a volatile zero, so that the compiler folds none
+// of the sums and the arithmetic of Real makes them at run time: the x87's,
+// or SoftReal's in a build with PARTICULAS_SOFT_REAL.
+Real at_run_time(Real value) {
+    static volatile int zero = 0;
+    return value + zero;
+}
+
 TEST(ExtendedPrecision, CarriesSixtyFourBitsAndTiesToEven) {
-    volatile Real one = 1;
-    volatile Real last_bit = 0x1p-63L;
-    volatile Real half_of_it = 0x1p-64L;
+    const Real one = at_run_time(1);
+    const Real last_bit = at_run_time(one / (std::uint64_t{1} << 63));
+    const Real half_of_it = at_run_time(one / (std::uint64_t{1} << 63) / 2);
     EXPECT_EQ(one + last_bit - one, last_bit);
     EXPECT_EQ(one + half_of_it, one) << "1 + 2^-64 is a tie, and 1 is the even neighbour";
     EXPECT_EQ(one + last_bit + half_of_it, one + 2 * last_bit) << "a tie from an odd significand goes up";
