@@ -183,6 +183,44 @@ const char* signal_name(int signal_number) {
     }
 }
 
+// How a run ended: the cause its record keeps, and the words of the summary.
+struct HowItEnded {
+    RunEndCause cause = RunEndCause::esc;
+    std::string ended_by = "ESC";
+};
+
+// A replay that reached its record's last pass ended as its run did; a stop
+// requested is a signal, or else the window closed or lost.
+HowItEnded how_it_ended(const RunEnd& end, const RunRecord* replay, const Window* window) {
+    if (replay != nullptr && end.by == RunEnd::By::max_passes && end.passes == replay->end_pass) {
+        return {replay->end_cause, "the end of the record"};
+    }
+    if (end.by == RunEnd::By::max_passes) return {RunEndCause::sweeps, "--sweeps"};
+    if (end.by == RunEnd::By::stop_requested) {
+        if (stop_signal != 0) return {RunEndCause::signal, signal_name(stop_signal)};
+        return {RunEndCause::window,
+                window != nullptr && window->lost() ? "losing the display" : "closing the window"};
+    }
+    return {};
+}
+
+// The files the run wrote whole, as the summary lists them: a file that
+// failed was named when it failed, and is left out here.
+std::vector<std::string> files_written(const Options& options, const DataFiles& files, const TableFile& table,
+                                       const RecordFile& record, const Gas& gas,
+                                       const std::vector<std::string>& screenshots) {
+    std::vector<std::string> written;
+    if (!files.pressure_reported) written.push_back(kPressureFile);
+    if (!files.pvt_reported) written.push_back(kPvtFile);
+    const auto pressed = static_cast<std::int32_t>(static_cast<std::uint16_t>(gas.numero_arquivo));
+    const std::string histograms = histogram_files_text(files.histograms, pressed);
+    if (!histograms.empty()) written.push_back(histograms);
+    if (!options.table.empty() && !table.reported) written.push_back(bare(options.table));
+    if (!options.record.empty() && !record.reported) written.push_back(bare(options.record));
+    written.insert(written.end(), screenshots.begin(), screenshots.end());
+    return written;
+}
+
 }  // namespace
 
 namespace particulas {
@@ -346,25 +384,11 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     const RunEnd end = run_desktop(*gas, sweep, io, desktop, front);
     clear_status(status_line);
 
-    RunEndCause cause = RunEndCause::esc;
-    std::string ended_by = "ESC";
-    const bool record_ended = replay && end.by == RunEnd::By::max_passes && end.passes == replay->end_pass;
-    if (record_ended) {
-        cause = replay->end_cause;
-        ended_by = "the end of the record";
-    } else if (end.by == RunEnd::By::max_passes) {
-        cause = RunEndCause::sweeps;
-        ended_by = "--sweeps";
-    } else if (end.by == RunEnd::By::stop_requested) {
-        cause = stop_signal != 0 ? RunEndCause::signal : RunEndCause::window;
-        ended_by = stop_signal != 0                  ? signal_name(stop_signal)
-                   : window != nullptr && window->lost() ? "losing the display"
-                                                         : "closing the window";
-    }
+    const HowItEnded how = how_it_ended(end, replay ? &*replay : nullptr, window.get());
 
     close_data_files(files);
     close_table(table, files);
-    close_record(record, files, end.passes, cause);
+    close_record(record, files, end.passes, how.cause);
 
     status = files.failed ? kStatusFileFailed : kStatusOk;
     if (window && window->lost()) {
@@ -392,7 +416,7 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     if (!options.quiet && ::isatty(STDERR_FILENO) == 1) {
         RunSummary summary;
         summary.passes = end.passes;
-        summary.ended_by = ended_by;
+        summary.ended_by = how.ended_by;
         summary.readings = &readings;
         summary.seed = seed;
         summary.seed_from = replay ? std::string("the record ") + quote_argument(options.replay)
@@ -400,14 +424,7 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
                                 ? ""
                                 : std::string("the clock; --seed ") + std::to_string(seed) + " draws this gas again";
         summary.folder = folder.shown;
-        if (!files.pressure_reported) summary.files.push_back(kPressureFile);
-        if (!files.pvt_reported) summary.files.push_back(kPvtFile);
-        const auto pressed = static_cast<std::int32_t>(static_cast<std::uint16_t>(gas->numero_arquivo));
-        const std::string histograms = histogram_files_text(files.histograms, pressed);
-        if (!histograms.empty()) summary.files.push_back(histograms);
-        if (!options.table.empty() && !table.reported) summary.files.push_back(bare(options.table));
-        if (!options.record.empty() && !record.reported) summary.files.push_back(bare(options.record));
-        summary.files.insert(summary.files.end(), screenshots.begin(), screenshots.end());
+        summary.files = files_written(options, files, table, record, *gas, screenshots);
         std::fputs(summary_text(summary).c_str(), stderr);
     }
 
