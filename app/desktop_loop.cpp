@@ -51,7 +51,7 @@ private:
             // ends the wait below at once.
             if (desktop_.wakeup != nullptr) desktop_.wakeup->clear();
             const double now = steady_seconds();
-            take_front_keys(now);
+            take_front_keys(front_, io_.keyboard.take_front_keys(), now, passes_);
             if (stop_requested()) return false;
             note(now);
             offer_frame();
@@ -61,10 +61,6 @@ private:
             wait_a_while(due, desktop_.wakeup, desktop_.input_fd);
             io_.keyboard.pump();
         }
-    }
-
-    void take_front_keys(double now) {
-        for (const FrontKey key : io_.keyboard.take_front_keys()) take_front_key(front_, key, now, passes_);
     }
 
     void note(double now) { note_pace_reached(front_, now, passes_); }

@@ -34,6 +34,10 @@ void take_front_key(FrontState& front, FrontKey key, double now, long passes) {
     }
 }
 
+void take_front_keys(FrontState& front, const FrontKeyQueue& keys, double now, long passes) {
+    for (const FrontKey key : keys) take_front_key(front, key, now, passes);
+}
+
 void note_pace_reached(FrontState& front, double now, long passes) {
     if (front.pace.paused) return;
     const double reached = note_pace(front.meter, passes, now);

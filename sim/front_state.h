@@ -37,6 +37,10 @@ void start_front(FrontState& front, double set, double now, long passes);
 // the old pace, or across a pause, says nothing of the new one.
 void take_front_key(FrontState& front, FrontKey key, double now, long passes);
 
+// Acts on each of `keys` in turn, as they came: what a front end does with
+// the keys its keyboard handed over since it last looked.
+void take_front_keys(FrontState& front, const FrontKeyQueue& keys, double now, long passes);
+
 // Counts the pace reached with `passes` run by `now`; nothing while paused.
 void note_pace_reached(FrontState& front, double now, long passes);
 

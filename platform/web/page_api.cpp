@@ -62,10 +62,6 @@ void end_run(PageRun& run, RunEndCause cause) {
     close_record(run.record, run.files, run.pass, cause);
 }
 
-void take_front_keys(PageRun& run, double now) {
-    for (const FrontKey key : run.keyboard.take_front_keys()) take_front_key(run.front, key, now, run.pass);
-}
-
 // One pass, as the desktop loop runs it.  False when the run has ended.
 bool next_pass(PageRun& run) {
     RunIO io{run.keyboard, run.files, &run.box, &run.readings};
@@ -123,7 +119,7 @@ long page_frame(PageRun* run, double now, long most) {
     using namespace particulas;
     if (run == nullptr) return 0;
     run->keyboard.pump();
-    take_front_keys(*run, now);
+    take_front_keys(run->front, run->keyboard.take_front_keys(), now, run->pass);
     if (run->ended) return 0;
     const long before = run->pass;
     while (run->pass - before < most &&
