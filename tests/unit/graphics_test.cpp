@@ -1,7 +1,6 @@
 #include "platform/graphics.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +20,7 @@
 #include "tests/unit/picture_match.h"
 #include "platform/font8x8.h"
 #include "platform/png_file.h"
+#include "tests/support/libpng_read.h"
 
 namespace particulas {
 namespace {
@@ -253,26 +253,6 @@ TEST(Font, CapitalsStandOnRowSixAndDescendersReachRowSeven) {
     for (char c : std::string("gjpqy")) EXPECT_NE(glyph_of(c)[7], 0) << c;
 }
 
-// The picture as libpng reads it back, 0xRRGGBB per pixel.
-std::vector<std::uint32_t> read_png_rgb(const std::string& path) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-    if (image.width != kScreenWidth || image.height != kScreenHeight ||
-        !png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return {};
-    }
-    std::vector<std::uint32_t> out;
-    for (std::size_t n = 0; n + 2 < rgb.size(); n += 3) {
-        out.push_back(std::uint32_t{rgb[n]} << 16 | std::uint32_t{rgb[n + 1]} << 8 | rgb[n + 2]);
-    }
-    return out;
-}
-
 TEST_F(GraphicsTest, PngHoldsThePictureInPaletteColours) {
     for (int c = 0; c < 16; ++c) screen.pixels[0][c] = static_cast<std::uint8_t>(c);
     screen.pixels[479][639] = 14;
@@ -280,7 +260,7 @@ TEST_F(GraphicsTest, PngHoldsThePictureInPaletteColours) {
     std::string why;
     ASSERT_TRUE(write_png(screen, path, &why)) << why;
 
-    const std::vector<std::uint32_t> rgb = read_png_rgb(path);
+    const std::vector<std::uint32_t> rgb = testing::libpng_rgb(path);
     ASSERT_EQ(rgb.size(), std::size_t{kScreenWidth} * kScreenHeight);
     for (int c = 0; c < 16; ++c) EXPECT_EQ(rgb[c], palette_rgb(c)) << "colour " << c;
     EXPECT_EQ(rgb.back(), 0xFFFF55u);

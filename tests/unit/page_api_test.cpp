@@ -5,12 +5,10 @@
 // record and table must count the passes of the whole run, not of a frame.
 #include <gtest/gtest.h>
 
-#include <png.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,6 +19,7 @@
 #include "platform/graphics.h"
 #include "platform/web/page_api.h"
 #include "sim/run_record.h"
+#include "tests/support/libpng_read.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/unit/picture_match.h"
 
@@ -52,21 +51,13 @@ Options case_options(const std::string& name) {
 
 // A picture our PNG encoder wrote, back as colour numbers.
 bool read_picture(const fs::path& path, Graphics& screen) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    if (image.width != kScreenWidth || image.height != kScreenHeight) return false;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
-    std::map<std::uint32_t, std::uint8_t> colour_of;
-    for (int c = 0; c < kColours; ++c) colour_of[palette_rgb(c)] = static_cast<std::uint8_t>(c);
+    const std::vector<std::uint32_t> rgb = testing::libpng_rgb(path.string());
+    if (rgb.empty()) return false;
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
-            const png_byte* p = &rgb[(static_cast<std::size_t>(y) * kScreenWidth + x) * 3];
-            const auto found = colour_of.find((std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]);
-            if (found == colour_of.end()) return false;
-            screen.pixels[y][x] = found->second;
+            const int colour = testing::palette_number(rgb[static_cast<std::size_t>(y) * kScreenWidth + x]);
+            if (colour < 0) return false;
+            screen.pixels[y][x] = static_cast<std::uint8_t>(colour);
         }
     }
     return true;

@@ -2,7 +2,6 @@
 // implementations: zlib inflates every stream to its input (checking the
 // Adler-32 on the way), libpng decodes every picture to its pixels.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -19,6 +18,7 @@
 #include "platform/zlib_stream.h"
 #include "sim/init.h"
 #include "tests/support/gas_fixture.h"
+#include "tests/support/libpng_read.h"
 
 namespace particulas {
 namespace {
@@ -107,25 +107,9 @@ TEST(ZlibStream, InflatesBackToItsInput) {
 // The picture as libpng decodes it: colour numbers, through the palette;
 // empty unless it is `width` x `height`.
 std::vector<int> decode(const Bytes& png, unsigned width = kScreenWidth, unsigned height = kScreenHeight) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
-    if (image.width != width || image.height != height) {
-        png_image_free(&image);
-        return {};
-    }
-    image.format = PNG_FORMAT_RGB;
-    Bytes rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
     std::vector<int> colours;
-    for (std::size_t n = 0; n + 2 < rgb.size(); n += 3) {
-        const std::uint32_t c = std::uint32_t{rgb[n]} << 16 | std::uint32_t{rgb[n + 1]} << 8 | rgb[n + 2];
-        int number = -1;
-        for (int i = 0; i < kColours; ++i) {
-            if (palette_rgb(i) == c) number = i;
-        }
-        colours.push_back(number);
+    for (const std::uint32_t rgb : testing::libpng_rgb(png, width, height)) {
+        colours.push_back(testing::palette_number(rgb));
     }
     return colours;
 }
