@@ -25,15 +25,19 @@ public:
     RunEnd run() {
         const double now = steady_seconds();
         start_front(front_, desktop_.pace, now, 0);
-        for (;;) {
-            if (!wait_for_next_pass()) return {passes_, RunEnd::By::stop_requested};
-            ++passes_;
-            if (run_pass(gas_, sweep_, io_, passes_)) return {passes_, RunEnd::By::esc};
-            if (desktop_.max_passes > 0 && passes_ >= desktop_.max_passes) return {passes_, RunEnd::By::max_passes};
-            if (stop_requested()) return {passes_, RunEnd::By::stop_requested};
-            if (desktop_.after_pass) desktop_.after_pass(passes_);
+        RunOptions options;
+        options.max_passes = desktop_.max_passes;
+        options.before_pass = [this](long passes) {
+            passes_ = passes;
+            return wait_for_next_pass();
+        };
+        options.stop_requested = desktop_.stop_requested;
+        options.after_pass = [this](long pass) {
+            passes_ = pass;
+            if (desktop_.after_pass) desktop_.after_pass(pass);
             offer_frame();
-        }
+        };
+        return run_passes(gas_, sweep_, io_, options);
     }
 
 private:

@@ -51,6 +51,7 @@ bool run_pass(Gas& gas, const Sweep& sweep, RunIO& io, long pass) {
 
 RunEnd run_passes(Gas& gas, const Sweep& sweep, RunIO& io, const RunOptions& options) {
     for (long pass = 1;; ++pass) {
+        if (options.before_pass && !options.before_pass(pass - 1)) return {pass - 1, RunEnd::By::stop_requested};
         if (run_pass(gas, sweep, io, pass)) return {pass, RunEnd::By::esc};
         if (options.max_passes > 0 && pass >= options.max_passes) return {pass, RunEnd::By::max_passes};
         if (options.stop_requested && options.stop_requested()) return {pass, RunEnd::By::stop_requested};

@@ -61,6 +61,10 @@ struct RunIO {
 bool run_pass(Gas& gas, const Sweep& sweep, RunIO& io, long pass);
 
 struct RunOptions {
+    // Asked before every pass, with the number of passes run so far: it
+    // returns when the next pass is due (a paced run waits in it), or false
+    // to end the run there as a stop request.  None: each pass at once.
+    std::function<bool(long passes)> before_pass;
     // End the run after this pass, as if ESC were read in its key poll
     // (after any key read in that poll is handled).  0: no limit.
     long max_passes = 0;
@@ -78,7 +82,8 @@ struct RunEnd {
     enum class By { esc, max_passes, stop_requested } by = By::esc;
 };
 
-// Runs passes back to back until ESC (or an end from `options`).
+// Runs passes until ESC (or an end from `options`): the one loop of a run,
+// the desktop's (app/desktop_loop.cpp) and the tests' alike.
 RunEnd run_passes(Gas& gas, const Sweep& sweep, RunIO& io, const RunOptions& options);
 
 // Acts on one key code as the key poll does.  True for ESC.
