@@ -91,18 +91,10 @@ const char* name_of(Op op) {
     return "?";
 }
 
-// Out of line, so that the compiler folds nothing: the x87 does the work.
-[[gnu::noinline]] long double native_op(Op op, long double a, long double b) {
-    switch (op) {
-        case Op::add: return a + b;
-        case Op::subtract: return a - b;
-        case Op::multiply: return a * b;
-        case Op::divide: return a / b;
-    }
-    return 0;
-}
-
-SoftReal soft_op(Op op, SoftReal a, SoftReal b) {
+// `op` on the x87's long double or on SoftReal.  Out of line, so that the
+// compiler folds nothing: the x87 itself does the work of the oracle.
+template <typename Number>
+[[gnu::noinline]] Number apply(Op op, Number a, Number b) {
     switch (op) {
         case Op::add: return a + b;
         case Op::subtract: return a - b;
@@ -124,8 +116,8 @@ SoftReal soft_op(Op op, SoftReal a, SoftReal b) {
                                              << show(a.soft.x87_image()) << ", " << show(image_of(b.native))
                                              << " against " << show(b.soft.x87_image());
     }
-    const long double want = native_op(op, a.native, b.native);
-    const SoftReal got = soft_op(op, a.soft, b.soft);
+    const long double want = apply(op, a.native, b.native);
+    const SoftReal got = apply(op, a.soft, b.soft);
     if (!(image_of(want) == got.x87_image())) {
         return failure("result") << ": x87 " << show(image_of(want)) << ", soft " << show(got.x87_image());
     }
