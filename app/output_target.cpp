@@ -73,8 +73,11 @@ bool place_of(const std::string& path, struct stat& folder_st, std::string& name
     return stat(hops.places.back().folder.c_str(), &folder_st) == 0;
 }
 
-}  // namespace
-
+// The name of the data file in the current folder that `path` leads to
+// ("pressao.dat", "pvt.dat", "VEL_n.DAT", the list of an earlier run's
+// histograms), or "" when it leads to none.  The same file under another
+// spelling counts: another path to this folder, a link, a symbolic link, a
+// hard link.
 std::string data_file_at(const std::string& path) {
     struct stat target {};
     if (stat(path.c_str(), &target) == 0) {
@@ -95,6 +98,9 @@ std::string data_file_at(const std::string& path) {
     return "";
 }
 
+// Whether `a` and `b` lead to the same file, one that exists (the same
+// inode) or one yet to be made (the same name in the same folder, through
+// whatever symbolic links lead there).
 bool same_file_at(const std::string& a, const std::string& b) {
     struct stat sa {};
     struct stat sb {};
@@ -103,6 +109,8 @@ bool same_file_at(const std::string& a, const std::string& b) {
     std::string name_a, name_b;
     return place_of(a, sa, name_a) && place_of(b, sb, name_b) && same_file(sa, sb) && name_a == name_b;
 }
+
+}  // namespace
 
 std::string output_clash(const Options& options, const struct stat* replayed) {
     struct Named {

@@ -12,18 +12,6 @@
 
 namespace particulas {
 
-// The name of the data file in the current folder that `path` leads to
-// ("pressao.dat", "pvt.dat", "VEL_n.DAT", the list of an earlier run's
-// histograms), or "" when it leads to none.  The same file under another
-// spelling counts: another path to this folder, a link, a symbolic link, a
-// hard link.
-std::string data_file_at(const std::string& path);
-
-// Whether `a` and `b` lead to the same file, one that exists (the same
-// inode) or one yet to be made (the same name in the same folder, through
-// whatever symbolic links lead there).
-bool same_file_at(const std::string& a, const std::string& b);
-
 // What is wrong with the names of the files the run is asked to write, as
 // they stand in the run's folder; "" when nothing is: one of them names a
 // data file, the record being replayed (`replayed`, when there is one: it
