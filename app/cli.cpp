@@ -83,6 +83,29 @@ std::size_t utf8_length(std::string_view text) {
     return length;
 }
 
+// The options that name a file, each with where its name goes.
+struct FileOption {
+    std::string_view name;
+    std::string Options::*file;
+};
+constexpr FileOption kFileOptions[] = {
+    {"--screenshot", &Options::screenshot}, {"--screenshot-window", &Options::screenshot_window},
+    {"--record", &Options::record},         {"--replay", &Options::replay},
+    {"--table", &Options::table},
+};
+
+const FileOption* file_option(std::string_view name) {
+    for (const FileOption& option : kFileOptions) {
+        if (option.name == name) return &option;
+    }
+    return nullptr;
+}
+
+bool takes_value(std::string_view name) {
+    return name == "--seed" || name == "--sweeps" || name == "--key" || name == "--pace" || name == "--output" ||
+           file_option(name) != nullptr;
+}
+
 }  // namespace
 
 std::string quote_argument(std::string_view text) {
@@ -198,11 +221,6 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
                 option.resize(equals);
             }
         }
-        auto takes_value = [](const std::string& name) {
-            return name == "--seed" || name == "--sweeps" || name == "--key" || name == "--pace" ||
-                   name == "--screenshot" || name == "--screenshot-window" || name == "--record" ||
-                   name == "--replay" || name == "--table" || name == "--output";
-        };
         if (!takes_value(option) && inline_value) {
             return fail("option " + quote_argument(option) + " takes no value");
         }
@@ -240,14 +258,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
                             ": a number of sweeps a second from 0.001 to 1000000, or max, is expected");
             }
             o.pace = *pace;
-        } else if (option == "--screenshot" || option == "--screenshot-window" || option == "--record" ||
-                   option == "--replay" || option == "--table") {
+        } else if (const FileOption* named = file_option(option)) {
             if (value.empty()) return fail("option " + option + " needs a file name");
-            (option == "--screenshot"          ? o.screenshot
-             : option == "--screenshot-window" ? o.screenshot_window
-             : option == "--record"            ? o.record
-             : option == "--replay"            ? o.replay
-                                               : o.table) = value;
+            o.*(named->file) = value;
         } else if (option == "--output") {
             if (value.empty()) return fail("option --output needs a folder name");
             o.output = value;
