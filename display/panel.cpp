@@ -15,14 +15,7 @@ namespace {
 
 using namespace panel_layout;
 
-// The project's number text, as the data files carry it.
-std::string number(double value, int digits) {
-    char text[text_capacity(40)];
-    gcvt(value, digits, text);
-    return text;
-}
-
-std::string whole(double value) { return number(value, kDigitsNumber); }
+std::string whole(double value) { return gcvt_text(value, kDigitsNumber); }
 
 int text_width(const std::string& text) { return static_cast<int>(text.size()) * kCell; }
 
@@ -51,8 +44,8 @@ void draw_run(PanelCanvas& panel, const PanelData& data) {
         pace = whole(std::round(data.pace)) + " sweeps/s";
     }
     reading(panel, kRowPace, "pace", pace);
-    reading(panel, kRowLy, "Ly", number(data.Ly, kDigitsPressure));
-    reading(panel, kRowV, "V", number(static_cast<double>(volume(data.Ly)), kDigitsPressure));
+    reading(panel, kRowLy, "Ly", gcvt_text(data.Ly, kDigitsPressure));
+    reading(panel, kRowV, "V", gcvt_text(static_cast<double>(volume(data.Ly)), kDigitsPressure));
 }
 
 void draw_measurement(PanelCanvas& panel, const Readings& readings) {
@@ -74,10 +67,10 @@ void draw_measurement(PanelCanvas& panel, const Readings& readings) {
         for (const Line& line : lines) reading(panel, line.row, line.label, "-");
         return;
     }
-    reading(panel, kRowMeasurement, "measurement", whole(r.k) + " at V " + number(r.V, kDigitsPressure));
-    for (const Line& line : lines) reading(panel, line.row, line.label, number(line.value, line.digits));
+    reading(panel, kRowMeasurement, "measurement", whole(r.k) + " at V " + gcvt_text(r.V, kDigitsPressure));
+    for (const Line& line : lines) reading(panel, line.row, line.label, gcvt_text(line.value, line.digits));
     // How many measurements the mean is over, after it.
-    const std::string mean = number(readings.pvt_mean, kDigitsPvt);
+    const std::string mean = gcvt_text(readings.pvt_mean, kDigitsPvt);
     write(panel, kLabel, kValueColumn + text_width(mean), kRowPvtMean,
           " over " + whole(static_cast<double>(readings.count)));
 }
@@ -126,9 +119,9 @@ void draw_pv(PanelCanvas& panel, const Readings& readings) {
         if (shown(point.P)) p_largest = std::max(p_largest, point.P);
     }
     const double v_top = axis_top(v_largest), p_top = axis_top(p_largest);
-    write(panel, kLabel, g.left, g.scale_row(), "P " + number(p_top, kDigitsPressure));
+    write(panel, kLabel, g.left, g.scale_row(), "P " + gcvt_text(p_top, kDigitsPressure));
     write(panel, kLabel, g.left, g.axis_row(), "0");
-    write_right(panel, kLabel, g.right, g.axis_row(), "V " + number(v_top, kDigitsPressure));
+    write_right(panel, kLabel, g.right, g.axis_row(), "V " + gcvt_text(v_top, kDigitsPressure));
 
     // Each measurement a small plus, which shows beside the isotherm drawn
     // over it.

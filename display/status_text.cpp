@@ -10,10 +10,7 @@ namespace particulas {
 
 namespace {
 
-std::string number(double value) {
-    char text[text_capacity(kDigitsPressure)];
-    return gcvt(value, kDigitsPressure, text);
-}
+std::string number(double value) { return gcvt_text(value, kDigitsPressure); }
 
 }  // namespace
 

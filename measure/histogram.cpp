@@ -29,10 +29,7 @@ void count_histogram(Gas& gas) {
     gas.velo = 100;
 }
 
-std::string histogram_name(std::int16_t index) {
-    char text[text_capacity(kDigitsHistogram)];
-    return std::string("VEL_") + gcvt(index, kDigitsHistogram, text) + ".DAT";
-}
+std::string histogram_name(std::int16_t index) { return "VEL_" + gcvt_text(index, kDigitsHistogram) + ".DAT"; }
 
 void histograma(Gas& gas, DataFiles& files, std::int16_t index) {
     count_histogram(gas);

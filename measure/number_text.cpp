@@ -104,6 +104,11 @@ char* gcvt(double value, int digits, char* buffer) {
     return buffer;
 }
 
+std::string gcvt_text(double value, int digits) {
+    char text[text_capacity(40)];  // gcvt writes 40 digits at most
+    return gcvt(value, digits, text);
+}
+
 namespace {
 
 // A double or a float: the fewest digits that always read back (17 or 9)

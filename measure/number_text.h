@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace particulas {
 
@@ -21,6 +22,10 @@ inline constexpr int text_capacity(int digits) { return digits + 8; }
 // "+NAN"/"-NAN".  A count of 0 is taken as 1, a negative one or one above 40
 // as 40.  `buffer` must hold text_capacity(digits) characters.
 char* gcvt(double value, int digits, char* buffer);
+
+// gcvt() as a string, for text that is not built in the data files' line
+// buffers: the panel, the status line, a histogram's name.
+std::string gcvt_text(double value, int digits);
 
 // The longest shortest text: sign, 17 digits, point, "e-308", and the zero.
 inline constexpr int kShortestCapacity = 25;

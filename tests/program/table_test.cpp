@@ -35,11 +35,6 @@ Number number(const std::string& text) {
     return value;
 }
 
-std::string text_of(double value, int digits) {
-    char buffer[text_capacity(40)];
-    return gcvt(value, digits, buffer);
-}
-
 using Table = testing::Program;
 
 TEST_F(Table, AgreesWithTheDataFilesRowForRow) {
@@ -65,14 +60,14 @@ TEST_F(Table, AgreesWithTheDataFilesRowForRow) {
         const double Ly = number<double>(f[2]), V = number<double>(f[3]);
         EXPECT_NEAR(V, 90000 * Ly, 1e-15 * V) << "V = 90000 Ly";
         // pressao.dat to its digits.
-        const std::string pressure_line = text_of(static_cast<double>(k), kDigitsNumber) + " ; " +
-                                          text_of(number<float>(f[4]), kDigitsPressure) + " ; " +
-                                          text_of(number<float>(f[5]), kDigitsPressure) + " ; " +
-                                          text_of(number<float>(f[6]), kDigitsPressure);
+        const std::string pressure_line = gcvt_text(static_cast<double>(k), kDigitsNumber) + " ; " +
+                                          gcvt_text(number<float>(f[4]), kDigitsPressure) + " ; " +
+                                          gcvt_text(number<float>(f[5]), kDigitsPressure) + " ; " +
+                                          gcvt_text(number<float>(f[6]), kDigitsPressure);
         EXPECT_EQ(pressure_line, pressures[n - 1]);
         // pvt.dat to its digits: the table holds the very double.
         const double PVT = number<double>(f[10]);
-        EXPECT_EQ(text_of(PVT, kDigitsPvt), pvt[n - 1]);
+        EXPECT_EQ(gcvt_text(PVT, kDigitsPvt), pvt[n - 1]);
         const double P = number<double>(f[7]), V2medio = number<double>(f[8]), T = number<double>(f[9]);
         EXPECT_NEAR(T, V2medio / 3, 1e-15 * T);
         EXPECT_NEAR(P * V / T, PVT, 1e-12 * PVT);

@@ -36,11 +36,6 @@ using testing::pictures_equal;
 using testing::Pixel;
 using testing::pixels_where;
 
-std::string number(double value, int digits) {
-    char text[text_capacity(40)];
-    return gcvt(value, digits, text);
-}
-
 // The fields of the last line of a data file, split at " ; ", CR LF gone.
 std::vector<std::string> last_record(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -130,20 +125,20 @@ TEST_F(PanelRun, ItShowsTheLastMeasurementAsTheDataFilesHaveIt) {
         {layout::kRowSeed, "seed", "42"},
         {layout::kRowPace, "pace", "200 sweeps/s"},
         // The piston now, ten sweeps after the measurement.
-        {layout::kRowLy, "Ly", number(gas->Ly, 6)},
-        {layout::kRowV, "V", number(90000 * gas->Ly, 6)},
-        {layout::kRowMeasurement, "measurement", pressures[0] + " at V " + number(90000 * last.Ly, 6)},
+        {layout::kRowLy, "Ly", gcvt_text(gas->Ly, 6)},
+        {layout::kRowV, "V", gcvt_text(90000 * gas->Ly, 6)},
+        {layout::kRowMeasurement, "measurement", pressures[0] + " at V " + gcvt_text(90000 * last.Ly, 6)},
         {layout::kRowPre_x, "Pre_x", pressures[1]},
         {layout::kRowPre_y, "Pre_y", pressures[2]},
         {layout::kRowPre_z, "Pre_z", pressures[3]},
-        {layout::kRowP, "P", number(last.P, 6)},
-        {layout::kRowT, "T", number(gas->T, 6)},
+        {layout::kRowP, "P", gcvt_text(last.P, 6)},
+        {layout::kRowT, "T", gcvt_text(gas->T, 6)},
         {layout::kRowPvt, "P.V/T", pvt[0]},
     };
     for (const auto& line : lines) EXPECT_TRUE(shows_reading(*panel, line.row, line.label, line.value));
     EXPECT_NE(gas->Ly, last.Ly) << "the piston moved since the measurement";
 
-    const std::string mean = number(readings.pvt_mean, 8);
+    const std::string mean = gcvt_text(readings.pvt_mean, 8);
     EXPECT_TRUE(shows_reading(*panel, layout::kRowPvtMean, "mean P.V/T", mean));
     EXPECT_TRUE(shows(*panel, layout::kValueColumn + 8 * static_cast<int>(mean.size()), layout::kRowPvtMean,
                       layout::kLabel, " over 3"));
