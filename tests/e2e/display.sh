@@ -79,6 +79,13 @@ find_window() {
     timeout 20 xdotool search --sync --onlyvisible --name '^PARTICULAS LIVRES - TRUVAN$' | head -n 1
 }
 
+# pointer_to_window: the pointer to the middle of the window whose geometry
+# is in X, Y, WIDTH and HEIGHT, where it must stay for the window to keep
+# the keys.
+pointer_to_window() {
+    timeout 10 xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT / 2))" || fail "cannot move the pointer"
+}
+
 # focus_window: the program's window, once mapped, in `wid`, its geometry in
 # X, Y, WIDTH and HEIGHT, and the keyboard on it: without a window manager
 # the keyboard follows the pointer and the focus.
@@ -86,7 +93,7 @@ focus_window() {
     wid=$(find_window)
     [ -n "$wid" ] || fail "no window titled PARTICULAS LIVRES - TRUVAN appeared"
     eval "$(xdotool getwindowgeometry --shell "$wid")"
-    timeout 10 xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT / 2))" || fail "cannot move the pointer"
+    pointer_to_window
     timeout 10 xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
 }
 

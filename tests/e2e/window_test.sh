@@ -39,7 +39,7 @@ scale=$((HEIGHT / 480))
 [ "$scale" = 2 ] || fail "window scale is $scale, want 2 on a ${screen_w}x${screen_h} display"
 
 # Without a window manager the keyboard follows the pointer and the focus.
-timeout 10 xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT / 2))" || fail "cannot move the pointer"
+pointer_to_window
 timeout 10 xdotool windowfocus --sync "$wid" || fail "cannot focus the window"
 
 # The window's frame brought back to scale 1 as raw RGB: frame_w x 480.
@@ -123,7 +123,7 @@ timeout 10 xdotool key Tab || fail "cannot type Tab"
 picture_alone() { geometry && [ "$WIDTH" = $((640 * scale)) ] && [ "$HEIGHT" = $((480 * scale)) ]; }
 wait_for 20 picture_alone || fail "after Tab the window is ${WIDTH}x${HEIGHT}, want $((640 * scale))x$((480 * scale))"
 # The pointer must stay inside the narrower window for it to keep the keys.
-timeout 10 xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT / 2))" || fail "cannot move the pointer"
+pointer_to_window
 wait_for 20 header_shown || fail "after Tab the window no longer shows the picture"
 check_pixels "
 0 0 $yellow header frame, top left corner, panel hidden
@@ -135,7 +135,7 @@ with_panel() { geometry && [ "$WIDTH" = $((960 * scale)) ]; }
 wait_for 20 with_panel || fail "a second Tab did not bring the panel back: the window is ${WIDTH}x${HEIGHT}"
 panel_back() { shoot && [ "$(colour_at 640 240)" = "$grey" ] && [ "$(colour_at 175 0)" = "$yellow" ]; }
 wait_for 20 panel_back || fail "a second Tab did not show the panel beside the picture"
-timeout 10 xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT / 2))" || fail "cannot move the pointer"
+pointer_to_window
 
 timeout 10 xdotool key h || fail "cannot type h"
 wait_for 20 test -s "$work/VEL_0.DAT" || fail "h wrote no VEL_0.DAT"
