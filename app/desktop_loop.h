@@ -16,6 +16,9 @@
 // waiting in the key buffer: the passes then run on, unpaced, up to the
 // key poll that reads it, as they would have.
 //
+// The passes and their ends are run_passes' (sim/run_loop.h); this loop
+// adds the wait before each pass and the frame after it.
+//
 // Called by app/program.cpp, after start-up.  A browser drives the same
 // passes (sim/run_loop.h) and the same front state (sim/front_state.h)
 // from its own animation frames, without this loop.
