@@ -24,7 +24,9 @@ namespace particulas {
 // every move; nobody needs to clear the cache.  A cache as it starts, all
 // zeros, claims that a position of binade 0 (+0 or a positive subnormal) at
 // velocity 0 moves by 0, which is true.
-struct AxisCache {
+// Aligned as the gas is (sim/gas.h), for the same reason: the binades'
+// 1000 bytes would otherwise put every other axis off the 32-byte grid.
+struct alignas(64) AxisCache {
     float delta[kParticles] = {};           // what one move adds
     float velocity[kParticles] = {};        // ... for this velocity component
     std::uint8_t binade[kParticles] = {};   // ... to a position with these sign and exponent bits
