@@ -80,13 +80,11 @@ void timed_range(Gas& gas, SweepCache& cache, int begin, int end, Parts& parts) 
     std::memset(&marks, 0, sizeof marks);
     best_sweep_pass()(gas, cache, begin, end, float_below(piston.lowest()), marks);
     parts.pass += since(last);
-    finish_far_axis(gas.x, gas.Vx, cache.axis[0], marks.miss[0], marks.top[0], gas.mtx);
-    finish_piston_axis(gas.y, gas.Vy, cache.axis[1], marks.miss[1], marks.top[1], gas.mty, piston, begin);
-    finish_far_axis(gas.z, gas.Vz, cache.axis[2], marks.miss[2], marks.top[2], gas.mtz);
+    finish_marked(gas, cache, marks, piston, begin);
     parts.marked += since(last);
     gas.tempo += end - begin;
     for (int a = 0; a < 3; ++a) {
-        for (int w = 0; w < kWords; ++w) parts.marked_particles += __builtin_popcountll(marks.miss[a][w] | marks.top[a][w]);
+        for (int w = 0; w < kWords; ++w) parts.marked_particles += __builtin_popcountll(marks.marked[a][w]);
     }
 }
 

@@ -80,17 +80,19 @@
 //    pass uses one float threshold, the largest float not above the lowest
 //    position of the range; below it no step can meet the piston.
 //
-// 5. The walls.  The vector pass makes the moves whose learnt step holds and
-//    marks, per axis, the moves it did not make and the coordinates it left
-//    at or above 300 (x, z) or the piston threshold (y).  A move it made
-//    lands inside a binade of positive floats (the learnt binades are never
-//    0 or negative), so the test at 0 cannot fire, and an unmarked
-//    coordinate passes the far test too: it is done, untouched by any test
-//    of the plain step.  Every marked coordinate goes through its axis's two
-//    tests in the plain step's order, statement for statement, in particle
-//    order (1).
+// 5. The walls.  The vector pass makes the moves whose learnt step holds
+//    and that land below 300 (x, z) or below the piston threshold (y), and
+//    marks, per axis, every coordinate it leaves where it was.  A move it
+//    made lands inside a binade of positive floats (the learnt binades are
+//    never 0 or negative), so the test at 0 cannot fire, and below the far
+//    wall or the threshold the far test cannot either: the coordinate is
+//    done, untouched by any test of the plain step.  Every marked
+//    coordinate makes its move (6: the learnt step, where it held, is the
+//    plain step's move, and so is the move in double or Real), then its
+//    axis's two tests in the plain step's order, statement for statement,
+//    in particle order (1).
 //
-// 6. Moves and reflections in double.  A missed move is made as
+// 6. Moves and reflections in double.  A marked move is made as
 //    s = RN53(pos + q'), q' = RN53(vel * c), from exactly converted
 //    operands.  Against the plain step's t = RN64(pos + q),
 //        |s - t| <= 2^-53 |pos + q'| + |q' - q| + 2^-64 |pos + q|
@@ -160,9 +162,7 @@ void sweep_range(Gas& gas, SweepCache& cache, int begin, int end, SweepPass pass
     PassMarks marks;
     std::memset(&marks, 0, sizeof marks);
     pass(gas, cache, begin, end, float_below(piston.lowest()), marks);
-    finish_far_axis(gas.x, gas.Vx, cache.axis[0], marks.miss[0], marks.top[0], gas.mtx);
-    finish_piston_axis(gas.y, gas.Vy, cache.axis[1], marks.miss[1], marks.top[1], gas.mty, piston, begin);
-    finish_far_axis(gas.z, gas.Vz, cache.axis[2], marks.miss[2], marks.top[2], gas.mtz);
+    finish_marked(gas, cache, marks, piston, begin);
     gas.tempo += count;
 }
 

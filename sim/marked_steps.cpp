@@ -1,12 +1,15 @@
-// The marked particles of one axis go through five stages: gathered into
-// arrays, their missed moves made, their walls tested, the steps of their
-// next moves learnt, and all written back.  The stages that need no order
-// are loops with no branch in them, over whole 32-bit lanes with all-ones or
-// all-zeros masks, so that they vectorise; the marked particles are too
-// mixed (riders of the piston, binade crossings, walls) for a branch on them
-// to be guessed.  Only what is rare branches: a move or a reflection the
-// double does not vouch for, the wall through the origin, a piston that goes
-// step by step.
+// The marked coordinates go through four stages: listed, axis by axis in
+// particle order, and gathered; their steps made in one loop with no branch
+// in it; the rare ones made again one by one; and all written back.  The
+// loop computes every outcome (the move, each wall, the entry of the next
+// move) and keeps the right one with selects on all-ones or all-zeros 32-
+// and 64-bit lanes, so that it vectorises: the marked coordinates are too
+// mixed (riders of the piston, binade crossings, walls) for a branch on
+// their kind to be guessed.  A coordinate is rare, and made again on its
+// own, where the double does not vouch for its move, its reflection or its
+// next step, or where it meets the wall through the origin, whose sum must
+// add in particle order; along y, every one of a range where the piston
+// goes step by step.
 #include "sim/marked_steps.h"
 
 #include <bit>
@@ -34,93 +37,132 @@ inline std::int32_t mask32(bool c) { return -static_cast<std::int32_t>(c); }
 inline float select(std::int32_t mask, float yes, float no) {
     return bit_cast<float>((bit_cast<std::int32_t>(yes) & mask) | (bit_cast<std::int32_t>(no) & ~mask));
 }
+inline float negated(float f) { return bit_cast<float>(bit_cast<std::uint32_t>(f) ^ 0x80000000u); }
 
-// The marked particles of one axis, in particle order, and what their steps
-// do along it.
+inline double select(std::int64_t mask, double yes, double no) {
+    return bit_cast<double>((bit_cast<std::int64_t>(yes) & mask) | (bit_cast<std::int64_t>(no) & ~mask));
+}
+
+constexpr int kMost = 3 * kParticles;
+static_assert((kWords & (kWords - 1)) == 0, "a word's index is kept in range by a mask");
+
+// The marked coordinates, x's, then y's, then z's, each in particle order,
+// as the pass left them and after their steps.
 struct Marked {
     int count = 0;
-    alignas(32) std::int32_t n[kParticles];
-    alignas(32) float pos[kParticles];            // as the pass left it, then after the step
-    alignas(32) float vel[kParticles];            // before the step, then after it
-    alignas(32) std::int32_t missed[kParticles];  // the pass did not make the move
-    alignas(32) std::int32_t again[kParticles];   // ... nor could the double: Real makes it
-    alignas(32) std::int32_t learn[kParticles];   // the step's result is worth learning
-    alignas(32) float before[kParticles];         // the velocity a reflection started from
-    alignas(32) float delta[kParticles];          // the entry a learner leaves in the cache
-    alignas(32) float velocity[kParticles];
-    alignas(32) std::int32_t binade[kParticles];
+    int first[4] = {};  // axis a's are [first[a], first[a + 1])
+    alignas(32) std::int32_t n[kMost];
+    alignas(32) std::int32_t piston[kMost];  // all ones along y
+    alignas(32) float pos0[kMost];
+    alignas(32) float vel0[kMost];
+    alignas(32) float pos[kMost];
+    alignas(32) float vel[kMost];
+    // The entry of the next move, and whether to keep it (else the cache
+    // keeps the one it has).
+    alignas(32) float delta[kMost];
+    alignas(32) float velocity[kMost];
+    alignas(32) std::int32_t binade[kMost];
+    alignas(32) std::int32_t worth[kMost];
+    alignas(32) std::int32_t rare[kMost];  // to be made again on its own
 };
 
-void gather(const float* pos, const float* vel, const std::uint64_t* miss, const std::uint64_t* top,
-            Marked& marked) {
+// The coordinates whose bit is set, in order, with their values.  One
+// coordinate an iteration and no branch but the loop's: where the word in
+// hand is used up, the next one that has a bit comes from `summary`, a bit
+// per word, with masks in place of a test.
+void gather(const Gas& gas, const PassMarks& marks, Marked& marked) {
+    const float* const pos[3] = {gas.x, gas.y, gas.z};
+    const float* const vel[3] = {gas.Vx, gas.Vy, gas.Vz};
     int count = 0;
-    for (int w = 0; w < kWords; ++w) {
-        const std::uint64_t missed = miss[w];
-        for (std::uint64_t left = missed | top[w]; left != 0; left &= left - 1) {
-            const int lane = std::countr_zero(left);
-            const int n = w * 64 + lane;
+    for (int a = 0; a < 3; ++a) {
+        marked.first[a] = count;
+        const std::uint64_t* const words = marks.marked[a];
+        std::uint64_t summary = 0;
+        for (int w = 0; w < kWords; ++w) summary |= std::uint64_t{words[w] != 0} << w;
+        const std::int32_t on_piston = -static_cast<std::int32_t>(a == 1);
+        std::uint64_t left = 0;
+        std::int32_t base = 0;
+        while ((summary | left) != 0) {
+            const std::uint64_t refill = 0 - std::uint64_t{left == 0};
+            const int w = std::countr_zero(summary) & (kWords - 1);
+            left = (words[w] & refill) | (left & ~refill);
+            base = ((w * 64) & static_cast<std::int32_t>(refill)) | (base & ~static_cast<std::int32_t>(refill));
+            summary ^= summary & (0 - summary) & refill;
+            const int n = base + std::countr_zero(left);
+            left &= left - 1;
             marked.n[count] = n;
-            marked.pos[count] = pos[n];
-            marked.vel[count] = vel[n];
-            marked.missed[count] = -static_cast<std::int32_t>((missed >> lane) & 1u);
+            marked.piston[count] = on_piston;
+            marked.pos0[count] = pos[a][n];
+            marked.vel0[count] = vel[a][n];
             ++count;
         }
     }
+    marked.first[3] = count;
     marked.count = count;
 }
 
-// The missed moves, in double where argument 6 vouches for them; the others
-// are marked `again`.  True when some particle is marked `again` or stands
-// at or below 0: only then has the wall through the origin work to do.
-PARTICULAS_CLONES bool make_moves(Marked& marked) {
-    const int count = marked.count;
-    float* __restrict pos = marked.pos;
-    const float* __restrict vel = marked.vel;
-    const std::int32_t* __restrict missed = marked.missed;
-    std::int32_t* __restrict again = marked.again;
-    std::int32_t* __restrict learn = marked.learn;
-    std::int32_t rare = 0;
-    for (int i = 0; i < count; ++i) {
-        std::int64_t sure;
-        const float moved = move_in_double(pos[i], vel[i], sure);
-        const std::int32_t made = missed[i] & static_cast<std::int32_t>(sure);
-        const float after = select(made, moved, pos[i]);
-        pos[i] = after;
-        again[i] = missed[i] & ~made;
-        learn[i] = missed[i];
-        rare |= again[i] | mask32(after <= 0);
-    }
-    return rare != 0;
-}
-
-// Argument 5: the wall through the origin in particle order, so that `mt`
-// adds in the plain step's order.  0 is in no binade: nothing is learnt
-// there.
-void origin_wall(Marked& marked, float& mt) {
-    for (int i = 0; i < marked.count; ++i) {
-        if (marked.again[i]) marked.pos[i] = extended_move(marked.pos[i], marked.vel[i]);
-        if (marked.pos[i] <= 0) {
-            marked.pos[i] = 0;
-            marked.vel[i] = -marked.vel[i];
-            mt = static_cast<float>(static_cast<Real>(marked.vel[i]) * kMomentumFactor + mt);
-            marked.learn[i] = 0;
+// The steps written back, and the entries worth keeping.
+void scatter(const Marked& marked, Gas& gas, SweepCache& cache) {
+    float* const pos[3] = {gas.x, gas.y, gas.z};
+    float* const vel[3] = {gas.Vx, gas.Vy, gas.Vz};
+    for (int a = 0; a < 3; ++a) {
+        float* const p = pos[a];
+        float* const v = vel[a];
+        AxisCache& entries = cache.axis[a];
+        for (int i = marked.first[a]; i < marked.first[a + 1]; ++i) {
+            const int n = marked.n[i];
+            const std::int32_t worth = marked.worth[i];
+            p[n] = marked.pos[i];
+            v[n] = marked.vel[i];
+            entries.delta[n] = select(worth, marked.delta[i], entries.delta[n]);
+            entries.velocity[n] = select(worth, marked.velocity[i], entries.velocity[n]);
+            entries.binade[n] = static_cast<std::uint8_t>((marked.binade[i] & worth) | (entries.binade[n] & ~worth));
         }
     }
 }
 
-// The far wall x = 300 or z = 300, which counts nothing.  A particle leaves
-// it at once: its next move is worth learning.
-PARTICULAS_CLONES void far_wall(Marked& marked) {
-    const int count = marked.count;
-    float* __restrict pos = marked.pos;
-    float* __restrict vel = marked.vel;
-    std::int32_t* __restrict learn = marked.learn;
-    for (int i = 0; i < count; ++i) {
-        const std::int32_t hit = mask32(pos[i] >= kBoxExtent);
-        pos[i] = select(hit, kBoxExtent, pos[i]);
-        vel[i] = select(hit, -vel[i], vel[i]);
-        learn[i] |= hit;
+// Argument 7: the entry for a next move from `pos` at `vel`: the step
+// RN_u(q), q = RN53(vel * 0.01), where q is clear enough of the u grid's
+// midpoints, else one that matches no velocity.  `able` says whether the
+// binade has a step at all (pos a positive normal float, some moves staying
+// in the binade), `sure` whether the double could tell it.
+inline void entry_in_double(float pos, float vel, float& delta, float& velocity, std::int32_t& binade,
+                            std::int32_t& able, std::int32_t& sure) {
+    std::int64_t has_step, clear;
+    delta = step_in_double(pos, vel, has_step, clear);
+    able = static_cast<std::int32_t>(has_step);
+    sure = static_cast<std::int32_t>(clear);
+    velocity = select(able & sure, vel, std::numeric_limits<float>::quiet_NaN());
+    binade = static_cast<std::int32_t>(bit_cast<std::uint32_t>(pos) >> 23);
+}
+
+// Argument 7, where the double cannot tell: two probes of the binade, the
+// position and its neighbour of the other parity, moved in Real.  One step
+// for both is the step; steps a unit apart are a halfway case, whose step is
+// their mean, the odd multiple of u/2 (argument 2).  Where neither, the
+// entry stays one that matches nothing.
+void entry_in_real(float pos, float vel, float& delta, float& velocity) {
+    const std::uint32_t b = bit_cast<std::uint32_t>(pos);
+    const float even = bit_cast<float>(b & ~1u);
+    const float odd = bit_cast<float>(b | 1u);
+    const float even_moved = extended_move(even, vel);
+    const float odd_moved = extended_move(odd, vel);
+    const auto inside = [b](float to) {
+        const std::uint32_t m = bit_cast<std::uint32_t>(to);
+        return (m >> 23) == (b >> 23) && (m & pass_detail::kMantissa) != 0;
+    };
+    if (!inside(even_moved) || !inside(odd_moved)) return;
+    const float even_step = even_moved - even;  // exact: each pair lies in one binade
+    const float odd_step = odd_moved - odd;
+    const float u = odd - even;
+    if (even_step == odd_step) {
+        delta = even_step;
+    } else if (std::fabs(even_step - odd_step) == u) {
+        delta = (even_step + odd_step) / 2;  // exact: an odd multiple of u/2 below 2^e
+    } else {
+        return;
     }
+    velocity = vel;
 }
 
 // Learning pays only for a particle that leaves the piston: one slower than
@@ -128,159 +170,110 @@ PARTICULAS_CLONES void far_wall(Marked& marked) {
 // guess about the future, which decides what is learnt, never a position.
 inline bool leaves_piston(float vel, double Vtruvan) { return vel < kParticles * Vtruvan - 1; }
 
-// The piston of each particle's step where the range keeps to one binade
-// (argument 4): Ly = start + (k + 1) * step, the reflection in double where
-// argument 6 vouches for it.  True when some reflection is not vouched for.
-PARTICULAS_CLONES bool piston_wall_in_one_binade(Marked& marked, double start, double step, double Vtruvan,
-                                                 int begin) {
+// Every marked coordinate's step without a branch, the piston's at
+// Ly = start + (k + 1) * step for step k of the range (argument 4): the
+// move and the reflection in double (argument 6), the far wall, the entry
+// (argument 7).  True when some coordinate is rare; `stepwise` makes every
+// one along y rare.
+PARTICULAS_CLONES bool make_steps(Marked& marked, double start, double step, double Vtruvan, int begin,
+                                  bool stepwise) {
     const int count = marked.count;
     const std::int32_t* __restrict n = marked.n;
+    const std::int32_t* __restrict piston = marked.piston;
+    const float* __restrict pos0 = marked.pos0;
+    const float* __restrict vel0 = marked.vel0;
     float* __restrict pos = marked.pos;
     float* __restrict vel = marked.vel;
-    float* __restrict before = marked.before;
-    std::int32_t* __restrict again = marked.again;
-    std::int32_t* __restrict learn = marked.learn;
-    const float rides = static_cast<float>(kParticles * Vtruvan - 1);
-    std::int32_t rare = 0;
-    for (int i = 0; i < count; ++i) {
-        const double Ly = start + static_cast<double>(n[i] - begin + 1) * step;
-        const std::int32_t hit = mask32(pos[i] >= Ly);
-        std::int64_t sure;
-        const float leaving = reflection_in_double(vel[i], Vtruvan, sure);
-        before[i] = vel[i];
-        again[i] = hit & ~static_cast<std::int32_t>(sure);
-        rare |= again[i];
-        pos[i] = select(hit, static_cast<float>(Ly), pos[i]);
-        vel[i] = select(hit, leaving, vel[i]);
-        learn[i] = (hit & mask32(leaving < rides)) | (~hit & learn[i]);
-    }
-    return rare != 0;
-}
-
-void piston_wall(Marked& marked, PistonPath& piston, int begin) {
-    if (piston.in_one_binade()) {
-        const double Vtruvan = piston.velocity();
-        if (!piston_wall_in_one_binade(marked, piston.start(), piston.step(), Vtruvan, begin)) return;
-        for (int i = 0; i < marked.count; ++i) {
-            if (!marked.again[i]) continue;
-            marked.vel[i] = extended_reflection(marked.before[i], Vtruvan);
-            marked.learn[i] = mask32(leaves_piston(marked.vel[i], Vtruvan));
-        }
-        return;
-    }
-    for (int i = 0; i < marked.count; ++i) {
-        double Ly, Vtruvan;
-        piston.at(marked.n[i] - begin, Ly, Vtruvan);
-        if (marked.pos[i] >= Ly) {
-            marked.pos[i] = static_cast<float>(Ly);
-            marked.vel[i] = extended_reflection(marked.vel[i], Vtruvan);
-            marked.learn[i] = mask32(leaves_piston(marked.vel[i], Vtruvan));
-        }
-    }
-}
-
-// Argument 7: for every particle, the entry its next move would use if it
-// learnt: the step RN_u(q), q = RN53(vel * 0.01), u the float spacing of the
-// binade of pos, where q is clear enough of that grid's midpoints; an entry
-// that matches no velocity where the binade has no step (pos not a positive
-// normal float, or every move leaving it).  True when some particle's q is
-// too close to a midpoint for the double to tell: those are `again`, left to
-// the probes in Real.
-PARTICULAS_CLONES bool learn_steps(Marked& marked) {
-    const int count = marked.count;
-    const float* __restrict pos = marked.pos;
-    const float* __restrict vel = marked.vel;
-    const std::int32_t* __restrict learn = marked.learn;
-    std::int32_t* __restrict again = marked.again;
     float* __restrict delta = marked.delta;
     float* __restrict velocity = marked.velocity;
-    std::int32_t* __restrict binade_of = marked.binade;
-    std::int32_t close = 0;
+    std::int32_t* __restrict binade = marked.binade;
+    std::int32_t* __restrict worth = marked.worth;
+    std::int32_t* __restrict rare = marked.rare;
+    const float rides = static_cast<float>(kParticles * Vtruvan - 1);
+    const std::int32_t all_rare = mask32(stepwise);
+    std::int32_t any = 0;
     for (int i = 0; i < count; ++i) {
-        std::int64_t has_step, clear;
-        const float step = step_in_double(pos[i], vel[i], has_step, clear);
-        const auto able = static_cast<std::int32_t>(has_step), sure = static_cast<std::int32_t>(clear);
-        delta[i] = step;
-        velocity[i] = select(able & sure, vel[i], std::numeric_limits<float>::quiet_NaN());
-        binade_of[i] = static_cast<std::int32_t>(bit_cast<std::uint32_t>(pos[i]) >> 23);
-        again[i] = learn[i] & able & ~sure;
-        close |= again[i];
+        const std::int32_t on_piston = piston[i];
+        std::int64_t sure;
+        float p = move_in_double(pos0[i], vel0[i], sure);
+        std::int32_t odd = ~static_cast<std::int32_t>(sure) | mask32(p <= 0) | (on_piston & all_rare);
+        const double Ly = start + static_cast<double>(n[i] - begin + 1) * step;
+        const double wall = select(static_cast<std::int64_t>(on_piston), Ly, static_cast<double>(kBoxExtent));
+        const std::int32_t hit = mask32(p >= wall);
+        std::int64_t reflected;
+        const float leaving = reflection_in_double(vel0[i], Vtruvan, reflected);
+        const std::int32_t met = hit & on_piston;
+        odd |= met & ~static_cast<std::int32_t>(reflected);
+        p = select(hit, static_cast<float>(wall), p);
+        const float v = select(hit, select(on_piston, leaving, negated(vel0[i])), vel0[i]);
+        pos[i] = p;
+        vel[i] = v;
+        const std::int32_t keep = ~met | mask32(leaving < rides);
+        std::int32_t able, clear;
+        entry_in_double(p, v, delta[i], velocity[i], binade[i], able, clear);
+        worth[i] = keep;
+        rare[i] = odd | (keep & able & ~clear);
+        any |= rare[i];
     }
-    return close != 0;
+    return any != 0;
 }
 
-// Argument 7, where the double cannot tell: two probes of the binade, the
-// position and its neighbour of the other parity, moved in Real.  One step
-// for both is the step; steps a unit apart are a halfway case, whose step is
-// their mean, the odd multiple of u/2 (argument 2).
-void learn_steps_in_real(Marked& marked) {
-    for (int i = 0; i < marked.count; ++i) {
-        if (!marked.again[i]) continue;
-        const std::uint32_t b = bit_cast<std::uint32_t>(marked.pos[i]);
-        const float even = bit_cast<float>(b & ~1u);
-        const float odd = bit_cast<float>(b | 1u);
-        const float even_moved = extended_move(even, marked.vel[i]);
-        const float odd_moved = extended_move(odd, marked.vel[i]);
-        const auto inside = [b](float moved) {
-            const std::uint32_t m = bit_cast<std::uint32_t>(moved);
-            return (m >> 23) == (b >> 23) && (m & pass_detail::kMantissa) != 0;
-        };
-        if (!inside(even_moved) || !inside(odd_moved)) continue;
-        const float even_step = even_moved - even;  // exact: each pair lies in one binade
-        const float odd_step = odd_moved - odd;
-        const float u = odd - even;
-        if (even_step == odd_step) {
-            marked.delta[i] = even_step;
-        } else if (std::fabs(even_step - odd_step) == u) {
-            marked.delta[i] = (even_step + odd_step) / 2;  // exact: an odd multiple of u/2 below 2^e
-        } else {
-            continue;
+// Coordinate i's step on its own: the move in double where argument 6
+// vouches for it, else in Real; the wall through the origin (argument 5),
+// counted in `mt`; the far wall or the piston at `Ly`; the entry, in Real
+// where the double cannot tell.  The callers go in particle order, so that
+// `mt` adds in the plain step's order.
+void step_one(Marked& marked, int i, float& mt, double Ly, double Vtruvan) {
+    float p = marked.pos0[i], v = marked.vel0[i];
+    std::int64_t sure;
+    p = move_in_double(p, v, sure);
+    if (!sure) p = extended_move(marked.pos0[i], v);
+    if (p <= 0) {
+        p = 0;
+        v = negated(v);
+        mt = static_cast<float>(static_cast<Real>(v) * kMomentumFactor + mt);
+    }
+    std::int32_t worth = -1;
+    if (marked.piston[i]) {
+        if (p >= Ly) {
+            p = static_cast<float>(Ly);
+            v = extended_reflection(v, Vtruvan);
+            worth = mask32(leaves_piston(v, Vtruvan));
         }
-        marked.velocity[i] = marked.vel[i];
+    } else if (p >= kBoxExtent) {
+        p = kBoxExtent;
+        v = negated(v);
     }
-}
-
-// The steps written back, and the entries of the learners (the others keep
-// theirs); the learners are listed first, without a branch.
-void scatter(const Marked& marked, float* pos, float* vel, AxisCache& cache) {
-    std::int32_t learners[kParticles];
-    int learning = 0;
-    for (int i = 0; i < marked.count; ++i) {
-        const int n = marked.n[i];
-        pos[n] = marked.pos[i];
-        vel[n] = marked.vel[i];
-        learners[learning] = i;
-        learning -= marked.learn[i];
-    }
-    for (int j = 0; j < learning; ++j) {
-        const int i = learners[j];
-        const int n = marked.n[i];
-        cache.delta[n] = marked.delta[i];
-        cache.velocity[n] = marked.velocity[i];
-        cache.binade[n] = static_cast<std::uint8_t>(marked.binade[i]);
-    }
+    marked.pos[i] = p;
+    marked.vel[i] = v;
+    std::int32_t able, sure_step;
+    entry_in_double(p, v, marked.delta[i], marked.velocity[i], marked.binade[i], able, sure_step);
+    if (worth & able & ~sure_step) entry_in_real(p, v, marked.delta[i], marked.velocity[i]);
+    marked.worth[i] = worth;
 }
 
 }  // namespace
 
-void finish_far_axis(float* pos, float* vel, AxisCache& cache, const std::uint64_t* miss, const std::uint64_t* top,
-                     float& mt) {
+void finish_marked(Gas& gas, SweepCache& cache, const PassMarks& marks, PistonPath& piston, int begin) {
     Marked marked;
-    gather(pos, vel, miss, top, marked);
-    if (make_moves(marked)) origin_wall(marked, mt);
-    far_wall(marked);
-    if (learn_steps(marked)) learn_steps_in_real(marked);
-    scatter(marked, pos, vel, cache);
-}
-
-void finish_piston_axis(float* pos, float* vel, AxisCache& cache, const std::uint64_t* miss,
-                        const std::uint64_t* top, float& mt, PistonPath& piston, int begin) {
-    Marked marked;
-    gather(pos, vel, miss, top, marked);
-    if (make_moves(marked)) origin_wall(marked, mt);
-    piston_wall(marked, piston, begin);
-    if (learn_steps(marked)) learn_steps_in_real(marked);
-    scatter(marked, pos, vel, cache);
+    gather(gas, marks, marked);
+    const bool stepwise = !piston.in_one_binade();
+    const double start = piston.start(), step = piston.step();
+    if (make_steps(marked, start, step, piston.velocity(), begin, stepwise)) {
+        float* const mt[3] = {&gas.mtx, &gas.mty, &gas.mtz};
+        for (int a = 0; a < 3; ++a) {
+            for (int i = marked.first[a]; i < marked.first[a + 1]; ++i) {
+                if (!marked.rare[i]) continue;
+                double Ly = start + static_cast<double>(marked.n[i] - begin + 1) * step;
+                double Vtruvan = piston.velocity();
+                // Step by step: the piston of each step as the moves come,
+                // one by one, for every y of the range in order.
+                if (a == 1 && stepwise) piston.at(marked.n[i] - begin, Ly, Vtruvan);
+                step_one(marked, i, *mt[a], Ly, Vtruvan);
+            }
+        }
+    }
+    scatter(marked, gas, cache);
 }
 
 }  // namespace particulas

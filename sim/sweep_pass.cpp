@@ -29,7 +29,7 @@ void sweep_pass_portable(Gas& gas, const SweepCache& cache, int begin, int end, 
     float* const pos[3] = {gas.x, gas.y, gas.z};
     const float* const vel[3] = {gas.Vx, gas.Vy, gas.Vz};
     const float top[3] = {kBoxExtent, threshold, kBoxExtent};
-    // Per particle one byte: bit 0 its miss, bit 1 its top.
+    // Per particle one byte: 1 where marked.
     std::uint8_t flags[kParticles];
     for (int a = 0; a < 3; ++a) {
         float* __restrict p = pos[a];
@@ -39,32 +39,27 @@ void sweep_pass_portable(Gas& gas, const SweepCache& cache, int begin, int end, 
         const std::uint8_t* __restrict binade = cache.axis[a].binade;
         std::uint8_t* __restrict f = flags;
         const float t = top[a];
-        // The test of pass_detail::move_by_learnt_step with bitwise
-        // operators: all of it is evaluated, and nothing branches.
+        // The test of pass_detail::pass_particle with bitwise operators: all
+        // of it is evaluated, and nothing branches.
         for (int n = begin; n < end; ++n) {
             const float from = p[n];
             const float to = from + delta[n];
             const std::uint32_t b = bits(from) >> 23;
-            const unsigned holds = unsigned{v[n] == velocity[n]} & unsigned{b == binade[n]} &
-                                   unsigned{(bits(to) >> 23) == b} & unsigned{(bits(to) & kMantissa) != 0};
-            const float moved = holds ? to : from;
-            p[n] = moved;
-            f[n] = static_cast<std::uint8_t>((holds ^ 1u) | (unsigned{moved >= t} << 1));
+            const unsigned keeps = unsigned{v[n] == velocity[n]} & unsigned{b == binade[n]} &
+                                   unsigned{(bits(to) >> 23) == b} & unsigned{(bits(to) & kMantissa) != 0} &
+                                   unsigned{to < t};
+            p[n] = keeps ? to : from;
+            f[n] = static_cast<std::uint8_t>(keeps ^ 1u);
         }
 
-        std::uint64_t* const miss = marks.miss[a];
-        std::uint64_t* const at_top = marks.top[a];
-        auto mark = [&](int n) {
-            miss[n / 64] |= static_cast<std::uint64_t>(flags[n] & 1u) << (n % 64);
-            at_top[n / 64] |= static_cast<std::uint64_t>(flags[n] >> 1u) << (n % 64);
-        };
+        std::uint64_t* const marked = marks.marked[a];
+        auto mark = [&](int n) { marked[n / 64] |= static_cast<std::uint64_t>(flags[n]) << (n % 64); };
         int n = begin;
         for (; n < end && n % 8 != 0; ++n) mark(n);
         for (; n + 8 <= end; n += 8) {
             std::uint64_t eight;
             std::memcpy(&eight, flags + n, sizeof eight);
-            miss[n / 64] |= gather_bit(eight, 0) << (n % 64);
-            at_top[n / 64] |= gather_bit(eight, 1) << (n % 64);
+            marked[n / 64] |= gather_bit(eight, 0) << (n % 64);
         }
         for (; n < end; ++n) mark(n);
     }

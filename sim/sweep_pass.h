@@ -21,17 +21,15 @@ namespace particulas {
 
 inline constexpr int kWords = (kParticles + 63) / 64;
 
-// What the pass leaves to the exact step, per axis a (0, 1, 2: x, y, z) and
-// particle n, as bit n of these sets:
-//   miss[a]  the move along a was not made: no learnt step holds for it;
-//   top[a]   the coordinate as the pass leaves it is at or above 300 (x, z)
-//            or at or above the piston's threshold (y).
-// A move the pass makes lands inside a binade of positive floats, so at or
-// below 0 it cannot be; an axis with neither bit is done, since no test of
-// the plain step changes it.
+// What the pass leaves to the exact step: bit n of marked[a] (axis a = 0,
+// 1, 2: x, y, z) is set when the pass left coordinate a of particle n where
+// it was, because no learnt step holds for its move, or because the move
+// would take it to or above 300 (x, z) or the piston's threshold (y).  A
+// move the pass makes lands inside a binade of positive floats, so at or
+// below 0 it cannot be: an axis it moved is done, since no test of the
+// plain step changes it.
 struct PassMarks {
-    std::uint64_t miss[3][kWords];
-    std::uint64_t top[3][kWords];
+    std::uint64_t marked[3][kWords];
 };
 
 namespace pass_detail {
@@ -61,9 +59,10 @@ inline void pass_particle(Gas& gas, const SweepCache& cache, int n, float thresh
     const float* const vel[3] = {gas.Vx, gas.Vy, gas.Vz};
     const float top[3] = {kBoxExtent, threshold, kBoxExtent};
     for (int a = 0; a < 3; ++a) {
-        const bool miss = move_by_learnt_step(pos[a][n], vel[a][n], cache.axis[a], n);
-        marks.miss[a][n / 64] |= std::uint64_t{miss} << (n % 64);
-        marks.top[a][n / 64] |= std::uint64_t{pos[a][n] >= top[a]} << (n % 64);
+        float to = pos[a][n];
+        const bool marked = move_by_learnt_step(to, vel[a][n], cache.axis[a], n) || !(to < top[a]);
+        if (!marked) pos[a][n] = to;
+        marks.marked[a][n / 64] |= std::uint64_t{marked} << (n % 64);
     }
 }
 

@@ -20,11 +20,10 @@ namespace {
 
 #define PARTICULAS_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
-// One coordinate of lanes [n, n + 8), as pass_detail::move_by_learnt_step:
-// moved where the learnt step holds.  Writes the lanes where it does not,
-// and the lanes at or above `top`, as one byte each.
-PARTICULAS_AVX2 void move_axis(float* pos, const float* vel, const AxisCache& cache, int n, __m256 top,
-                               std::uint8_t& miss, std::uint8_t& at_top) {
+// One coordinate of lanes [n, n + 8), as pass_detail::pass_particle: moved
+// where the learnt step holds and the move stays below `top`.  The lanes it
+// leaves as they were, as one byte.
+PARTICULAS_AVX2 std::uint8_t move_axis(float* pos, const float* vel, const AxisCache& cache, int n, __m256 top) {
     const __m256i mantissa = _mm256_set1_epi32(static_cast<int>(pass_detail::kMantissa));
     const __m256 from = _mm256_loadu_ps(pos + n);
     const __m256 to = _mm256_add_ps(from, _mm256_loadu_ps(cache.delta + n));
@@ -41,10 +40,9 @@ PARTICULAS_AVX2 void move_axis(float* pos, const float* vel, const AxisCache& ca
         _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(to), mantissa), _mm256_setzero_si256());
     const __m256 holds = _mm256_andnot_ps(_mm256_castsi256_ps(edge),
                                           _mm256_and_ps(same_velocity, _mm256_castsi256_ps(same_binade)));
-    const __m256 moved = _mm256_blendv_ps(from, to, holds);
-    _mm256_storeu_ps(pos + n, moved);
-    miss = static_cast<std::uint8_t>(~_mm256_movemask_ps(holds));
-    at_top = static_cast<std::uint8_t>(_mm256_movemask_ps(_mm256_cmp_ps(moved, top, _CMP_GE_OQ)));
+    const __m256 keeps = _mm256_and_ps(holds, _mm256_cmp_ps(to, top, _CMP_LT_OQ));
+    _mm256_storeu_ps(pos + n, _mm256_blendv_ps(from, to, keeps));
+    return static_cast<std::uint8_t>(~_mm256_movemask_ps(keeps));
 }
 
 }  // namespace
@@ -54,19 +52,15 @@ __attribute__((target("avx2"))) void sweep_pass_avx2(Gas& gas, const SweepCache&
     const __m256 far = _mm256_set1_ps(kBoxExtent);
     const __m256 piston = _mm256_set1_ps(threshold);
     // A group of eight is one byte of the sets.
-    std::uint8_t* miss[3];
-    std::uint8_t* at_top[3];
-    for (int a = 0; a < 3; ++a) {
-        miss[a] = reinterpret_cast<std::uint8_t*>(marks.miss[a]);
-        at_top[a] = reinterpret_cast<std::uint8_t*>(marks.top[a]);
-    }
+    std::uint8_t* marked[3];
+    for (int a = 0; a < 3; ++a) marked[a] = reinterpret_cast<std::uint8_t*>(marks.marked[a]);
     int n = begin;
     for (; n < end && n % 8 != 0; ++n) pass_detail::pass_particle(gas, cache, n, threshold, marks);
     for (; n + 8 <= end; n += 8) {
         const int g = n / 8;
-        move_axis(gas.x, gas.Vx, cache.axis[0], n, far, miss[0][g], at_top[0][g]);
-        move_axis(gas.y, gas.Vy, cache.axis[1], n, piston, miss[1][g], at_top[1][g]);
-        move_axis(gas.z, gas.Vz, cache.axis[2], n, far, miss[2][g], at_top[2][g]);
+        marked[0][g] = move_axis(gas.x, gas.Vx, cache.axis[0], n, far);
+        marked[1][g] = move_axis(gas.y, gas.Vy, cache.axis[1], n, piston);
+        marked[2][g] = move_axis(gas.z, gas.Vz, cache.axis[2], n, far);
     }
     for (; n < end; ++n) pass_detail::pass_particle(gas, cache, n, threshold, marks);
 }
