@@ -130,10 +130,11 @@
 //    apart cannot be, and learn nothing.  Learning also asks |q'| < 2^E
 //    (else every move leaves the binade), so d, a multiple of u/2 with
 //    |d| <= 2^E, is a float; and a positive normal position.  Where any of
-//    that fails, the entry's velocity is NaN and matches nothing.  Which
-//    particles learn is only a guess about the future (not one at 0, in no
-//    binade; not one that leaves the piston slower than it moves and will
-//    ride it): it decides what is learnt, never a position.
+//    that fails, the entry's velocity is NaN and matches nothing.  Every
+//    marked coordinate leaves such an entry; which of them get the probes
+//    in Real is only a guess about the future (not one that leaves the
+//    piston slower than it moves and will ride it): it decides what is
+//    learnt, never a position.
 //
 // The tests hold every shortcut to the plain step: whole runs through both
 // piston bounds and the user's reversals, every pass the machine has, and,

@@ -57,12 +57,10 @@ struct Marked {
     alignas(32) float vel0[kMost];
     alignas(32) float pos[kMost];
     alignas(32) float vel[kMost];
-    // The entry of the next move, and whether to keep it (else the cache
-    // keeps the one it has).
+    // The entry of the next move.
     alignas(32) float delta[kMost];
     alignas(32) float velocity[kMost];
     alignas(32) std::int32_t binade[kMost];
-    alignas(32) std::int32_t worth[kMost];
     alignas(32) std::int32_t rare[kMost];  // to be made again on its own
 };
 
@@ -101,7 +99,10 @@ void gather(const Gas& gas, const PassMarks& marks, Marked& marked) {
     marked.count = count;
 }
 
-// The steps written back, and the entries worth keeping.
+// The steps written back, and the entries of the next moves.  Every one is
+// kept, learnt or not: an entry that matches no velocity is as good as the
+// one it replaces, which was learnt for the velocity or the binade the step
+// has just left.
 void scatter(const Marked& marked, Gas& gas, SweepCache& cache) {
     float* const pos[3] = {gas.x, gas.y, gas.z};
     float* const vel[3] = {gas.Vx, gas.Vy, gas.Vz};
@@ -111,12 +112,11 @@ void scatter(const Marked& marked, Gas& gas, SweepCache& cache) {
         AxisCache& entries = cache.axis[a];
         for (int i = marked.first[a]; i < marked.first[a + 1]; ++i) {
             const int n = marked.n[i];
-            const std::int32_t worth = marked.worth[i];
             p[n] = marked.pos[i];
             v[n] = marked.vel[i];
-            entries.delta[n] = select(worth, marked.delta[i], entries.delta[n]);
-            entries.velocity[n] = select(worth, marked.velocity[i], entries.velocity[n]);
-            entries.binade[n] = static_cast<std::uint8_t>((marked.binade[i] & worth) | (entries.binade[n] & ~worth));
+            entries.delta[n] = marked.delta[i];
+            entries.velocity[n] = marked.velocity[i];
+            entries.binade[n] = static_cast<std::uint8_t>(marked.binade[i]);
         }
     }
 }
@@ -165,9 +165,10 @@ void entry_in_real(float pos, float vel, float& delta, float& velocity) {
     velocity = vel;
 }
 
-// Learning pays only for a particle that leaves the piston: one slower than
-// the piston moves is caught again at its next step and rides with it.  A
-// guess about the future, which decides what is learnt, never a position.
+// The probes in Real pay only for a particle that leaves the piston: one
+// slower than the piston moves is caught again at its next step and rides
+// with it.  A guess about the future, which decides what is learnt, never a
+// position.
 inline bool leaves_piston(float vel, double Vtruvan) { return vel < kParticles * Vtruvan - 1; }
 
 // Every marked coordinate's step without a branch, the piston's at
@@ -187,7 +188,6 @@ PARTICULAS_CLONES bool make_steps(Marked& marked, double start, double step, dou
     float* __restrict delta = marked.delta;
     float* __restrict velocity = marked.velocity;
     std::int32_t* __restrict binade = marked.binade;
-    std::int32_t* __restrict worth = marked.worth;
     std::int32_t* __restrict rare = marked.rare;
     const float rides = static_cast<float>(kParticles * Vtruvan - 1);
     const std::int32_t all_rare = mask32(stepwise);
@@ -208,11 +208,10 @@ PARTICULAS_CLONES bool make_steps(Marked& marked, double start, double step, dou
         const float v = select(hit, select(on_piston, leaving, negated(vel0[i])), vel0[i]);
         pos[i] = p;
         vel[i] = v;
-        const std::int32_t keep = ~met | mask32(leaving < rides);
+        const std::int32_t probe = ~met | mask32(leaving < rides);
         std::int32_t able, clear;
         entry_in_double(p, v, delta[i], velocity[i], binade[i], able, clear);
-        worth[i] = keep;
-        rare[i] = odd | (keep & able & ~clear);
+        rare[i] = odd | (probe & able & ~clear);
         any |= rare[i];
     }
     return any != 0;
@@ -233,12 +232,12 @@ void step_one(Marked& marked, int i, float& mt, double Ly, double Vtruvan) {
         v = negated(v);
         mt = static_cast<float>(static_cast<Real>(v) * kMomentumFactor + mt);
     }
-    std::int32_t worth = -1;
+    std::int32_t probe = -1;
     if (marked.piston[i]) {
         if (p >= Ly) {
             p = static_cast<float>(Ly);
             v = extended_reflection(v, Vtruvan);
-            worth = mask32(leaves_piston(v, Vtruvan));
+            probe = mask32(leaves_piston(v, Vtruvan));
         }
     } else if (p >= kBoxExtent) {
         p = kBoxExtent;
@@ -248,8 +247,7 @@ void step_one(Marked& marked, int i, float& mt, double Ly, double Vtruvan) {
     marked.vel[i] = v;
     std::int32_t able, sure_step;
     entry_in_double(p, v, marked.delta[i], marked.velocity[i], marked.binade[i], able, sure_step);
-    if (worth & able & ~sure_step) entry_in_real(p, v, marked.delta[i], marked.velocity[i]);
-    marked.worth[i] = worth;
+    if (probe & able & ~sure_step) entry_in_real(p, v, marked.delta[i], marked.velocity[i]);
 }
 
 }  // namespace
