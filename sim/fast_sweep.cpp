@@ -89,8 +89,11 @@
 //    done, untouched by any test of the plain step.  Every marked
 //    coordinate makes its move (6: the learnt step, where it held, is the
 //    plain step's move, and so is the move in double or Real), then its
-//    axis's two tests in the plain step's order, statement for statement,
-//    in particle order (1).
+//    axis's two tests in the plain step's order, statement for statement.
+//    Those of all marked coordinates are made at once, since each touches
+//    only its own coordinate and velocity (1), but for the sums of the walls
+//    through the origin: those are added afterwards, one by one in particle
+//    order, the order of the plain step.
 //
 // 6. Moves and reflections in double.  A marked move is made as
 //    s = RN53(pos + q'), q' = RN53(vel * c), from exactly converted

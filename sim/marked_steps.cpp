@@ -1,15 +1,14 @@
 // The marked coordinates go through four stages: listed, axis by axis in
 // particle order, and gathered; their steps made in one loop with no branch
-// in it; the rare ones made again one by one; and all written back.  The
-// loop computes every outcome (the move, each wall, the entry of the next
-// move) and keeps the right one with selects on all-ones or all-zeros 32-
-// and 64-bit lanes, so that it vectorises: the marked coordinates are too
-// mixed (riders of the piston, binade crossings, walls) for a branch on
-// their kind to be guessed.  A coordinate is rare, and made again on its
-// own, where the double does not vouch for its move, its reflection or its
-// next step, or where it meets the wall through the origin, whose sum must
-// add in particle order; along y, every one of a range where the piston
-// goes step by step.
+// in it; in particle order, the sums of the wall through the origin added
+// and the rare steps made again one by one; and all written back.  The loop
+// computes every outcome (the move, each wall, the entry of the next move)
+// and keeps the right one with selects on all-ones or all-zeros 32- and
+// 64-bit lanes, so that it vectorises: the marked coordinates are too mixed
+// (riders of the piston, binade crossings, walls) for a branch on their
+// kind to be guessed.  A coordinate is rare, and made again on its own,
+// where the double does not vouch for its move, its reflection or its next
+// step; along y, every one of a range where the piston goes step by step.
 #include "sim/marked_steps.h"
 
 #include <bit>
@@ -61,7 +60,8 @@ struct Marked {
     alignas(32) float delta[kMost];
     alignas(32) float velocity[kMost];
     alignas(32) std::int32_t binade[kMost];
-    alignas(32) std::int32_t rare[kMost];  // to be made again on its own
+    alignas(32) std::int32_t rare[kMost];    // to be made again on its own
+    alignas(32) std::int32_t origin[kMost];  // met the wall through the origin: its sum to add
 };
 
 // The coordinates whose bit is set, in order, with their values.  One
@@ -173,9 +173,10 @@ inline bool leaves_piston(float vel, double Vtruvan) { return vel < kParticles *
 
 // Every marked coordinate's step without a branch, the piston's at
 // Ly = start + (k + 1) * step for step k of the range (argument 4): the
-// move and the reflection in double (argument 6), the far wall, the entry
-// (argument 7).  True when some coordinate is rare; `stepwise` makes every
-// one along y rare.
+// move and the reflection in double (argument 6), the wall through the
+// origin but for its sum, which must add in particle order (argument 5),
+// the far wall, the entry (argument 7).  True when some coordinate is rare
+// or met the origin; `stepwise` makes every one along y rare.
 PARTICULAS_CLONES bool make_steps(Marked& marked, double start, double step, double Vtruvan, int begin,
                                   bool stepwise) {
     const int count = marked.count;
@@ -189,6 +190,7 @@ PARTICULAS_CLONES bool make_steps(Marked& marked, double start, double step, dou
     float* __restrict velocity = marked.velocity;
     std::int32_t* __restrict binade = marked.binade;
     std::int32_t* __restrict rare = marked.rare;
+    std::int32_t* __restrict origin = marked.origin;
     const float rides = static_cast<float>(kParticles * Vtruvan - 1);
     const std::int32_t all_rare = mask32(stepwise);
     std::int32_t any = 0;
@@ -196,7 +198,11 @@ PARTICULAS_CLONES bool make_steps(Marked& marked, double start, double step, dou
         const std::int32_t on_piston = piston[i];
         std::int64_t sure;
         float p = move_in_double(pos0[i], vel0[i], sure);
-        std::int32_t odd = ~static_cast<std::int32_t>(sure) | mask32(p <= 0) | (on_piston & all_rare);
+        std::int32_t odd = ~static_cast<std::int32_t>(sure) | (on_piston & all_rare);
+        // At 0 neither the far wall nor the piston (above 20) can be met.
+        const std::int32_t at_origin = mask32(p <= 0);
+        p = select(at_origin, 0.0f, p);
+        const float v0 = select(at_origin, negated(vel0[i]), vel0[i]);
         const double Ly = start + static_cast<double>(n[i] - begin + 1) * step;
         const double wall = select(static_cast<std::int64_t>(on_piston), Ly, static_cast<double>(kBoxExtent));
         const std::int32_t hit = mask32(p >= wall);
@@ -205,14 +211,15 @@ PARTICULAS_CLONES bool make_steps(Marked& marked, double start, double step, dou
         const std::int32_t met = hit & on_piston;
         odd |= met & ~static_cast<std::int32_t>(reflected);
         p = select(hit, static_cast<float>(wall), p);
-        const float v = select(hit, select(on_piston, leaving, negated(vel0[i])), vel0[i]);
+        const float v = select(hit, select(on_piston, leaving, negated(v0)), v0);
         pos[i] = p;
         vel[i] = v;
         const std::int32_t probe = ~met | mask32(leaving < rides);
         std::int32_t able, clear;
         entry_in_double(p, v, delta[i], velocity[i], binade[i], able, clear);
         rare[i] = odd | (probe & able & ~clear);
-        any |= rare[i];
+        origin[i] = at_origin;
+        any |= rare[i] | at_origin;
     }
     return any != 0;
 }
@@ -261,7 +268,13 @@ void finish_marked(Gas& gas, SweepCache& cache, const PassMarks& marks, PistonPa
         float* const mt[3] = {&gas.mtx, &gas.mty, &gas.mtz};
         for (int a = 0; a < 3; ++a) {
             for (int i = marked.first[a]; i < marked.first[a + 1]; ++i) {
-                if (!marked.rare[i]) continue;
+                if (!marked.rare[i]) {
+                    // The wall through the origin, made but for its sum.
+                    if (marked.origin[i]) {
+                        *mt[a] = static_cast<float>(static_cast<Real>(marked.vel[i]) * kMomentumFactor + *mt[a]);
+                    }
+                    continue;
+                }
                 double Ly = start + static_cast<double>(marked.n[i] - begin + 1) * step;
                 double Vtruvan = piston.velocity();
                 // Step by step: the piston of each step as the moves come,

@@ -141,6 +141,35 @@ void plant_edges(Gas& gas, double Ly) {
     }
 }
 
+// Two particles meet the wall through the origin in one sweep, the first
+// by a move the double vouches for, made in the vector loop, the second by
+// one it cannot (the sum in double is exactly 0, the 64-bit one just below),
+// made again in Real: their sums must still add to mtx in particle order.
+// mtx is chosen so that the other order rounds otherwise, and no other
+// particle moves along x.
+TEST_P(FastSweep, WallSumsThroughTheOriginAddInParticleOrder) {
+    const float start = 16777208;  // 2^24 - 8: the float spacing is 1 below 2^24, 2 above
+    const float first_v = 0.0625f, second_v = 0.390625f;  // 20 v: 1.25 and 7.8125
+    const auto add = [](float mt, float v) { return static_cast<float>(static_cast<Real>(v) * kMomentumFactor + mt); };
+    ASSERT_NE(add(add(start, first_v), second_v), add(add(start, second_v), first_v));
+
+    SideBySide run(GetParam().pass);
+    run.start(3);
+    for (Gas* gas : {run.plain.get(), run.fast.get()}) {
+        for (int n = 0; n < kParticles; ++n) {
+            gas->x[n] = 150;
+            gas->Vx[n] = 0;
+        }
+        gas->x[3] = 0.0003f;
+        gas->Vx[3] = -first_v;
+        gas->x[7] = 0x1p-8f;  // and -0.390625 * 0.01 is -2^-8 in double
+        gas->Vx[7] = -second_v;
+        gas->mtx = start;
+    }
+    ASSERT_EQ(run.sweep(false), "");
+    EXPECT_EQ(run.fast->mtx, add(add(start, first_v), second_v));
+}
+
 // From a start near one bound, down (or up) to it, back across the whole box
 // to the other bound, and back in again.  At each bound the user presses I
 // right after the sweep in which the piston reversed there, and once more a
