@@ -56,8 +56,9 @@ __attribute__((target("avx2"))) void sweep_pass_avx2(Gas& gas, const SweepCache&
     for (int a = 0; a < 3; ++a) marked[a] = reinterpret_cast<std::uint8_t*>(marks.marked[a]);
     int n = begin;
     for (; n < end && n % 8 != 0; ++n) pass_detail::pass_particle(gas, cache, n, threshold, marks);
-    for (; n + 8 <= end; n += 8) {
-        const int g = n / 8;
+    // Counted in groups: n is a multiple of 8 here, and not negative.
+    const auto groups_end = static_cast<unsigned>(end) / 8;
+    for (auto g = static_cast<unsigned>(n) / 8; g < groups_end; ++g, n += 8) {
         marked[0][g] = move_axis(gas.x, gas.Vx, cache.axis[0], n, far);
         marked[1][g] = move_axis(gas.y, gas.Vy, cache.axis[1], n, piston);
         marked[2][g] = move_axis(gas.z, gas.Vz, cache.axis[2], n, far);
