@@ -2,7 +2,6 @@
 // row the same measurements, to every digit the data files carry.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,10 +9,13 @@
 #include "measure/data_files.h"
 #include "measure/number_text.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/table_fields.h"
 
 namespace particulas {
 namespace {
 
+using testing::fields_of;
+using testing::read_back;
 using testing::read_file;
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -25,14 +27,6 @@ std::vector<std::string> lines_of(const std::string& text) {
         lines.push_back(line);
     }
     return lines;
-}
-
-template <typename Number>
-Number number(const std::string& text) {
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << "'" << text << "'";
-    return value;
 }
 
 using Table = testing::Program;
@@ -50,25 +44,23 @@ TEST_F(Table, AgreesWithTheDataFilesRowForRow) {
 
     for (std::size_t n = 1; n < table.size(); ++n) {
         SCOPED_TRACE("row " + std::to_string(n) + ": " + table[n]);
-        std::vector<std::string> f;
-        std::istringstream row(table[n]);
-        for (std::string field; std::getline(row, field, ',');) f.push_back(field);
+        const auto f = fields_of(table[n]);
         ASSERT_EQ(f.size(), 11u);
-        const long k = number<long>(f[0]);
+        const long k = read_back<long>(f[0]);
         EXPECT_EQ(k, static_cast<long>(n));
-        EXPECT_EQ(number<long>(f[1]), 200 * k) << "a measurement every 200 sweeps";
-        const double Ly = number<double>(f[2]), V = number<double>(f[3]);
+        EXPECT_EQ(read_back<long>(f[1]), 200 * k) << "a measurement every 200 sweeps";
+        const double Ly = read_back<double>(f[2]), V = read_back<double>(f[3]);
         EXPECT_NEAR(V, 90000 * Ly, 1e-15 * V) << "V = 90000 Ly";
         // pressao.dat to its digits.
         const std::string pressure_line = gcvt_text(static_cast<double>(k), kDigitsNumber) + " ; " +
-                                          gcvt_text(number<float>(f[4]), kDigitsPressure) + " ; " +
-                                          gcvt_text(number<float>(f[5]), kDigitsPressure) + " ; " +
-                                          gcvt_text(number<float>(f[6]), kDigitsPressure);
+                                          gcvt_text(read_back<float>(f[4]), kDigitsPressure) + " ; " +
+                                          gcvt_text(read_back<float>(f[5]), kDigitsPressure) + " ; " +
+                                          gcvt_text(read_back<float>(f[6]), kDigitsPressure);
         EXPECT_EQ(pressure_line, pressures[n - 1]);
         // pvt.dat to its digits: the table holds the very double.
-        const double PVT = number<double>(f[10]);
+        const double PVT = read_back<double>(f[10]);
         EXPECT_EQ(gcvt_text(PVT, kDigitsPvt), pvt[n - 1]);
-        const double P = number<double>(f[7]), V2medio = number<double>(f[8]), T = number<double>(f[9]);
+        const double P = read_back<double>(f[7]), V2medio = read_back<double>(f[8]), T = read_back<double>(f[9]);
         EXPECT_NEAR(T, V2medio / 3, 1e-15 * T);
         EXPECT_NEAR(P * V / T, PVT, 1e-12 * PVT);
     }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -16,26 +15,14 @@
 #include "sim/step.h"
 #include "tests/support/caught_messages.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/table_fields.h"
 
 namespace particulas {
 namespace {
 
+using testing::fields_of;
+using testing::read_back;
 using testing::read_file;
-
-std::vector<std::string> fields_of(std::string row) {
-    std::vector<std::string> fields;
-    std::istringstream in(row);
-    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
-    return fields;
-}
-
-template <typename Number>
-Number read_back(const std::string& text) {
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << "'" << text << "' is no number";
-    return value;
-}
 
 // Real measurements, from a gas that has run, not numbers made up to suit.
 std::vector<Reading> measured(int count) {
