@@ -5,7 +5,11 @@
 # of that round's ratio.  Before that, every variant must write the bytes
 # the plain step writes.
 #
-#   headless fast / plain   the fast sweep against the plain step
+#   headless fast / plain   the fast sweep against the plain step; also
+#                           as the fastest run of each over the rounds,
+#                           since a busy host only ever slows a run, and
+#                           slows the short fast run more in proportion;
+#                           and with each program's start-up left out
 #   screenshot / headless   --screenshot: the box drawn once, at the end
 #   window / headless       a window run flat out (--pace max), under Xvfb
 #                           when there is no display: whole runs, and with
@@ -45,13 +49,14 @@ else
 fi
 
 # The variants: name, then the command.
-names=(fast plain screenshot window fast_start window_start)
+names=(fast plain screenshot window fast_start plain_start window_start)
 declare -A command=(
     [fast]="$fast --headless $keys"
     [plain]="$plain --headless $keys"
     [screenshot]="$fast --headless $keys --screenshot shot.png"
     [window]="$fast $keys --pace max"
     [fast_start]="$fast --headless --seed 1 --sweeps 1"
+    [plain_start]="$plain --headless --seed 1 --sweeps 1"
     [window_start]="$fast --seed 1 --sweeps 1 --pace max"
 )
 
@@ -88,6 +93,8 @@ done
 
 # median NUMBER...
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# fastest NUMBER...
+fastest() { printf '%s\n' "$@" | sort -g | head -n 1; }
 # ratio EXPRESSION: its median over the rounds; $name[i] stands for the time of variant name in round i.
 ratio() {
     local values=() i
@@ -105,13 +112,18 @@ ratio() {
 
 echo
 echo "median over $rounds paired rounds of $sweeps sweeps (window on $display_said):"
-printf '  %-38s %.3f s\n' "headless run" "$(median ${times[fast]})"
-printf '  %-38s %s\n' "headless fast / plain" "$(ratio '$fast[i] / $plain[i]')"
-printf '  %-38s %s\n' "screenshot / headless" "$(ratio '$screenshot[i] / $fast[i]')"
-printf '  %-38s %s\n' "window / headless, whole runs" "$(ratio '$window[i] / $fast[i]')"
-printf '  %-38s %s\n' "window / headless, start-up left out" \
+printf '  %-42s %.3f s\n' "headless run" "$(median ${times[fast]})"
+printf '  %-42s %s\n' "headless fast / plain" "$(ratio '$fast[i] / $plain[i]')"
+printf '  %-42s %.3f (%.3f s / %.3f s)\n' "headless fast / plain, fastest runs" \
+    "$(echo "scale=6; $(fastest ${times[fast]}) / $(fastest ${times[plain]})" | bc)" \
+    "$(fastest ${times[fast]})" "$(fastest ${times[plain]})"
+printf '  %-42s %s\n' "headless fast / plain, start-up left out" \
+    "$(ratio '($fast[i] - $fast_start[i]) / ($plain[i] - $plain_start[i])')"
+printf '  %-42s %s\n' "screenshot / headless" "$(ratio '$screenshot[i] / $fast[i]')"
+printf '  %-42s %s\n' "window / headless, whole runs" "$(ratio '$window[i] / $fast[i]')"
+printf '  %-42s %s\n' "window / headless, start-up left out" \
     "$(ratio '($window[i] - $window_start[i]) / ($fast[i] - $fast_start[i])')"
-printf '  %-38s %.3f s (headless %.3f s)\n' "start-up, a run of 1 sweep: window" "$(median ${times[window_start]})" \
+printf '  %-42s %.3f s (headless %.3f s)\n' "start-up, a run of 1 sweep: window" "$(median ${times[window_start]})" \
     "$(median ${times[fast_start]})"
 
 # The processor time of a paced window over its wall time, start-up and
@@ -121,6 +133,6 @@ for pace_sweeps in "20 100" "200 1000"; do
     set -- $pace_sweeps
     rm -f ./*.dat ./*.DAT
     read -r real user sys < <({ time "$fast" --seed 1 --pace "$1" --sweeps "$2" >/dev/null; } 2>&1)
-    printf '  %-38s %s%% of a core (%s s of processor time in %s s)\n' "window at --pace $1, CPU" \
+    printf '  %-42s %s%% of a core (%s s of processor time in %s s)\n' "window at --pace $1, CPU" \
         "$(echo "scale=1; 100 * ($user + $sys) / $real" | bc)" "$(echo "$user + $sys" | bc)" "$real"
 done
