@@ -45,8 +45,15 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the program links (SDL2, the C++ runtime) are found
-# by dpkg-shlibdeps, from the dpkg-dev package.
+# The libraries the program links (the C++ runtime) are found by
+# dpkg-shlibdeps, from the dpkg-dev package.  The window's SDL 2 and Xlib
+# are loaded only when a window opens (platform/sdl_library.h), so
+# dpkg-shlibdeps cannot see them: they are named here.  2.0.12 is the
+# oldest SDL that Debian's symbols file gives for any function the window
+# binds, as dpkg-shlibdeps found it when the program linked SDL.
+if(PARTICULAS_WINDOW)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.12), libx11-6")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Only particulas-plot needs gnuplot, and any of Debian's gnuplot packages
 # will do: the program itself runs without it.

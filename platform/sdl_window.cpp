@@ -1,8 +1,5 @@
 #include "platform/sdl_window.h"
 
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <poll.h>
@@ -10,7 +7,7 @@
 
 #include "platform/display_name.h"
 #include "platform/sdl_keys.h"
-#include "platform/x11_display.h"
+#include "platform/sdl_library.h"
 
 namespace particulas {
 
@@ -21,19 +18,20 @@ bool fail(std::string* why, const std::string& reason) {
     return false;
 }
 
+// SDL's driver names are ASCII, and it matches them without regard to case.
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t n = 0; n < a.size(); ++n) {
-        if (SDL_tolower(static_cast<unsigned char>(a[n])) != SDL_tolower(static_cast<unsigned char>(b[n]))) {
-            return false;
-        }
+        if (ascii_lower(a[n]) != ascii_lower(b[n])) return false;
     }
     return true;
 }
 
 // SDL_VIDEODRIVER may list several drivers, separated by commas.
-bool driver_requested(std::string_view driver) {
-    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+bool driver_requested(const SdlLibrary& sdl, std::string_view driver) {
+    const char* asked = sdl.GetHint(SDL_HINT_VIDEODRIVER);
     if (asked == nullptr) return false;
     std::string_view list(asked);
     while (!list.empty()) {
@@ -46,9 +44,9 @@ bool driver_requested(std::string_view driver) {
 }
 
 // The largest whole-number scale at which a frame fits the desktop.
-int desktop_scale(int width, int height) {
+int desktop_scale(const SdlLibrary& sdl, int width, int height) {
     SDL_Rect usable;
-    if (width <= 0 || height <= 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    if (width <= 0 || height <= 0 || sdl.GetDisplayUsableBounds(0, &usable) != 0) return 1;
     return std::max(1, std::min(usable.w / width, usable.h / height));
 }
 
@@ -56,45 +54,45 @@ std::string no_display() { return unopened_display(std::getenv("DISPLAY"), std::
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const Frame& first, const std::function<void()>& reached_display,
+std::unique_ptr<SdlWindow> SdlWindow::open(const SdlLibrary& sdl, const Frame& first,
+                                           const std::function<void()>& reached_display,
                                            std::function<void()> on_lost, std::string* why) {
     // The program's own handlers end a run on SIGINT and SIGTERM.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window object owns SDL from the start: every failure path quits
     // it.  The connections are watched from before the first one is made.
-    std::unique_ptr<SdlWindow> w(new SdlWindow);
-    w->on_lost_ = std::move(on_lost);
-    watch_x11_connections(&w->on_lost_);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        fail(why, no_display() + " (SDL: " + SDL_GetError() + ")");
+    std::unique_ptr<SdlWindow> w(new SdlWindow(sdl));
+    w->x11_.watch(sdl, std::move(on_lost));
+    if (sdl.Init(SDL_INIT_VIDEO) != 0) {
+        fail(why, no_display() + " (SDL: " + sdl.GetError() + ")");
         return nullptr;
     }
     if (reached_display) reached_display();
 
     // SDL falls back to a stand-in driver when it finds no display.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = sdl.GetCurrentVideoDriver();
     for (const char* stand_in : {"offscreen", "dummy"}) {
-        if (driver != nullptr && same_name(driver, stand_in) && !driver_requested(stand_in)) {
+        if (driver != nullptr && same_name(driver, stand_in) && !driver_requested(sdl, stand_in)) {
             fail(why, no_display());
             return nullptr;
         }
     }
 
-    const int scale = desktop_scale(first.width, first.height);
-    w->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.width * scale,
+    const int scale = desktop_scale(sdl, first.width, first.height);
+    w->window_ = sdl.CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.width * scale,
                                   first.height * scale, SDL_WINDOW_RESIZABLE);
     if (w->window_ == nullptr) {
-        fail(why, std::string("cannot create the window: ") + SDL_GetError());
+        fail(why, std::string("cannot create the window: ") + sdl.GetError());
         return nullptr;
     }
-    w->connection_fd_ = x11_connection_fd(w->window_);
+    w->connection_fd_ = w->x11_.connection_fd(w->window_);
     // The window's pixels themselves, never an OpenGL surface under them.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_GetWindowSurface(w->window_) == nullptr) {
-        fail(why, std::string("cannot draw in the window: ") + SDL_GetError());
+    sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (sdl.GetWindowSurface(w->window_) == nullptr) {
+        fail(why, std::string("cannot draw in the window: ") + sdl.GetError());
         return nullptr;
     }
-    SDL_StartTextInput();
+    sdl.StartTextInput();
     w->show(first);
     return w;
 }
@@ -102,10 +100,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Frame& first, const std::functi
 SdlWindow::~SdlWindow() {
     // A connection that broke since the last call is found out here, before
     // SDL closes it: closing a dead display would end the process in Xlib.
-    check_x11_display(window_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    SDL_Quit();
-    watch_x11_connections(nullptr);
+    x11_.check(window_);
+    if (window_ != nullptr) sdl_.DestroyWindow(window_);
+    sdl_.Quit();
+    // x11_ stops watching as it goes, after this.
+}
+
+bool SdlWindow::on_wayland() const {
+    const char* driver = sdl_.GetCurrentVideoDriver();
+    return driver != nullptr && same_name(driver, "wayland");
 }
 
 // A frame of another size (the panel hidden or shown) gives the window its
@@ -117,12 +120,12 @@ void SdlWindow::fit_window(int width, int height) {
     const int before = frame_height_;
     frame_width_ = width;
     frame_height_ = height;
-    SDL_SetWindowMinimumSize(window_, std::max(1, width / 2), std::max(1, height / 2));
-    if (before == 0 || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
+    sdl_.SetWindowMinimumSize(window_, std::max(1, width / 2), std::max(1, height / 2));
+    if (before == 0 || (sdl_.GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
     int window_width = 0, window_height = 0;
-    SDL_GetWindowSize(window_, &window_width, &window_height);
+    sdl_.GetWindowSize(window_, &window_width, &window_height);
     const int scale = std::max(1, window_height / before);
-    SDL_SetWindowSize(window_, width * scale, height * scale);
+    sdl_.SetWindowSize(window_, width * scale, height * scale);
 }
 
 void SdlWindow::show(const Frame& frame) {
@@ -131,11 +134,11 @@ void SdlWindow::show(const Frame& frame) {
         return;
     }
     fit_window(frame.width, frame.height);
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = sdl_.GetWindowSurface(window_);
     if (surface == nullptr) return;
     const Placement placement = place_frame(frame.width, frame.height, surface->w, surface->h);
     if (surface != surface_ || !(placement == placement_)) {
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        sdl_.FillRect(surface, nullptr, sdl_.MapRGB(surface->format, 0, 0, 0));
         surface_ = surface;
         placement_ = placement;
     }
@@ -145,30 +148,30 @@ void SdlWindow::show(const Frame& frame) {
     std::uint32_t palette[kColours];
     for (int c = 0; c < kColours; ++c) {
         const std::uint32_t rgb = palette_rgb(c);
-        palette[c] = direct ? SDL_MapRGB(surface->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF) : 0xFF000000u | rgb;
+        palette[c] = direct ? sdl_.MapRGB(surface->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF) : 0xFF000000u | rgb;
     }
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (SDL_MUSTLOCK(surface) && sdl_.LockSurface(surface) != 0) return;
     if (direct) {
         scale_frame(frame, palette, static_cast<std::uint8_t*>(surface->pixels), surface->pitch, placement);
     } else {
         staging_.assign(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h), 0xFF000000u);
         scale_frame(frame, palette, reinterpret_cast<std::uint8_t*>(staging_.data()), surface->w * 4, placement);
-        SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, staging_.data(), surface->w * 4,
+        sdl_.ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, staging_.data(), surface->w * 4,
                           surface->format->format, surface->pixels, surface->pitch);
     }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window_);
+    if (SDL_MUSTLOCK(surface)) sdl_.UnlockSurface(surface);
+    sdl_.UpdateWindowSurface(window_);
 }
 
 void SdlWindow::toggle_fullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool full = (sdl_.GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    sdl_.SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 bool SdlWindow::take_events(KeyQueue& codes, FrontKeyQueue& front) {
     bool show_again = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (sdl_.PollEvent(&event) != 0) {
         switch (event.type) {
             case SDL_QUIT: closed_ = true; break;
             case SDL_WINDOWEVENT:
@@ -209,7 +212,7 @@ void SdlWindow::wait(int timeout_ms, int wake_fd) {
     if (connection_fd_ < 0) {
         // No descriptor to watch (not X11): SDL's own wait, in short steps,
         // so that a wake is seen soon.
-        SDL_WaitEventTimeout(nullptr, std::min(timeout_ms, 10));
+        sdl_.WaitEventTimeout(nullptr, std::min(timeout_ms, 10));
         return;
     }
     // take_events has just emptied Xlib's queue, so whatever comes next
@@ -217,7 +220,7 @@ void SdlWindow::wait(int timeout_ms, int wake_fd) {
     pollfd watched[2] = {{connection_fd_, POLLIN, 0}, {wake_fd, POLLIN, 0}};
     poll(watched, wake_fd >= 0 ? 2 : 1, timeout_ms);
     // A connection that hung up is found out now, rather than spun on.
-    if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) check_x11_display(window_);
+    if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) x11_.check(window_);
 }
 
 }  // namespace particulas

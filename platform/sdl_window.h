@@ -24,11 +24,14 @@
 
 #include "platform/frame.h"
 #include "platform/keyboard.h"
+#include "platform/x11_display.h"
 
 struct SDL_Surface;
 struct SDL_Window;
 
 namespace particulas {
+
+struct SdlLibrary;
 
 inline constexpr const char* kWindowTitle = "PARTICULAS LIVRES - TRUVAN";
 
@@ -41,8 +44,10 @@ public:
     // never returns (platform/x11_display.h).  nullptr with *why set when no
     // window can be had, in one line that names the display tried.  SDL's
     // stand-in video drivers ("offscreen", "dummy") count as no display
-    // unless SDL_VIDEODRIVER names them.
-    static std::unique_ptr<SdlWindow> open(const Frame& first, const std::function<void()>& reached_display,
+    // unless SDL_VIDEODRIVER names them.  Every SDL call goes through
+    // `sdl`, which must outlive the window.
+    static std::unique_ptr<SdlWindow> open(const SdlLibrary& sdl, const Frame& first,
+                                           const std::function<void()>& reached_display,
                                            std::function<void()> on_lost, std::string* why);
     // Destroys the window and quits SDL.
     ~SdlWindow();
@@ -64,11 +69,16 @@ public:
 
     // The user asked to close the window: the run ends as on ESC.
     bool closed() const { return closed_; }
+    // SDL shows the window through Wayland, not X11.
+    bool on_wayland() const;
 private:
-    SdlWindow() = default;
+    explicit SdlWindow(const SdlLibrary& sdl) : sdl_(sdl) {}
     void toggle_fullscreen();
     void fit_window(int width, int height);
 
+    const SdlLibrary& sdl_;
+    // Stops watching once the destructor has quit SDL.
+    X11Connections x11_;
     SDL_Window* window_ = nullptr;
     int frame_width_ = 0, frame_height_ = 0;  // of the last frame shown
     // What the window's pixels were last drawn on: when either changes, the
@@ -78,7 +88,6 @@ private:
     std::vector<std::uint32_t> staging_;  // for a window of another pixel format
     int connection_fd_ = -1;  // the X11 connection, -1 when unknown
     bool closed_ = false;
-    std::function<void()> on_lost_;
     bool drop_text_ = false;  // the next text belongs to a press already handled
 };
 

@@ -14,11 +14,9 @@
 #include "platform/clock.h"
 #include "platform/display_name.h"
 #include "platform/held_stderr.h"
+#include "platform/sdl_library.h"
 #include "platform/sdl_window.h"
 #include "platform/window.h"
-
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
 
 namespace particulas {
 
@@ -39,6 +37,7 @@ int milliseconds_until(double when) {
 }  // namespace
 
 struct Window::Shared {
+    SdlLibrary sdl;  // bound before the thread starts, then only read
     std::mutex lock;
     // Guarded by `lock`.
     Stage stage = Stage::Starting;
@@ -126,7 +125,7 @@ void run_window(std::shared_ptr<Window::Shared> shared, Frame first) {
     Window::Shared& s = *shared;
     std::string why;
     auto window = SdlWindow::open(
-        first,
+        s.sdl, first,
         [&s] {
             {
                 std::lock_guard<std::mutex> hold(s.lock);
@@ -145,9 +144,7 @@ void run_window(std::shared_ptr<Window::Shared> shared, Frame first) {
         },
         &why);
     if (window) {
-        const char* driver = SDL_GetCurrentVideoDriver();
-        const bool wayland = driver != nullptr && SDL_strcasecmp(driver, "wayland") == 0;
-        s.shown_on = wayland ? display_names(nullptr, std::getenv("WAYLAND_DISPLAY"))
+        s.shown_on = window->on_wayland() ? display_names(nullptr, std::getenv("WAYLAND_DISPLAY"))
                              : display_names(std::getenv("DISPLAY"), nullptr);
         if (s.shown_on.empty()) s.shown_on = "the display";
     }
@@ -178,6 +175,8 @@ std::unique_ptr<Window> Window::open(const Frame& first, const std::function<boo
     auto state = std::make_unique<State>();
     state->shared = std::make_shared<Shared>();
     Shared& s = *state->shared;
+    // SDL is loaded only now that a window is wanted (platform/sdl_library.h).
+    if (!load_sdl(s.sdl, why)) return nullptr;
 
     // The window's thread takes no stop signal: they all come to this
     // thread, where they end the waits.

@@ -36,6 +36,15 @@ doc=$tree/usr/share/doc/particulas
     fail "usr/bin/particulas --version is not 'particulas $version'"
 [ -x "$tree/usr/bin/particulas-plot" ] || fail "no usr/bin/particulas-plot"
 
+# The window's libraries, which the program loads only when a window opens
+# and so does not link, are dependencies all the same.
+depends=$(field Depends)
+echo "depends: $depends"
+for library in 'libsdl2-2.0-0 (>= 2.0.12)' libx11-6; do
+    printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//' | grep -qxF "$library" ||
+        fail "Depends does not name $library"
+done
+
 # The licence, in Debian's machine-readable form.
 copyright=$doc/copyright
 if [ -f "$copyright" ]; then
