@@ -13,4 +13,11 @@ std::int32_t calendar_seconds();
 // rate-limiting what is shown, never for the simulation itself.
 double steady_seconds();
 
+// A number that changes once a tick of the system's coarse clock (1 to
+// 10 ms, as the kernel ticks) and costs a few nanoseconds to read, for what
+// is done at most once a tick in a loop too quick for steady_seconds (some
+// 30 ns a read).  Only equal or not: where there is no coarse clock it
+// counts milliseconds of the steady clock instead.
+std::int64_t coarse_tick();
+
 }  // namespace particulas

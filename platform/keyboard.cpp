@@ -14,7 +14,10 @@ void Keyboard::add_source(KeySource* source) { sources_.push_back(source); }
 
 bool Keyboard::kbhit() {
     ++polls_;
-    arrived_ = std::exchange(pumped_, {});
+    // The two buffers trade places rather than one being made anew: this
+    // runs once a pass, and a pass takes a couple of microseconds.
+    arrived_.swap(pumped_);
+    pumped_.clear();
     // Entries for passes already gone (none, when the loop polls once a
     // pass) are delivered now rather than lost.
     while (!script_.empty() && script_.begin()->first <= polls_) {
@@ -23,7 +26,7 @@ bool Keyboard::kbhit() {
         arrived_.insert(arrived_.end(), codes.begin(), codes.end());
         script_.erase(script_.begin());
     }
-    poll_sources(arrived_);
+    poll_sources(arrived_, true);
     return !queue_.empty();
 }
 
@@ -34,12 +37,17 @@ int Keyboard::getch() {
     return code;
 }
 
-void Keyboard::pump() { poll_sources(pumped_); }
+void Keyboard::pump() { poll_sources(pumped_, false); }
 
-void Keyboard::poll_sources(std::vector<std::uint8_t>& entered) {
+void Keyboard::poll_sources(std::vector<std::uint8_t>& entered, bool key_poll) {
+    if (sources_.empty()) return;  // a headless run with no terminal
     const std::size_t waiting = queue_.size();
-    for (KeySource* source : sources_) source->poll(live_keys_ ? queue_ : dropped_, front_);
+    for (KeySource* source : sources_) {
+        if (key_poll && !source->due_at_key_poll()) continue;
+        source->poll(live_keys_ ? queue_ : dropped_, front_);
+    }
     dropped_.clear();
+    if (queue_.size() == waiting) return;
     entered.insert(entered.end(), queue_.begin() + static_cast<std::ptrdiff_t>(waiting), queue_.end());
 }
 

@@ -32,6 +32,13 @@ class KeySource {
 public:
     virtual ~KeySource() = default;
     virtual void poll(KeyQueue& codes, FrontKeyQueue& front) = 0;
+    // Whether the key poll of this pass should ask it; pump() always asks.
+    // A source whose poll is a system call (a terminal) is asked at most
+    // once a tick of the system's clock: flat out, a pass takes a couple of
+    // microseconds, which a poll() a pass would nearly double, while a key
+    // read a few milliseconds after it was typed is read as soon as a
+    // person can tell.
+    virtual bool due_at_key_poll() { return true; }
 };
 
 class Keyboard {
@@ -67,8 +74,8 @@ public:
 
 private:
     // The live sources' codes into the buffer (or dropped), and whatever
-    // entered to `entered`.
-    void poll_sources(std::vector<std::uint8_t>& entered);
+    // entered to `entered`.  At a key poll, only the sources due then.
+    void poll_sources(std::vector<std::uint8_t>& entered, bool key_poll);
 
     long polls_ = 0;
     bool live_keys_ = true;

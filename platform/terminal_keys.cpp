@@ -141,6 +141,13 @@ bool TerminalKeys::read_some(int timeout_ms, KeyQueue& codes, FrontKeyQueue& fro
     return true;
 }
 
+bool TerminalKeys::due_at_key_poll() {
+    const std::int64_t now = coarse_tick();
+    if (now == asked_at_) return false;
+    asked_at_ = now;
+    return true;
+}
+
 void TerminalKeys::poll(KeyQueue& codes, FrontKeyQueue& front) {
     if (!read_some(0, codes, front)) return;
     // A read that ends inside a sequence (ESC last, or ESC [ 1 ;) waits a

@@ -126,6 +126,33 @@ TEST(Keyboard, FrontKeysGoApartAndPumpingCountsNoPass) {
     EXPECT_EQ(read, (Codes{'h', 27, 'I'})) << "the I of pass 2 came at pass 2, after the pump";
 }
 
+// A source that is not due is left alone at the key poll, not at a pump:
+// what it holds then enters at the pump, and is read at the next poll.
+TEST(Keyboard, ASourceNotDueIsAskedOnlyByAPump) {
+    class Costly : public FakeSource {
+    public:
+        bool due_at_key_poll() override { return due; }
+        bool due = false;
+    };
+    Keyboard keyboard;
+    Costly live;
+    keyboard.add_source(&live);
+    live.pending = {'h'};
+    EXPECT_FALSE(keyboard.kbhit());
+    EXPECT_FALSE(keyboard.kbhit());
+    EXPECT_EQ(live.polls, 0);
+    keyboard.pump();
+    EXPECT_EQ(live.polls, 1);
+    ASSERT_TRUE(keyboard.kbhit());
+    EXPECT_EQ(keyboard.arrived(), (Codes{'h'}));
+    EXPECT_EQ(keyboard.getch(), 'h');
+    live.due = true;
+    live.pending = {27};
+    ASSERT_TRUE(keyboard.kbhit());
+    EXPECT_EQ(keyboard.getch(), 27);
+    EXPECT_EQ(live.polls, 2);
+}
+
 // Codes pumped between two polls are recorded at the second, before the
 // script's of its pass: the order they entered, the order a replay gives.
 TEST(Keyboard, PumpedCodesArriveAtTheNextPoll) {

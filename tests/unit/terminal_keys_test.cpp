@@ -162,5 +162,24 @@ TEST_F(TerminalReads, ASequenceAcrossTheEndOfTheReadBufferIsOneKey) {
     }
 }
 
+// The terminal is asked at most once a tick of the coarse clock at key
+// polls, whose passes may be a microsecond apart; a key typed meanwhile is
+// read at the first key poll of the next tick, or by a pump at once.
+TEST_F(TerminalReads, AKeyPollAsksOnceATick) {
+    TerminalKeys keys(slave_, 20);
+    EXPECT_TRUE(keys.due_at_key_poll());
+    // Ticks are a millisecond apart or more, however long the machine
+    // keeps the test from running.
+    constexpr int kPolls = 100000;
+    int asked = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int n = 0; n < kPolls; ++n) asked += keys.due_at_key_poll() ? 1 : 0;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LE(asked, 1 + ms) << kPolls << " key polls in " << ms << " ms";
+    // The coarse clock ticks every 1 to 10 ms.
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    EXPECT_TRUE(keys.due_at_key_poll());
+}
+
 }  // namespace
 }  // namespace particulas
