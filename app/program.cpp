@@ -263,11 +263,20 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     catch_stop_signals();
 
     auto screen = std::make_unique<Graphics>();
-    auto window_frame = std::make_unique<WindowFrame>();
+    // The picture with the panel beside it, made only for a window or
+    // --screenshot-window: some 600 KB that a headless run would otherwise
+    // clear at its start for nothing.
+    std::unique_ptr<WindowFrame> window_frame;
+    std::unique_ptr<PanelCanvas> panel;
+    auto with_panel = [&] {
+        if (!window_frame) window_frame = std::make_unique<WindowFrame>();
+        if (!panel) panel = std::make_unique<PanelCanvas>();
+    };
     std::unique_ptr<Window> window;
     if (!options.headless) {
         // Opened at the size of the picture with the panel, which it shows
         // at first, blank until the first frame.
+        with_panel();
         Frame blank;
         copy_view(blank, view_of(*window_frame));
         std::string why;
@@ -345,8 +354,8 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
         redraw_box(*screen, *box);
         return *screen;
     };
-    auto panel = std::make_unique<PanelCanvas>();
     auto picture_and_panel = [&](const FrontState& front) -> const WindowFrame& {
+        with_panel();
         draw_panel(*panel, gather_panel_data(*gas, files, progress.pass, front.reached, front.pace.paused), readings);
         compose_frame(*window_frame, picture(), *panel);
         return *window_frame;
