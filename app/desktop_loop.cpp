@@ -32,11 +32,15 @@ public:
             return wait_for_next_pass();
         };
         options.stop_requested = desktop_.stop_requested;
-        options.after_pass = [this](long pass) {
-            passes_ = pass;
-            if (desktop_.after_pass) desktop_.after_pass(pass);
-            offer_frame();
-        };
+        // Nothing to do after a pass of a headless run without a status
+        // line, and a pass of a flat-out run is too short to call for it.
+        if (desktop_.after_pass || desktop_.window != nullptr) {
+            options.after_pass = [this](long pass) {
+                passes_ = pass;
+                if (desktop_.after_pass) desktop_.after_pass(pass);
+                offer_frame();
+            };
+        }
         return run_passes(gas_, sweep_, io_, options);
     }
 
