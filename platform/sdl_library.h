@@ -4,9 +4,9 @@
 // Wayland, D-Bus, codecs, ...).  Linked into the program, the dynamic
 // loader maps them all at every start, which made `--version` take 7 times
 // as long as a bare C++ program and a headless run pay the same for nothing.
-// So the program does not link SDL: the window's thread binds the few SDL
-// functions it calls through this one table, from libSDL2-2.0.so.0, when a
-// window is asked for.  A headless run, --version, --help and every refused
+// So the program does not link SDL: the few SDL functions the window calls
+// are bound in this one table, from libSDL2-2.0.so.0, when a window is
+// asked for.  A headless run, --version, --help and every refused
 // command line never map SDL at all, and a machine without SDL runs
 // headless and says in one line why it has no window.
 //
