@@ -22,6 +22,11 @@ int status_width(const StatusLine& line) {
 
 bool status_due(StatusLine& line) {
     if (line.fd < 0) return false;
+    // Asked after every pass of a couple of microseconds: the steady clock
+    // (some 30 ns a read) is read once a tick of the coarse one (a few ns).
+    const std::int64_t tick = coarse_tick();
+    if (tick == line.looked_at) return false;
+    line.looked_at = tick;
     const double now = steady_seconds();
     if (now - line.last_shown < 1 / kStatusPerSecond) return false;
     line.last_shown = now;

@@ -8,6 +8,7 @@
 // reaches the terminal and when the run ends.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace particulas {
@@ -19,6 +20,7 @@ inline constexpr double kStatusPerSecond = 10;
 struct StatusLine {
     int fd = -1;                // the terminal; -1: none, nothing is ever shown
     double last_shown = -1e30;  // steady_seconds() of the last showing
+    std::int64_t looked_at = -1;  // coarse_tick() when the steady clock was last read
     bool shown = false;         // a line stands on the terminal now
 };
 
