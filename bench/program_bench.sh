@@ -2,14 +2,11 @@
 # Times the whole program in one paired run: each round runs every variant
 # once, one after the other, so that whatever the machine does meanwhile
 # falls on all of them alike, and each ratio is the median over the rounds
-# of that round's ratio.  Before that, every variant must write the bytes
+# of that round's ratio, and beside it the ratio of the fastest runs.  Before that, every variant must write the bytes
 # the plain step writes.
 #
-#   headless fast / plain   the fast sweep against the plain step; also
-#                           as the fastest run of each over the rounds,
-#                           since a busy host only ever slows a run, and
-#                           slows the short fast run more in proportion;
-#                           and with each program's start-up left out
+#   headless fast / plain   the fast sweep against the plain step, whole
+#                           runs and with each program's start-up left out
 #   screenshot / headless   --screenshot: the box drawn once, at the end
 #   window / headless       a window run flat out (--pace max), under Xvfb
 #                           when there is no display: whole runs, and with
@@ -95,28 +92,32 @@ done
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # fastest NUMBER...
 fastest() { printf '%s\n' "$@" | sort -g | head -n 1; }
-# ratio EXPRESSION: its median over the rounds; $name[i] stands for the time of variant name in round i.
+# ratio EXPRESSION: its median over the rounds, then, in brackets, its value
+# from the fastest run of each variant; $name[i] stands for the time of
+# variant name in round i.  A busy host only ever slows a run, and slows a
+# short run more in proportion than a long one, so the second is the figure
+# that a quiet machine gives; the first shows how much the host moved them.
 ratio() {
-    local values=() i
+    local values=() i name t
     for i in $(seq "$rounds"); do
-        local expression=$1 name
+        local expression=$1
         for name in "${names[@]}"; do
-            local t
             t=$(echo ${times[$name]} | cut -d ' ' -f "$i")
             expression=${expression//\$$name\[i\]/$t}
         done
         values+=("$(echo "scale=6; $expression" | bc)")
     done
-    printf '%.3f' "$(median "${values[@]}")"
+    local at_fastest=$1
+    for name in "${names[@]}"; do
+        at_fastest=${at_fastest//\$$name\[i\]/$(fastest ${times[$name]})}
+    done
+    printf '%.3f (fastest runs %.3f)' "$(median "${values[@]}")" "$(echo "scale=6; $at_fastest" | bc)"
 }
 
 echo
 echo "median over $rounds paired rounds of $sweeps sweeps (window on $display_said):"
-printf '  %-42s %.3f s\n' "headless run" "$(median ${times[fast]})"
+printf '  %-42s %.3f s (fastest %.3f s)\n' "headless run" "$(median ${times[fast]})" "$(fastest ${times[fast]})"
 printf '  %-42s %s\n' "headless fast / plain" "$(ratio '$fast[i] / $plain[i]')"
-printf '  %-42s %.3f (%.3f s / %.3f s)\n' "headless fast / plain, fastest runs" \
-    "$(echo "scale=6; $(fastest ${times[fast]}) / $(fastest ${times[plain]})" | bc)" \
-    "$(fastest ${times[fast]})" "$(fastest ${times[plain]})"
 printf '  %-42s %s\n' "headless fast / plain, start-up left out" \
     "$(ratio '($fast[i] - $fast_start[i]) / ($plain[i] - $plain_start[i])')"
 printf '  %-42s %s\n' "screenshot / headless" "$(ratio '$screenshot[i] / $fast[i]')"
