@@ -26,7 +26,7 @@ bool Keyboard::kbhit() {
         arrived_.insert(arrived_.end(), codes.begin(), codes.end());
         script_.erase(script_.begin());
     }
-    if (!sources_.empty()) poll_sources(arrived_, true);
+    poll_sources(arrived_, true);
     return !queue_.empty();
 }
 
