@@ -1,8 +1,9 @@
 #include "platform/clock.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <ctime>
-#include <time.h>
 
 namespace particulas {
 
@@ -15,10 +16,10 @@ double steady_seconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-}  // namespace particulas
+namespace {
 
-namespace particulas {
-
+// A number that changes once a tick of the coarse clock; where there is
+// none, once a millisecond of the steady clock.
 std::int64_t coarse_tick() {
 #ifdef CLOCK_MONOTONIC_COARSE
     timespec now {};
@@ -27,6 +28,15 @@ std::int64_t coarse_tick() {
     }
 #endif
     return static_cast<std::int64_t>(steady_seconds() * 1000);
+}
+
+}  // namespace
+
+bool first_in_tick(std::int64_t& seen) {
+    const std::int64_t tick = coarse_tick();
+    if (tick == seen) return false;
+    seen = tick;
+    return true;
 }
 
 }  // namespace particulas

@@ -13,11 +13,11 @@ std::int32_t calendar_seconds();
 // rate-limiting what is shown, never for the simulation itself.
 double steady_seconds();
 
-// A number that changes once a tick of the system's coarse clock (1 to
-// 10 ms, as the kernel ticks) and costs a few nanoseconds to read, for what
-// is done at most once a tick in a loop too quick for steady_seconds (some
-// 30 ns a read).  Only equal or not: where there is no coarse clock it
-// counts milliseconds of the steady clock instead.
-std::int64_t coarse_tick();
+// True at the first call in each tick of the system's coarse clock (1 to
+// 10 ms, as the kernel ticks) for a given `seen` (-1 at first), which it
+// keeps: for what is done at most once a tick in a loop too quick for
+// steady_seconds (some 30 ns a read); this costs a few nanoseconds.  Where
+// there is no coarse clock, a tick is a millisecond of the steady clock.
+bool first_in_tick(std::int64_t& seen);
 
 }  // namespace particulas

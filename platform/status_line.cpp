@@ -24,9 +24,7 @@ bool status_due(StatusLine& line) {
     if (line.fd < 0) return false;
     // Asked after every pass of a couple of microseconds: the steady clock
     // (some 30 ns a read) is read once a tick of the coarse one (a few ns).
-    const std::int64_t tick = coarse_tick();
-    if (tick == line.looked_at) return false;
-    line.looked_at = tick;
+    if (!first_in_tick(line.looked_at)) return false;
     const double now = steady_seconds();
     if (now - line.last_shown < 1 / kStatusPerSecond) return false;
     line.last_shown = now;

@@ -20,7 +20,7 @@ inline constexpr double kStatusPerSecond = 10;
 struct StatusLine {
     int fd = -1;                // the terminal; -1: none, nothing is ever shown
     double last_shown = -1e30;  // steady_seconds() of the last showing
-    std::int64_t looked_at = -1;  // coarse_tick() when the steady clock was last read
+    std::int64_t looked_at = -1;  // the tick the steady clock was last read in (first_in_tick)
     bool shown = false;         // a line stands on the terminal now
 };
 

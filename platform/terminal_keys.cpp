@@ -142,10 +142,7 @@ bool TerminalKeys::read_some(int timeout_ms, KeyQueue& codes, FrontKeyQueue& fro
 }
 
 bool TerminalKeys::due_at_key_poll() {
-    const std::int64_t now = coarse_tick();
-    if (now == asked_at_) return false;
-    asked_at_ = now;
-    return true;
+    return first_in_tick(asked_at_);
 }
 
 void TerminalKeys::poll(KeyQueue& codes, FrontKeyQueue& front) {

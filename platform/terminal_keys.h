@@ -59,7 +59,7 @@ public:
     // Reads what has arrived; never waits, but for the rest of an escape
     // sequence that a read cut short (at most escape_wait_ms).
     void poll(KeyQueue& codes, FrontKeyQueue& front) override;
-    // Once a tick of the coarse clock (coarse_tick): a poll is a system
+    // Once a tick of the coarse clock (first_in_tick): a poll is a system
     // call, as long as a whole pass or more.
     bool due_at_key_poll() override;
     // The terminal's descriptor, for a wait that should end when a key comes.
@@ -74,7 +74,7 @@ private:
     int fd_;
     int escape_wait_ms_;
     TerminalDecoder decoder_;
-    std::int64_t asked_at_ = -1;  // the coarse tick of the last key poll that asked
+    std::int64_t asked_at_ = -1;  // the tick of the last key poll that asked (first_in_tick)
     std::unique_ptr<TerminalMode> mode_;
 };
 
