@@ -386,30 +386,30 @@
       const bytes = new Uint8Array(size);
       return { bytes: bytes, view: new DataView(bytes.buffer) };
     };
+    // The run of fields that the local header and the directory entry both
+    // hold, from "version needed" to the name's length, written at `at`.
+    const describe = (view, at, crc, size, name) => {
+      view.setUint16(at, 20, true);      // version needed: 2.0
+      view.setUint16(at + 2, 0, true);   // no flags
+      view.setUint16(at + 4, 0, true);   // stored
+      view.setUint16(at + 6, time, true);
+      view.setUint16(at + 8, date, true);
+      view.setUint32(at + 10, crc, true);
+      view.setUint32(at + 14, size, true);
+      view.setUint32(at + 18, size, true);
+      view.setUint16(at + 22, name.length, true);
+    };
     for (const file of files) {
       const name = new TextEncoder().encode(file.name);
       const crc = crc32(file.bytes);
       const local = header(30 + name.length);
       local.view.setUint32(0, 0x04034b50, true);
-      local.view.setUint16(4, 20, true);   // version needed: 2.0
-      local.view.setUint16(8, 0, true);    // stored
-      local.view.setUint16(10, time, true);
-      local.view.setUint16(12, date, true);
-      local.view.setUint32(14, crc, true);
-      local.view.setUint32(18, file.bytes.length, true);
-      local.view.setUint32(22, file.bytes.length, true);
-      local.view.setUint16(26, name.length, true);
+      describe(local.view, 4, crc, file.bytes.length, name);
       local.bytes.set(name, 30);
       const entry = header(46 + name.length);
       entry.view.setUint32(0, 0x02014b50, true);
       entry.view.setUint16(4, 20, true);   // made by: 2.0, MS-DOS attributes
-      entry.view.setUint16(6, 20, true);
-      entry.view.setUint16(12, time, true);
-      entry.view.setUint16(14, date, true);
-      entry.view.setUint32(16, crc, true);
-      entry.view.setUint32(20, file.bytes.length, true);
-      entry.view.setUint32(24, file.bytes.length, true);
-      entry.view.setUint16(28, name.length, true);
+      describe(entry.view, 6, crc, file.bytes.length, name);
       entry.view.setUint32(42, offset, true);
       entry.bytes.set(name, 46);
       parts.push(local.bytes, file.bytes);
