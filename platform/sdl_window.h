@@ -37,12 +37,13 @@ inline constexpr const char* kWindowTitle = "PARTICULAS LIVRES - TRUVAN";
 
 class SdlWindow {
 public:
-    // Starts SDL's video and opens a window showing `first`, at the largest
-    // whole scale at which it fits the desktop.  `reached_display` is called
-    // once SDL has reached the display and heard back from it; `on_lost`
-    // when the connection to the display breaks, after which this thread
-    // never returns (platform/x11_display.h).  nullptr with *why set when no
-    // window can be had, in one line that names the display tried.  SDL's
+    // Starts SDL's video and opens a window for `first`, at the largest
+    // whole scale at which it fits the desktop; showing it is the caller's
+    // first show().  `reached_display` is called once SDL has reached the
+    // display and heard back from it; `on_lost` when the connection to the
+    // display breaks, after which this thread never returns
+    // (platform/x11_display.h).  nullptr with *why set when no window can
+    // be had, in one line that names the display tried.  SDL's
     // stand-in video drivers ("offscreen", "dummy") count as no display
     // unless SDL_VIDEODRIVER names them.  Every SDL call goes through
     // `sdl`, which must outlive the window.

@@ -41,8 +41,9 @@ inline constexpr double kFrameSeconds = 1.0 / 60;
 
 class Window final : public KeySource, public FrameSink {
 public:
-    // Opens a window showing `first` (at the largest whole scale at which it
-    // fits the display) and waits for it: at most kDisplayAnswerSeconds for
+    // Opens a window for `first` (at the largest whole scale at which it
+    // fits the display) and waits for it, but not for `first` to be shown,
+    // which the window's thread does next: at most kDisplayAnswerSeconds for
     // the display to answer, and not a moment longer once `stop_requested`
     // says so.  nullptr with *why set, in one line that names the display,
     // when no window could be had; *left_behind is then set when the

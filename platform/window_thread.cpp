@@ -69,10 +69,12 @@ struct Window::State {
 
 namespace {
 
-// The window as it runs: events taken as they come and handed on, a frame
+// The window as it runs: the first frame shown once the run has been told
+// the window is open, then events taken as they come and handed on, a frame
 // shown as soon as one is handed over and a frame's time has passed since
 // the last, and otherwise a sleep until one of the two is due.
 void serve(SdlWindow& window, Window::Shared& s, Frame showing) {
+    window.show(showing);
     double shown_at = steady_seconds();
     KeyQueue codes;
     FrontKeyQueue front;
