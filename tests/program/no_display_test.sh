@@ -9,11 +9,10 @@
 set -u
 # The environments below hold glob characters.
 set -f
+. "$(dirname "$0")/../support/shell_test.sh"
 
 program=$(realpath "$1")
-work=$(mktemp -d "${TMPDIR:-/tmp}/particulas-no-display.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
+scratch no-display
 
 # An X display number that no server holds: neither its socket (in the file
 # system or the abstract name space) nor its lock file exists.  High enough
@@ -65,8 +64,4 @@ for entry in "${cases[@]}"; do
     [ -z "$(ls -A "$folder")" ] || { echo "FAIL: $label: it made $(ls -A "$folder")"; failures=$((failures + 1)); }
 done
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
-echo "all passed"
+finish

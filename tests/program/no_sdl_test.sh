@@ -10,15 +10,9 @@
 #
 # Usage: no_sdl_test.sh PROGRAM
 set -u
+. "$(dirname "$0")/../support/shell_test.sh"
 program=$(realpath "$1")
-work=$(mktemp -d "${TMPDIR:-/tmp}/particulas-no-sdl.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
+scratch no-sdl
 libraries=$(ldconfig -p | sed -n 's/^[[:space:]]*libSDL2-2\.0\.so\.0 .* => //p' | xargs -r realpath | sort -u)
 [ -n "$libraries" ] || { echo "SKIP: no libSDL2-2.0.so.0 installed, nothing to take away"; exit 77; }
 
@@ -62,8 +56,4 @@ if [ "$(wc -l <"$work/err")" != 1 ] ||
 fi
 [ -z "$(ls -A "$folder")" ] || fail "a window without SDL made $(ls -A "$folder")"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
-echo "all passed"
+finish

@@ -7,10 +7,11 @@
 #
 # Usage: silent_display_test.sh PROGRAM SILENT_DISPLAY
 set -u
+. "$(dirname "$0")/../support/shell_test.sh"
 
 program=$(realpath "$1")
 silent=$(realpath "$2")
-work=$(mktemp -d "${TMPDIR:-/tmp}/particulas-silent-display.XXXXXX")
+scratch silent-display
 display_pid=""
 app_pid=""
 cleanup() {
@@ -19,12 +20,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
-failed() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
 # A display number that nothing holds, high enough to be clear of the
 # virtual displays of the window tests.
 n=4100
@@ -45,13 +40,13 @@ tail="; --headless runs without a window"
 
 # check LABEL STATUS EXPECTED_REASON: what the last run left.
 check() {
-    [ "$2" = 255 ] || failed "$1: status $2, want 255"
-    [ "$(od -An -c <"$work/out")" = "$bgi" ] || { failed "$1: stdout is not the BGI text"; od -c "$work/out"; }
+    [ "$2" = 255 ] || fail "$1: status $2, want 255"
+    [ "$(od -An -c <"$work/out")" = "$bgi" ] || { fail "$1: stdout is not the BGI text"; od -c "$work/out"; }
     printf '%s\n' "$head$3$tail" >"$work/expected"
     cmp -s "$work/err" "$work/expected" ||
-        { failed "$1: stderr is not the one line"; echo "--- expected:"; cat -A "$work/expected";
+        { fail "$1: stderr is not the one line"; echo "--- expected:"; cat -A "$work/expected";
           echo "--- got:"; cat -A "$work/err"; }
-    [ -z "$(ls -A "$work/run")" ] || failed "$1: it made $(ls -A "$work/run")"
+    [ -z "$(ls -A "$work/run")" ] || fail "$1: it made $(ls -A "$work/run")"
 }
 
 # start: the program on the silent display, in the background.
@@ -72,7 +67,7 @@ status=$?
 app_pid=""
 took_ms=$((($(date +%s%N) - started) / 1000000))
 check "left alone" "$status" "the X display \":$n\" does not answer (nothing came back from it in 5 s)"
-[ "$took_ms" -lt 15000 ] || failed "left alone, it waited $took_ms ms for the display"
+[ "$took_ms" -lt 15000 ] || fail "left alone, it waited $took_ms ms for the display"
 
 # A stop signal during that wait ends it at once.
 for signal in INT TERM HUP; do
@@ -90,11 +85,7 @@ for signal in INT TERM HUP; do
     app_pid=""
     took_ms=$((($(date +%s%N) - sent) / 1000000))
     check "SIG$signal" "$status" "stopped while waiting for the X display \":$n\" to answer"
-    [ "$took_ms" -lt 2000 ] || failed "SIG$signal: it ended $took_ms ms after the signal"
+    [ "$took_ms" -lt 2000 ] || fail "SIG$signal: it ended $took_ms ms after the signal"
 done
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
-echo "all passed"
+finish

@@ -5,10 +5,9 @@
 #
 # Usage: install_deps_test.sh INSTALL_DEPS
 set -u
+. "$(dirname "$0")/../support/shell_test.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/particulas-deps-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
+scratch deps-test
 # The tool in a tree of its own, with the page tests' lockfile, so that what
 # it does with npm is seen there and not in the real tree.
 mkdir -p "$work/tree/tools" "$work/tree/tests/web/node_modules"
@@ -144,8 +143,4 @@ cp "$lockfile" "$stamp"
 install test
 [ -z "$log" ] || fail "it asked: $log"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
-echo "all passed"
+finish

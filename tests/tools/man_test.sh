@@ -7,16 +7,11 @@
 #
 # Usage: man_test.sh DOC_DIR PROGRAM PLOT_TOOL   (DOC_DIR: the build's doc/)
 set -u
+. "$(dirname "$0")/../support/shell_test.sh"
 
 doc=$1
 program=$2
 plot=$3
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 for pair in "particulas.1 $program" "particulas-plot.1 $plot"; do
     page=$doc/${pair%% *}
@@ -60,8 +55,4 @@ else
     echo "groff is not installed (Debian: groff-base): the pages were not formatted"
 fi
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
-echo "all passed"
+finish

@@ -5,6 +5,7 @@
 # Usage: plot_test.sh PLOT_TOOL [PROGRAM]
 # Exits 77 (skipped) when gnuplot is not installed.
 set -u
+. "$(dirname "$0")/../support/shell_test.sh"
 
 # Some cases run from inside the data folder.
 plot=$(realpath "$1")
@@ -15,9 +16,7 @@ if ! command -v gnuplot >/dev/null 2>&1; then
     exit 77
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/particulas-plot-test.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
+scratch plot-test
 
 fail() {
     echo "FAIL: $case_name: $*"
@@ -391,8 +390,4 @@ if [ -n "$program" ]; then
     expect_err "gas.csv is not the table of the run in $dir/pressao.dat: its line 2 is not measurement 1 there"
 fi
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
-echo "all passed"
+finish

@@ -7,12 +7,11 @@
 #
 # Usage: run_sh_test.sh RUN_SH PROGRAM
 set -u
+. "$(dirname "$0")/../support/shell_test.sh"
 
 run_sh=$(realpath "$1")
 program=$(realpath "$2")
-work=$(mktemp -d "${TMPDIR:-/tmp}/particulas-run-sh.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
+scratch run-sh
 fail() {
     echo "FAIL: $case_name: $*"
     failures=$((failures + 1))
@@ -57,8 +56,4 @@ case_name="started from the source tree itself"
 (cd "$tree" && ./run.sh --headless --seed 3 --sweeps 200 >/dev/null 2>"$work/err")
 [ -s "$tree/pvt.dat" ] || fail "no pvt.dat in the folder it was started from: $(cat "$work/err")"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
-echo "all passed"
+finish
