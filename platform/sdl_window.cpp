@@ -93,8 +93,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const SdlLibrary& sdl, const Frame& f
         return nullptr;
     }
     sdl.StartTextInput();
-    // `first` is shown by the caller: its present takes some 10 to 15 ms,
-    // which the run need not wait for.
+    // `first` is shown by the caller: its present takes 5 to 15 ms, which
+    // the run need not wait for.
     return w;
 }
 
