@@ -3,8 +3,9 @@
 #     . "$(dirname "$0")/../support/shell_test.sh"
 # POSIX sh, as some of them are.
 #
-# fail MESSAGE says a failure and counts it (a test may define its own fail,
-# which adds to `failures` as this one does); finish ends the test with
+# fail MESSAGE says a failure, after the test's $case_name where it sets
+# one, and counts it (a test may define its own fail, which adds to
+# `failures` as this one does); finish ends the test with
 # status 1 when anything failed, else 0; scratch NAME makes the test's
 # scratch folder, $work, removed when the test ends.  A test that has more
 # to clean up sets its own EXIT trap, which must remove $work too.
@@ -12,7 +13,7 @@
 failures=0
 
 fail() {
-    echo "FAIL: $*"
+    echo "FAIL: ${case_name:+$case_name: }$*"
     failures=$((failures + 1))
 }
 

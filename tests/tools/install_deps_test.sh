@@ -18,11 +18,6 @@ stamp="$work/tree/tests/web/node_modules/.installed-from-package-lock.json"
 echo '{"lockfileVersion": 3}' >"$lockfile"
 cp "$lockfile" "$stamp"
 
-fail() {
-    echo "FAIL: $case_name: $*"
-    failures=$((failures + 1))
-}
-
 for group in run test all; do
     "$tool" --print "$group" >"$work/$group" 2>"$work/err" || fail "--print $group failed: $(cat "$work/err")"
 done

@@ -12,11 +12,6 @@ set -u
 run_sh=$(realpath "$1")
 program=$(realpath "$2")
 scratch run-sh
-fail() {
-    echo "FAIL: $case_name: $*"
-    failures=$((failures + 1))
-}
-
 tree="$work/source tree"
 mkdir -p "$tree/tools" "$work/bin"
 cp "$run_sh" "$tree/run.sh"
