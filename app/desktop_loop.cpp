@@ -48,8 +48,18 @@ private:
     bool stop_requested() const { return desktop_.stop_requested && desktop_.stop_requested(); }
     bool flat_out() const { return !front_.pace.paused && front_.pace.set <= 0; }
 
+    // False when the window could not open and the run is to end.
+    bool window_opening_goes_on() {
+        if (!opening_) return true;
+        const Opening opening = desktop_.opening();
+        if (opening == Opening::under_way) return true;
+        opening_ = false;
+        return opening == Opening::done;
+    }
+
     // Until the next pass is due.  False when the run is to end first.
     bool wait_for_next_pass() {
+        if (!window_opening_goes_on()) return false;
         if (flat_out() && !io_.keyboard.has_front_keys()) {
             if (passes_ % kPassesPerClockRead == 0) note(steady_seconds());
             return true;
@@ -58,6 +68,7 @@ private:
             // Cleared before anything is looked at: a wake that comes later
             // ends the wait below at once.
             if (desktop_.wakeup != nullptr) desktop_.wakeup->clear();
+            if (!window_opening_goes_on()) return false;
             const double now = steady_seconds();
             take_front_keys(front_, io_.keyboard.take_front_keys(), now, passes_);
             if (stop_requested()) return false;
@@ -100,7 +111,8 @@ private:
     RunIO& io_;
     const Desktop& desktop_;
     FrontState& front_;
-    long passes_ = 0;  // passes run so far
+    bool opening_ = desktop_.opening != nullptr;  // the window is still opening
+    long passes_ = 0;                             // passes run so far
     Frame frame_;
     // What the last frame showed; nothing yet.
     std::uint64_t shown_box_ = std::numeric_limits<std::uint64_t>::max();

@@ -33,6 +33,13 @@
 
 namespace particulas {
 
+// How the opening of the window stands, as Desktop::opening says it.
+enum class Opening {
+    under_way,  // the passes go on meanwhile
+    done,       // the window is open, and the run's files with it
+    failed,     // the run ends here: no window, or no files
+};
+
 struct Desktop {
     // Where frames go; nullptr when nobody sees them (a headless run).
     FrameSink* window = nullptr;
@@ -54,6 +61,9 @@ struct Desktop {
     std::function<void(long pass)> after_pass;
     // Sweeps a second to start at; 0: flat out.
     double pace = 0;
+    // While the window opens, asked before every pass and in every wait,
+    // until it says done or failed; none: no window is opening.
+    std::function<Opening()> opening;
 };
 
 // Runs passes until ESC or an end from `desktop`: the last pass, and what

@@ -275,25 +275,26 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     std::unique_ptr<Window> window;
     if (!options.headless) {
         // Opened at the size of the picture with the panel, which it shows
-        // at first, blank until the first frame.
+        // at first, blank until the first frame.  SDL takes tens of
+        // milliseconds to start: the passes begin meanwhile, their writes
+        // held until the window is open (DataFiles::holding).
         with_panel();
         Frame blank;
         copy_view(blank, view_of(*window_frame));
-        std::string why;
-        bool left_behind = false;
-        window = Window::open(blank, [] { return stop_signal != 0; }, &why, &left_behind);
-        if (!window) {
-            folder.undo();
-            // What the program has always printed when graphics mode could
-            // not be entered, then the reason, before any file exists.
-            std::fputs("\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n", stdout);
-            std::fflush(stdout);
-            std::fprintf(stderr, "particulas: no window could be opened: %s; --headless runs without a window\n",
-                         why.c_str());
-            if (left_behind) end_now(kStatusNoWindow);
-            return kStatusNoWindow;
-        }
+        window = Window::start(blank);
     }
+    // No window could be had: what the program has always printed when
+    // graphics mode could not be entered, then the reason.  No file has
+    // been touched: the run's writes were still held.
+    auto no_window = [&](const std::string& why, bool left_behind) {
+        folder.undo();
+        std::fputs("\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n", stdout);
+        std::fflush(stdout);
+        std::fprintf(stderr, "particulas: no window could be opened: %s; --headless runs without a window\n",
+                     why.c_str());
+        if (left_behind) end_now(kStatusNoWindow);
+        return kStatusNoWindow;
+    };
 
     int grdriver = 0, grmode = 0;
     initgraph(*screen, &grdriver, &grmode, "");
@@ -313,16 +314,37 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     DataFiles files;
     files.folder = folder.shown;
     files.before_message = [&status_line] { clear_status(status_line); };
-    if (!open_data_files(files)) return refuse_folder_in_use(folder);
-
-    const std::vector<std::int16_t> earlier = histogram_numbers(regular_files_in("."));
-    note_earlier_histograms(earlier, folder);
-    begin_earlier_histograms(files, earlier);
-
     TableFile table;
-    if (!options.table.empty()) open_table(table, files, options.table);
     RecordFile record;
-    if (!options.record.empty()) open_record(record, files, options.record, seed);
+    // The run's files, created or emptied; false, with none of them
+    // touched, when another run holds the folder.
+    auto open_files = [&] {
+        if (!open_data_files(files)) return false;
+        const std::vector<std::int16_t> earlier = histogram_numbers(regular_files_in("."));
+        note_earlier_histograms(earlier, folder);
+        begin_earlier_histograms(files, earlier);
+        if (!options.table.empty()) open_table(table, files, options.table);
+        if (!options.record.empty()) open_record(record, files, options.record, seed);
+        return true;
+    };
+    if (!window && !open_files()) return refuse_folder_in_use(folder);
+    files.holding = window != nullptr;
+    // How the window's opening ended, once it has; the files are opened
+    // and the held writes made as soon as it is open.
+    enum class Start { opening, open, no_window, folder_in_use } start = window ? Start::opening : Start::open;
+    std::string no_window_why;
+    bool left_behind = false;
+    auto settle = [&] {
+        if (start != Start::opening) return;
+        if (!window->await_open([] { return stop_signal != 0; }, &no_window_why, &left_behind)) {
+            start = Start::no_window;
+        } else if (!open_files()) {
+            start = Start::folder_in_use;
+        } else {
+            write_held(files);
+            start = Start::open;
+        }
+    };
 
     Keyboard keyboard;
     if (replay) {
@@ -381,6 +403,13 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     // A window goes at a pace the eye can follow, a headless run flat out,
     // unless --pace says otherwise.
     desktop.pace = options.pace.value_or(window ? kWindowPace : 0);
+    if (window) {
+        desktop.opening = [&] {
+            if (!window->opening_over()) return Opening::under_way;
+            settle();
+            return start == Start::open ? Opening::done : Opening::failed;
+        };
+    }
     if (status_line.fd >= 0) {
         desktop.after_pass = [&](long pass) {
             if (status_due(status_line)) {
@@ -392,6 +421,10 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
 
     const RunEnd end = run_desktop(*gas, sweep, io, desktop, front);
     clear_status(status_line);
+    // A run may end before its window has opened.
+    settle();
+    if (start == Start::no_window) return no_window(no_window_why, left_behind);
+    if (start == Start::folder_in_use) return refuse_folder_in_use(folder);
 
     const HowItEnded how = how_it_ended(end, replay ? &*replay : nullptr, window.get());
 

@@ -9,8 +9,9 @@
 #                           runs and with each program's start-up left out
 #   screenshot / headless   --screenshot: the box drawn once, at the end
 #   window / headless       a window run flat out (--pace max), under Xvfb
-#                           when there is no display: whole runs, and with
-#                           each program's start-up (a run of 1 sweep) left out
+#                           when there is no display, whole runs; beside it
+#                           the time a window takes to open (a run of 1
+#                           sweep), which a longer run's passes overlap
 #   paced window            processor time / wall time of a window at
 #                           --pace 20 (and at its own pace, 200), whole runs
 #
@@ -122,9 +123,7 @@ printf '  %-42s %s\n' "headless fast / plain, start-up left out" \
     "$(ratio '($fast[i] - $fast_start[i]) / ($plain[i] - $plain_start[i])')"
 printf '  %-42s %s\n' "screenshot / headless" "$(ratio '$screenshot[i] / $fast[i]')"
 printf '  %-42s %s\n' "window / headless, whole runs" "$(ratio '$window[i] / $fast[i]')"
-printf '  %-42s %s\n' "window / headless, start-up left out" \
-    "$(ratio '($window[i] - $window_start[i]) / ($fast[i] - $fast_start[i])')"
-printf '  %-42s %.3f s (headless %.3f s)\n' "start-up, a run of 1 sweep: window" "$(median ${times[window_start]})" \
+printf '  %-42s %.3f s (headless %.3f s)\n' "a run of 1 sweep: window" "$(median ${times[window_start]})" \
     "$(median ${times[fast_start]})"
 
 # The processor time of a paced window over its wall time, start-up and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "measure/number_text.h"
 
@@ -70,6 +71,20 @@ bool open_data_files(DataFiles& files) {
     return true;
 }
 
+void write_or_hold(DataFiles& files, std::function<void()> write) {
+    if (files.holding) {
+        files.held.push_back(std::move(write));
+    } else {
+        write();
+    }
+}
+
+void write_held(DataFiles& files) {
+    files.holding = false;
+    for (const auto& write : files.held) write();
+    files.held.clear();
+}
+
 void write_records(const Gas& gas, DataFiles& files) {
     files.txtaux[0] = '\0';
     files.texto[0] = '\0';
@@ -82,13 +97,16 @@ void write_records(const Gas& gas, DataFiles& files) {
         append(files.texto, files.txtaux);
     }
     append(files.texto, "\n");
-    write_line(files.arquivo, files.texto);
+    std::string pressure = files.texto;
 
     files.texto[0] = '\0';
     gcvt(gas.PVT, kDigitsPvt, files.texto);
     append(files.texto, "\n");
-    write_line(files.arqPVT, files.texto);
-    check(files);
+    write_or_hold(files, [&files, pressure = std::move(pressure), pvt = std::string(files.texto)] {
+        write_line(files.arquivo, pressure.c_str());
+        write_line(files.arqPVT, pvt.c_str());
+        check(files);
+    });
 }
 
 void close_data_files(DataFiles& files) {

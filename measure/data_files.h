@@ -64,7 +64,21 @@ struct DataFiles {
     std::int32_t histograms = 0;
     // Histograms of an earlier run that this one has not yet replaced.
     EarlierHistograms earlier;
+
+    // While the run's files wait to be opened (the window that decides
+    // whether there is a run at all is still opening), every write of the
+    // run waits here in order, with the text it writes, and nothing reaches
+    // the disk; write_held() writes them once the files are open.
+    bool holding = false;
+    std::vector<std::function<void()>> held;
 };
+
+// `write` now, or, while the files are held, once they are open.  `write`
+// must carry its text with it: the run moves on meanwhile.
+void write_or_hold(DataFiles& files, std::function<void()> write);
+// The held writes, in the order they were made; from here on every write
+// is made at once.
+void write_held(DataFiles& files);
 
 // Creates or empties "pressao.dat", then "pvt.dat", in the current folder.
 // "pressao.dat" is locked first and stays locked until it is closed, so

@@ -1,6 +1,8 @@
 #include "measure/histogram.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 
@@ -31,9 +33,11 @@ void count_histogram(Gas& gas) {
 
 std::string histogram_name(std::int16_t index) { return "VEL_" + gcvt_text(index, kDigitsHistogram) + ".DAT"; }
 
-void histograma(Gas& gas, DataFiles& files, std::int16_t index) {
-    count_histogram(gas);
+namespace {
 
+using Counts = std::array<std::int16_t, kBins>;
+
+void write_histogram(DataFiles& files, std::int16_t index, const Counts& histo) {
     files.txtaux[0] = '\0';
     files.texto[0] = '\0';
     append(files.txtaux, "VEL_");
@@ -47,7 +51,7 @@ void histograma(Gas& gas, DataFiles& files, std::int16_t index) {
         files.txtaux[0] = '\0';
         files.texto[0] = '\0';
         gcvt(j - 100, kDigitsHistogram, files.txtaux);
-        gcvt(gas.histo[j], kDigitsHistogram, files.texto);
+        gcvt(histo[static_cast<std::size_t>(j)], kDigitsHistogram, files.texto);
         append(files.txtaux, kSeparator);
         append(files.txtaux, files.texto);
         append(files.txtaux, "\n");
@@ -69,6 +73,15 @@ void histograma(Gas& gas, DataFiles& files, std::int16_t index) {
         files.last_histogram = file.name();
         files.failing_histogram.clear();
     }
+}
+
+}  // namespace
+
+void histograma(Gas& gas, DataFiles& files, std::int16_t index) {
+    count_histogram(gas);
+    Counts histo;
+    std::copy(std::begin(gas.histo), std::end(gas.histo), histo.begin());
+    write_or_hold(files, [&files, index, histo] { write_histogram(files, index, histo); });
 }
 
 }  // namespace particulas

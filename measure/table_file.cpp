@@ -56,12 +56,14 @@ void open_table(TableFile& table, DataFiles& files, const std::string& name) {
 }
 
 void write_table_row(TableFile& table, DataFiles& files, const Reading& reading) {
-    if (!table.file.is_open()) return;
-    char row[kTableRowCapacity];
-    table_row(reading, row);
-    table.file.write(row, std::strlen(row));
-    table.file.check_in_place();
-    check(table, files);
+    write_or_hold(files, [&table, &files, reading] {
+        if (!table.file.is_open()) return;
+        char row[kTableRowCapacity];
+        table_row(reading, row);
+        table.file.write(row, std::strlen(row));
+        table.file.check_in_place();
+        check(table, files);
+    });
 }
 
 void close_table(TableFile& table, DataFiles& files) {

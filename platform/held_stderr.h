@@ -3,10 +3,11 @@
 // SDL and the display libraries under it write complaints of their own to
 // descriptor 2 when there is no display (libwayland's about XDG_RUNTIME_DIR,
 // Xlib's about authorisation); the user should see one line of ours instead.
-// Window::open (platform/window_thread.cpp) holds stderr while the window's
-// thread starts SDL and opens the window, drops what was held when no
-// window could be had, and passes it on when one could, so that a working
-// display shows what it always showed.
+// Window::start (platform/window_thread.cpp) holds stderr while the
+// window's thread starts SDL and opens the window; Window::await_open drops
+// what was held when no window could be had, and passes it on when one
+// could, so that a working display shows what it always showed.  The run
+// writes nothing of its own to stderr meanwhile: its files are held too.
 //
 // Descriptor 2 itself is swapped, so the writes of every library and every
 // thread are held, not only those through the C or C++ streams.

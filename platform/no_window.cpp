@@ -8,9 +8,16 @@ namespace particulas {
 
 struct Window::State {};
 
-std::unique_ptr<Window> Window::open(const Frame&, const std::function<bool()>&, std::string* why, bool*) {
+std::unique_ptr<Window> Window::start(const Frame&) {
+    return std::unique_ptr<Window>(new Window(std::make_unique<State>()));
+}
+
+bool Window::opening_over() const { return true; }
+
+bool Window::await_open(const std::function<bool()>&, std::string* why, bool* left_behind) {
     if (why != nullptr) *why = "this build of particulas has no window";
-    return nullptr;
+    if (left_behind != nullptr) *left_behind = false;
+    return false;
 }
 
 Window::Window(std::unique_ptr<State> state) : state_(std::move(state)) {}

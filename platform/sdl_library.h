@@ -20,9 +20,10 @@
 // program stays one file that works wherever it is copied or built (the
 // build tree, an install, qemu), with no module to find next to it.
 //
-// Called by Window::open (platform/window_thread.cpp) before the window's
-// thread starts; the table then lives as long as that thread may, and only
-// that thread calls through it.
+// Called by the window's thread (platform/window_thread.cpp) first of all,
+// so that the run need not wait the milliseconds that loading SDL and the
+// libraries under it takes; the table then lives as long as that thread
+// may, and only that thread calls through it.
 #pragma once
 
 #define SDL_MAIN_HANDLED

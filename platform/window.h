@@ -10,10 +10,13 @@
 // A present that takes milliseconds, or a display that stops answering,
 // costs the passes nothing.
 //
-// Called by app/program.cpp: open() at start-up, before any file exists, so
-// that a run without a window ends as it always has; the desktop loop
-// (app/desktop_loop.cpp) then polls it for keys, hands it frames and waits
-// on its wakeup; the destructor closes it after the data files are closed.
+// Called by app/program.cpp: start() at start-up, before any file exists;
+// the run's passes go on while the window's thread opens the window, their
+// writes held (DataFiles::holding), and await_open() then says whether the
+// run has a window, so that a run without one ends as it always has.  The
+// desktop loop (app/desktop_loop.cpp) polls it for keys, hands it frames and
+// waits on its wakeup; the destructor closes it after the data files are
+// closed.
 #pragma once
 
 #include <functional>
@@ -41,15 +44,24 @@ inline constexpr double kFrameSeconds = 1.0 / 60;
 
 class Window final : public KeySource, public FrameSink {
 public:
-    // Opens a window for `first` (at the largest whole scale at which it
-    // fits the display) and waits for it, but not for `first` to be shown,
-    // which the window's thread does next: at most kDisplayAnswerSeconds for
-    // the display to answer, and not a moment longer once `stop_requested`
-    // says so.  nullptr with *why set, in one line that names the display,
-    // when no window could be had; *left_behind is then set when the
-    // window's thread was left stuck in a call to the display (see close()).
-    // What SDL and the display libraries write to stderr meanwhile reaches
-    // it only when the window opens.
+    // Starts opening a window for `first` (at the largest whole scale at
+    // which it fits the display) and returns at once: the window's thread
+    // loads SDL, opens the window and then shows `first`.  What SDL and the
+    // display libraries write to stderr meanwhile reaches it only when the
+    // window opens.
+    static std::unique_ptr<Window> start(const Frame& first);
+    // Whether await_open() would return at once: the window is open, or
+    // cannot be, or has waited past its time for the display.  Reads the
+    // clock; asked once a pass while the window opens.
+    bool opening_over() const;
+    // Waits until the window is open: at most kDisplayAnswerSeconds from
+    // start() for the display to answer, and not a moment longer once
+    // `stop_requested` says so.  False with *why set, in one line that names
+    // the display, when no window could be had; *left_behind is then set
+    // when the window's thread was left stuck in a call to the display (see
+    // close()).  Asked again, it says the same.
+    bool await_open(const std::function<bool()>& stop_requested, std::string* why, bool* left_behind);
+    // start(), then await_open(): the window, or nullptr.
     static std::unique_ptr<Window> open(const Frame& first, const std::function<bool()>& stop_requested,
                                         std::string* why, bool* left_behind);
     // Closes the window, waiting at most kWindowCloseSeconds for it.  False
@@ -87,5 +99,12 @@ private:
     explicit Window(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
 };
+
+inline std::unique_ptr<Window> Window::open(const Frame& first, const std::function<bool()>& stop_requested,
+                                            std::string* why, bool* left_behind) {
+    auto window = start(first);
+    if (!window->await_open(stop_requested, why, left_behind)) return nullptr;
+    return window;
+}
 
 }  // namespace particulas

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
 #include <thread>
 #include <utility>
@@ -37,10 +38,11 @@ int milliseconds_until(double when) {
 }  // namespace
 
 struct Window::Shared {
-    SdlLibrary sdl;  // bound before the thread starts, then only read
+    SdlLibrary sdl;  // bound by the window's thread, and only used there
     std::mutex lock;
     // Guarded by `lock`.
     Stage stage = Stage::Starting;
+    double reached_at = 0;  // when the display answered
     std::string why;  // when Failed
     KeyQueue codes;
     FrontKeyQueue front;
@@ -50,7 +52,8 @@ struct Window::Shared {
     std::condition_variable ended;
 
     // Read without the lock.
-    std::atomic<bool> input{false};  // codes or front keys wait
+    std::atomic<bool> settled{false};  // Opened or Failed
+    std::atomic<bool> input{false};    // codes or front keys wait
     std::atomic<bool> wants{false};  // ready for a frame
     std::atomic<bool> closed{false};
     std::atomic<bool> lost{false};
@@ -64,6 +67,11 @@ struct Window::Shared {
 struct Window::State {
     std::shared_ptr<Shared> shared;
     std::thread thread;
+    std::optional<HeldStderr> held;  // while the window opens
+    double started = 0;
+    std::string tried;  // the display, in words
+    enum class Outcome { pending, opened, failed } outcome = Outcome::pending;
+    std::string why;  // when failed
     bool left_behind = false;
 };
 
@@ -126,12 +134,17 @@ void serve(SdlWindow& window, Window::Shared& s, Frame showing) {
 void run_window(std::shared_ptr<Window::Shared> shared, Frame first) {
     Window::Shared& s = *shared;
     std::string why;
-    auto window = SdlWindow::open(
+    std::unique_ptr<SdlWindow> window;
+    // SDL is loaded only now that a window is wanted (platform/sdl_library.h),
+    // and here, so that the run does not wait for it.
+    if (load_sdl(s.sdl, &why)) {
+        window = SdlWindow::open(
         s.sdl, first,
         [&s] {
             {
                 std::lock_guard<std::mutex> hold(s.lock);
                 s.stage = Stage::Reached;
+                s.reached_at = steady_seconds();
             }
             s.to_run.wake();
         },
@@ -145,6 +158,7 @@ void run_window(std::shared_ptr<Window::Shared> shared, Frame first) {
             s.ended.notify_all();
         },
         &why);
+    }
     if (window) {
         s.shown_on = window->on_wayland() ? display_names(nullptr, std::getenv("WAYLAND_DISPLAY"))
                              : display_names(std::getenv("DISPLAY"), nullptr);
@@ -155,6 +169,7 @@ void run_window(std::shared_ptr<Window::Shared> shared, Frame first) {
         s.stage = window ? Stage::Opened : Stage::Failed;
         s.why = why;
     }
+    s.settled = true;
     s.to_run.wake();
     if (window) serve(*window, s, std::move(first));
     window.reset();
@@ -169,18 +184,17 @@ void run_window(std::shared_ptr<Window::Shared> shared, Frame first) {
 
 Window::Window(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-std::unique_ptr<Window> Window::open(const Frame& first, const std::function<bool()>& stop_requested,
-                                     std::string* why, bool* left_behind) {
-    // Without a display, what SDL and the libraries it tries print of their
-    // own is dropped: *why says it in one line.
-    HeldStderr held;
+std::unique_ptr<Window> Window::start(const Frame& first) {
     auto state = std::make_unique<State>();
     state->shared = std::make_shared<Shared>();
-    Shared& s = *state->shared;
-    // SDL is loaded only now that a window is wanted (platform/sdl_library.h).
-    if (!load_sdl(s.sdl, why)) return nullptr;
+    // Without a display, what SDL and the libraries it tries print of their
+    // own is dropped: await_open's *why says it in one line.
+    state->held.emplace();
+    state->started = steady_seconds();
+    state->tried = display_names(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    if (state->tried.empty()) state->tried = "the display";
 
-    // The window's thread takes no stop signal: they all come to this
+    // The window's thread takes no stop signal: they all come to the run's
     // thread, where they end the waits.
     sigset_t stops, before;
     sigemptyset(&stops);
@@ -188,54 +202,90 @@ std::unique_ptr<Window> Window::open(const Frame& first, const std::function<boo
     pthread_sigmask(SIG_BLOCK, &stops, &before);
     state->thread = std::thread(run_window, state->shared, first);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return std::unique_ptr<Window>(new Window(std::move(state)));
+}
 
-    std::string tried = display_names(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
-    if (tried.empty()) tried = "the display";
-    const double started = steady_seconds();
-    double reached_at = 0;
+bool Window::opening_over() const {
+    const State& st = *state_;
+    const Shared& s = *st.shared;
+    if (st.outcome != State::Outcome::pending || s.settled || s.lost) return true;
+    Stage stage;
+    double reached_at;
+    {
+        std::lock_guard<std::mutex> hold(st.shared->lock);
+        stage = s.stage;
+        reached_at = s.reached_at;
+    }
+    const double now = steady_seconds();
+    return stage == Stage::Starting ? now >= st.started + kDisplayAnswerSeconds
+                                    : now >= reached_at + kWindowOpenSeconds;
+}
+
+bool Window::await_open(const std::function<bool()>& stop_requested, std::string* why, bool* left_behind) {
+    State& st = *state_;
+    Shared& s = *st.shared;
+    const std::string& tried = st.tried;
     // Left behind, stuck in a call to a display that does not answer: it
     // keeps what it shares with us, and quits should the call ever return.
     auto give_up = [&](const std::string& reason) {
         s.quit = true;
-        state->thread.detach();
-        if (why != nullptr) *why = reason;
-        if (left_behind != nullptr) *left_behind = true;
-        return nullptr;
+        st.thread.detach();
+        st.why = reason;
+        st.left_behind = true;
+        st.outcome = State::Outcome::failed;
     };
-    for (;;) {
+    while (st.outcome == State::Outcome::pending) {
         s.to_run.clear();
         Stage stage;
+        double reached_at;
         {
             std::lock_guard<std::mutex> hold(s.lock);
             stage = s.stage;
+            reached_at = s.reached_at;
         }
         if (stage == Stage::Opened) {
-            held.pass_on();
-            return std::unique_ptr<Window>(new Window(std::move(state)));
+            st.held->pass_on();
+            st.held.reset();
+            st.outcome = State::Outcome::opened;
+            break;
         }
         if (stage == Stage::Failed) {
-            state->thread.join();
-            if (why != nullptr) *why = s.why;
-            return nullptr;
+            st.thread.join();
+            st.why = s.why;
+            st.outcome = State::Outcome::failed;
+            break;
         }
         const double now = steady_seconds();
-        if (s.lost) return give_up("the connection to " + tried + " broke while the window was being opened");
-        if (stop_requested && stop_requested()) {
-            return give_up("stopped while waiting for " + tried +
-                           (stage == Stage::Starting ? " to answer" : " to open the window"));
+        if (s.lost) {
+            give_up("the connection to " + tried + " broke while the window was being opened");
+            break;
         }
-        double deadline = started + kDisplayAnswerSeconds;
+        if (stop_requested && stop_requested()) {
+            give_up("stopped while waiting for " + tried +
+                    (stage == Stage::Starting ? " to answer" : " to open the window"));
+            break;
+        }
+        double deadline = st.started + kDisplayAnswerSeconds;
         if (stage == Stage::Starting && now >= deadline) {
-            return give_up(tried + " does not answer (nothing came back from it in " +
-                           std::to_string(static_cast<int>(kDisplayAnswerSeconds)) + " s)");
+            give_up(tried + " does not answer (nothing came back from it in " +
+                    std::to_string(static_cast<int>(kDisplayAnswerSeconds)) + " s)");
+            break;
         }
         if (stage == Stage::Reached) {
-            if (reached_at == 0) reached_at = now;
             deadline = reached_at + kWindowOpenSeconds;
-            if (now >= deadline) return give_up(tried + " stopped answering while the window was being opened");
+            if (now >= deadline) {
+                give_up(tried + " stopped answering while the window was being opened");
+                break;
+            }
         }
         wait_a_while(deadline, &s.to_run, -1);
     }
+    // What was held is dropped with the hold.
+    st.held.reset();
+    if (st.outcome == State::Outcome::opened) return true;
+    if (why != nullptr) *why = st.why;
+    if (left_behind != nullptr) *left_behind = st.left_behind;
+    return false;
 }
 
 Window::~Window() { close(); }

@@ -169,7 +169,9 @@ void open_record(RecordFile& record, DataFiles& files, const std::string& name, 
 }
 
 void record_keys(RecordFile& record, DataFiles& files, long pass, const std::vector<std::uint8_t>& codes) {
-    for (const std::uint8_t code : codes) write_line(record, files, "key " + line_of(pass, std::to_string(code)));
+    write_or_hold(files, [&record, &files, pass, codes] {
+        for (const std::uint8_t code : codes) write_line(record, files, "key " + line_of(pass, std::to_string(code)));
+    });
 }
 
 void close_record(RecordFile& record, DataFiles& files, long end_pass, RunEndCause cause) {

@@ -58,6 +58,21 @@ for f in pressao.dat pvt.dat; do
     cmp -s "$work/$f" "$work/headless/$f" || fail "$f of the window run differs from the headless run's"
 done
 
+# Flat out, the first passes run while the window opens, their writes held
+# until it is open: a histogram at pass 1, the table and the record among
+# them.  Once written, every file is the headless run's.
+early="--seed 5 --sweeps 60000 --key 1:H --key 3000:I --key 9000:H --table t.csv --record r.txt"
+mkdir "$work/early" "$work/early-headless"
+# shellcheck disable=SC2086
+(cd "$work/early-headless" && "$program" --headless $early >/dev/null 2>&1) || fail "the headless run failed"
+# shellcheck disable=SC2086
+(cd "$work/early" && timeout -k 5 100 "$program" --pace max $early >/dev/null 2>&1) ||
+    fail "a flat-out window run ended with status $?"
+for f in pressao.dat pvt.dat VEL_0.DAT VEL_1.DAT t.csv r.txt; do
+    cmp -s "$work/early/$f" "$work/early-headless/$f" ||
+        fail "$f of a flat-out window run differs from the headless run's"
+done
+
 # Space pauses a flat-out run: no pass, next to no processor time; Space
 # again resumes it.
 run_window --seed 5 --pace max

@@ -1,6 +1,8 @@
 #!/bin/bash
 # The program with no display to open its window on: the old BGI text on
-# stdout, status 255, no file made, and on stderr exactly one line of ours
+# stdout, status 255, no file made or changed (though the passes run while
+# the window opens, a histogram and a table among their writes), and on
+# stderr exactly one line of ours
 # naming the display that was tried; nothing of what SDL and the display
 # libraries print (libwayland's complaint about XDG_RUNTIME_DIR, which is
 # unset here on purpose, among them).
@@ -48,9 +50,11 @@ for entry in "${cases[@]}"; do
     folder=$work/run
     rm -rf "$folder"
     mkdir "$folder"
+    printf 'an earlier run\r\n' >"$folder/pressao.dat"
     # shellcheck disable=SC2086
     (cd "$folder" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR \
-        $environment "$program" --seed 1 --sweeps 1 >"$work/out" 2>"$work/err")
+        $environment "$program" --seed 1 --sweeps 100000 --pace max --key 1:H --table t.csv \
+        >"$work/out" 2>"$work/err")
     status=$?
     label="env ${environment:-(no display)}"
     [ "$status" = 255 ] || { echo "FAIL: $label: status $status"; failures=$((failures + 1)); }
@@ -61,7 +65,9 @@ for entry in "${cases[@]}"; do
     cmp -s "$work/err" "$work/expected" ||
         { echo "FAIL: $label: stderr is not the one line"; echo "--- expected:"; cat -A "$work/expected";
           echo "--- got:"; cat -A "$work/err"; failures=$((failures + 1)); }
-    [ -z "$(ls -A "$folder")" ] || { echo "FAIL: $label: it made $(ls -A "$folder")"; failures=$((failures + 1)); }
+    [ "$(ls -A "$folder")" = pressao.dat ] || { echo "FAIL: $label: it made $(ls -A "$folder")"; failures=$((failures + 1)); }
+    [ "$(cat "$folder/pressao.dat")" = "$(printf 'an earlier run\r')" ] ||
+        { echo "FAIL: $label: it changed pressao.dat"; failures=$((failures + 1)); }
 done
 
 finish

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "display/header.h"
+#include "measure/table_file.h"
 #include "platform/graphics.h"
 #include "sim/init.h"
 #include "sim/run_loop.h"
@@ -116,6 +118,63 @@ TEST_F(RunLoop, ReadingsAndProgressFollowTheRunWithoutChangingIt) {
     EXPECT_EQ(kept.last.PVT, gas.PVT);
     ASSERT_EQ(kept.history.size(), 2u);
     EXPECT_EQ(kept.history.back().P, kept.last.P);
+}
+
+// While a window opens the run goes on with its writes held: nothing
+// reaches the disk, and once the files are open the held writes make them
+// byte for byte what a run that wrote at once makes.
+TEST_F(RunLoop, HeldWritesMakeTheFilesOfARunThatWroteAtOnce) {
+    const Gas start = gas;
+    auto files_of_run = [&](const fs::path& where, bool held) {
+        fs::create_directory(where);
+        fs::current_path(where);
+        gas = start;
+        DataFiles out;
+        out.messages = nullptr;
+        TableFile table;
+        RecordFile record;
+        auto open_all = [&] {
+            open_data_files(out);
+            open_table(table, out, "table.csv");
+            open_record(record, out, "keys.rec", 11);
+        };
+        if (held) {
+            out.holding = true;
+        } else {
+            open_all();
+        }
+        Keyboard keys;
+        keys.schedule(1, {'H'});
+        keys.schedule(250, {'I', 'h'});
+        Readings kept;
+        RunIO io{keys, out, nullptr, &kept};
+        io.table = &table;
+        io.record = &record;
+        RunOptions options;
+        options.max_passes = 650;
+        run_passes(gas, plain_sweep, io, options);
+        if (held) {
+            EXPECT_TRUE(fs::is_empty(".")) << "a held write reached the disk";
+            open_all();
+            write_held(out);
+            EXPECT_FALSE(out.holding);
+            EXPECT_TRUE(out.held.empty());
+        }
+        close_data_files(out);
+        close_table(table, out);
+        close_record(record, out, 650, RunEndCause::sweeps);
+        EXPECT_FALSE(out.failed);
+        std::map<std::string, std::string> bytes;
+        for (const auto& entry : fs::directory_iterator(".")) {
+            bytes[entry.path().filename().string()] = testing::read_file(entry.path());
+        }
+        fs::current_path(folder_);
+        return bytes;
+    };
+    const auto at_once = files_of_run("at-once", false);
+    const auto held = files_of_run("held", true);
+    EXPECT_EQ(at_once.size(), 6u) << "pressao.dat, pvt.dat, two histograms, the table, the record";
+    EXPECT_EQ(held, at_once);
 }
 
 // A picture drawn from the snapshot: the header, and the box as the last
