@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "measure/number_text.h"
 
@@ -62,6 +61,12 @@ void write_line(TextFile& file, const char* line) {
     file.check_in_place();
 }
 
+void write_record_lines(DataFiles& files, const char* pressure, const char* pvt) {
+    write_line(files.arquivo, pressure);
+    write_line(files.arqPVT, pvt);
+    check(files);
+}
+
 }  // namespace
 
 bool open_data_files(DataFiles& files) {
@@ -69,14 +74,6 @@ bool open_data_files(DataFiles& files) {
     files.arqPVT.open(kPvtFile);
     check(files);
     return true;
-}
-
-void write_or_hold(DataFiles& files, std::function<void()> write) {
-    if (files.holding) {
-        files.held.push_back(std::move(write));
-    } else {
-        write();
-    }
 }
 
 void write_held(DataFiles& files) {
@@ -97,16 +94,18 @@ void write_records(const Gas& gas, DataFiles& files) {
         append(files.texto, files.txtaux);
     }
     append(files.texto, "\n");
-    std::string pressure = files.texto;
 
-    files.texto[0] = '\0';
-    gcvt(gas.PVT, kDigitsPvt, files.texto);
-    append(files.texto, "\n");
-    write_or_hold(files, [&files, pressure = std::move(pressure), pvt = std::string(files.texto)] {
-        write_line(files.arquivo, pressure.c_str());
-        write_line(files.arqPVT, pvt.c_str());
-        check(files);
-    });
+    // pvt.dat's line beside it, in the buffer the pressures are done with.
+    files.txtaux[0] = '\0';
+    gcvt(gas.PVT, kDigitsPvt, files.txtaux);
+    append(files.txtaux, "\n");
+    if (files.holding) {
+        files.held.emplace_back([&files, pressure = std::string(files.texto), pvt = std::string(files.txtaux)] {
+            write_record_lines(files, pressure.c_str(), pvt.c_str());
+        });
+    } else {
+        write_record_lines(files, files.texto, files.txtaux);
+    }
 }
 
 void close_data_files(DataFiles& files) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "measure/earlier_histograms.h"
@@ -73,9 +74,17 @@ struct DataFiles {
     std::vector<std::function<void()>> held;
 };
 
-// `write` now, or, while the files are held, once they are open.  `write`
-// must carry its text with it: the run moves on meanwhile.
-void write_or_hold(DataFiles& files, std::function<void()> write);
+// `write` now, or, while the files are held, once they are open: `write`
+// must then carry its text with it, as the run moves on meanwhile.  Made at
+// once it costs no allocation, as a long run's memory stays flat.
+template <class Write>
+void write_or_hold(DataFiles& files, Write&& write) {
+    if (files.holding) {
+        files.held.emplace_back(std::forward<Write>(write));
+    } else {
+        write();
+    }
+}
 // The held writes, in the order they were made; from here on every write
 // is made at once.
 void write_held(DataFiles& files);
