@@ -52,8 +52,7 @@ struct Window::Shared {
     std::condition_variable ended;
 
     // Read without the lock.
-    std::atomic<bool> settled{false};  // Opened or Failed
-    std::atomic<bool> input{false};    // codes or front keys wait
+    std::atomic<bool> input{false};  // codes or front keys wait
     std::atomic<bool> wants{false};  // ready for a frame
     std::atomic<bool> closed{false};
     std::atomic<bool> lost{false};
@@ -139,25 +138,25 @@ void run_window(std::shared_ptr<Window::Shared> shared, Frame first) {
     // and here, so that the run does not wait for it.
     if (load_sdl(s.sdl, &why)) {
         window = SdlWindow::open(
-        s.sdl, first,
-        [&s] {
-            {
-                std::lock_guard<std::mutex> hold(s.lock);
-                s.stage = Stage::Reached;
-                s.reached_at = steady_seconds();
-            }
-            s.to_run.wake();
-        },
-        [&s] {
-            s.lost = true;
-            s.wants = false;
-            s.to_run.wake();
-            // Under the lock, so that a close() between its look at `lost`
-            // and its wait cannot miss this.
-            { std::lock_guard<std::mutex> hold(s.lock); }
-            s.ended.notify_all();
-        },
-        &why);
+            s.sdl, first,
+            [&s] {
+                {
+                    std::lock_guard<std::mutex> hold(s.lock);
+                    s.stage = Stage::Reached;
+                    s.reached_at = steady_seconds();
+                }
+                s.to_run.wake();
+            },
+            [&s] {
+                s.lost = true;
+                s.wants = false;
+                s.to_run.wake();
+                // Under the lock, so that a close() between its look at `lost`
+                // and its wait cannot miss this.
+                { std::lock_guard<std::mutex> hold(s.lock); }
+                s.ended.notify_all();
+            },
+            &why);
     }
     if (window) {
         s.shown_on = window->on_wayland() ? display_names(nullptr, std::getenv("WAYLAND_DISPLAY"))
@@ -169,7 +168,6 @@ void run_window(std::shared_ptr<Window::Shared> shared, Frame first) {
         s.stage = window ? Stage::Opened : Stage::Failed;
         s.why = why;
     }
-    s.settled = true;
     s.to_run.wake();
     if (window) serve(*window, s, std::move(first));
     window.reset();
@@ -205,20 +203,28 @@ std::unique_ptr<Window> Window::start(const Frame& first) {
     return std::unique_ptr<Window>(new Window(std::move(state)));
 }
 
+namespace {
+
+// Where the opening stands, and until when the display has to get it to
+// the next stage: kDisplayAnswerSeconds from the start to answer at all,
+// then kWindowOpenSeconds to open the window.
+struct Standing {
+    Stage stage;
+    double deadline;
+};
+
+Standing opening_of(Window::Shared& s, double started) {
+    std::lock_guard<std::mutex> hold(s.lock);
+    return {s.stage, s.stage == Stage::Starting ? started + kDisplayAnswerSeconds : s.reached_at + kWindowOpenSeconds};
+}
+
+}  // namespace
+
 bool Window::opening_over() const {
     const State& st = *state_;
-    const Shared& s = *st.shared;
-    if (st.outcome != State::Outcome::pending || s.settled || s.lost) return true;
-    Stage stage;
-    double reached_at;
-    {
-        std::lock_guard<std::mutex> hold(st.shared->lock);
-        stage = s.stage;
-        reached_at = s.reached_at;
-    }
-    const double now = steady_seconds();
-    return stage == Stage::Starting ? now >= st.started + kDisplayAnswerSeconds
-                                    : now >= reached_at + kWindowOpenSeconds;
+    if (st.outcome != State::Outcome::pending || st.shared->lost) return true;
+    const Standing opening = opening_of(*st.shared, st.started);
+    return opening.stage == Stage::Opened || opening.stage == Stage::Failed || steady_seconds() >= opening.deadline;
 }
 
 bool Window::await_open(const std::function<bool()>& stop_requested, std::string* why, bool* left_behind) {
@@ -236,13 +242,7 @@ bool Window::await_open(const std::function<bool()>& stop_requested, std::string
     };
     while (st.outcome == State::Outcome::pending) {
         s.to_run.clear();
-        Stage stage;
-        double reached_at;
-        {
-            std::lock_guard<std::mutex> hold(s.lock);
-            stage = s.stage;
-            reached_at = s.reached_at;
-        }
+        const auto [stage, deadline] = opening_of(s, st.started);
         if (stage == Stage::Opened) {
             st.held->pass_on();
             st.held.reset();
@@ -265,18 +265,12 @@ bool Window::await_open(const std::function<bool()>& stop_requested, std::string
                     (stage == Stage::Starting ? " to answer" : " to open the window"));
             break;
         }
-        double deadline = st.started + kDisplayAnswerSeconds;
-        if (stage == Stage::Starting && now >= deadline) {
-            give_up(tried + " does not answer (nothing came back from it in " +
-                    std::to_string(static_cast<int>(kDisplayAnswerSeconds)) + " s)");
+        if (now >= deadline) {
+            give_up(stage == Stage::Starting
+                        ? tried + " does not answer (nothing came back from it in " +
+                              std::to_string(static_cast<int>(kDisplayAnswerSeconds)) + " s)"
+                        : tried + " stopped answering while the window was being opened");
             break;
-        }
-        if (stage == Stage::Reached) {
-            deadline = reached_at + kWindowOpenSeconds;
-            if (now >= deadline) {
-                give_up(tried + " stopped answering while the window was being opened");
-                break;
-            }
         }
         wait_a_while(deadline, &s.to_run, -1);
     }
