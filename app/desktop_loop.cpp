@@ -59,8 +59,8 @@ private:
 
     // Until the next pass is due.  False when the run is to end first.
     bool wait_for_next_pass() {
-        if (!window_opening_goes_on()) return false;
         if (flat_out() && !io_.keyboard.has_front_keys()) {
+            if (!window_opening_goes_on()) return false;
             if (passes_ % kPassesPerClockRead == 0) note(steady_seconds());
             return true;
         }

@@ -99,6 +99,8 @@ void write_records(const Gas& gas, DataFiles& files) {
     files.txtaux[0] = '\0';
     gcvt(gas.PVT, kDigitsPvt, files.txtaux);
     append(files.txtaux, "\n");
+    // Held, the lines are copied out of the buffers, which the next record
+    // fills again.
     if (files.holding) {
         files.held.emplace_back([&files, pressure = std::string(files.texto), pvt = std::string(files.txtaux)] {
             write_record_lines(files, pressure.c_str(), pvt.c_str());

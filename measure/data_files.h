@@ -74,15 +74,15 @@ struct DataFiles {
     std::vector<std::function<void()>> held;
 };
 
-// `write` now, or, while the files are held, once they are open: `write`
-// must then carry its text with it, as the run moves on meanwhile.  Made at
-// once it costs no allocation, as a long run's memory stays flat.
-template <class Write>
-void write_or_hold(DataFiles& files, Write&& write) {
+// write(carried...) now, or, while the files are held, once they are open,
+// with copies of `carried` taken now: the run moves on meanwhile.  Made at
+// once it copies nothing, so that a long run's memory stays flat.
+template <class Write, class... Carried>
+void write_or_hold(DataFiles& files, Write&& write, const Carried&... carried) {
     if (files.holding) {
-        files.held.emplace_back(std::forward<Write>(write));
+        files.held.emplace_back([write = std::forward<Write>(write), carried...] { write(carried...); });
     } else {
-        write();
+        write(carried...);
     }
 }
 // The held writes, in the order they were made; from here on every write

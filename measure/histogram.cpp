@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "measure/number_text.h"
 

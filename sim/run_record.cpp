@@ -169,14 +169,14 @@ void open_record(RecordFile& record, DataFiles& files, const std::string& name, 
 }
 
 void record_keys(RecordFile& record, DataFiles& files, long pass, const std::vector<std::uint8_t>& codes) {
-    auto write = [&record, &files, pass](const std::vector<std::uint8_t>& written) {
-        for (const std::uint8_t code : written) write_line(record, files, "key " + line_of(pass, std::to_string(code)));
-    };
-    if (files.holding) {
-        files.held.emplace_back([write, codes] { write(codes); });
-    } else {
-        write(codes);
-    }
+    write_or_hold(
+        files,
+        [&record, &files, pass](const std::vector<std::uint8_t>& written) {
+            for (const std::uint8_t code : written) {
+                write_line(record, files, "key " + line_of(pass, std::to_string(code)));
+            }
+        },
+        codes);
 }
 
 void close_record(RecordFile& record, DataFiles& files, long end_pass, RunEndCause cause) {
