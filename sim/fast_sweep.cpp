@@ -49,13 +49,18 @@
 //    binade beneath and may still come out as 2^E.  Inside the binade the
 //    float sum is exact, or in a halfway case the plain step's rounding.
 //
-// 3. The cache.  d is a function of the velocity and the binade alone, and
-//    each entry of SweepCache keeps both and is used only when the gas
-//    shows both again (sim/sweep_pass.h).  So whatever writes the gas
-//    between sweeps can make an entry miss, never make it wrong: the cache
-//    is safe by construction, and needs no clearing or hook.  +0 and -0
-//    compare equal as velocities, and both move nothing; a NaN velocity,
-//    written where nothing could be learnt, matches none.
+// 3. The steps kept.  d is a function of the velocity and the binade
+//    alone.  After every sweep, each coordinate's step in SweepCache is the
+//    d of the velocity it has and of the binade its position is in, or NaN,
+//    unknown: the vector pass moves a coordinate only inside its binade and
+//    changes no velocity, and every coordinate that leaves its binade or
+//    has its velocity changed is marked, and leaves its next step learnt
+//    anew (7).  That holds from a cache that knows nothing, new or after
+//    forget_steps, for as long as only the sweep writes the particles: the
+//    rule of fast_sweep.h, which a build with PARTICULAS_CHECK_STEPS checks
+//    at every sweep.  An unknown step never holds: pos + NaN is a NaN,
+//    whose exponent no position has but a NaN or an infinite one, and those
+//    are not below the far wall or the piston (5).
 //
 // 4. The piston in one binade.  Doubles in [2^(e-1), 2^e) are the multiples
 //    of U = 2^(e-53); by the argument of 2, one move adds the same double s
@@ -83,8 +88,8 @@
 // 5. The walls.  The vector pass makes the moves whose learnt step holds
 //    and that land below 300 (x, z) or below the piston threshold (y), and
 //    marks, per axis, every coordinate it leaves where it was.  A move it
-//    made lands inside a binade of positive floats (the learnt binades are
-//    never 0 or negative), so the test at 0 cannot fire, and below the far
+//    made lands inside a binade of positive floats (steps are learnt only
+//    for positive normal positions, 7), so the test at 0 cannot fire, and below the far
 //    wall or the threshold the far test cannot either: the coordinate is
 //    done, untouched by any test of the plain step.  Every marked
 //    coordinate makes its move (6: the learnt step, where it held, is the
@@ -133,8 +138,8 @@
 //    apart cannot be, and learn nothing.  Learning also asks |q'| < 2^E
 //    (else every move leaves the binade), so d, a multiple of u/2 with
 //    |d| <= 2^E, is a float; and a positive normal position.  Where any of
-//    that fails, the entry's velocity is NaN and matches nothing.  Every
-//    marked coordinate leaves such an entry; which of them get the probes
+//    that fails, the step is NaN, unknown.  Every marked coordinate leaves
+//    its next step, learnt or unknown; which of them get the probes
 //    in Real is only a guess about the future (not one that leaves the
 //    piston slower than it moves and will ride it): it decides what is
 //    learnt, never a position.
@@ -146,7 +151,10 @@
 // (tests/unit/fast_sweep_test.cpp).
 #include "sim/fast_sweep.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "measure/measurement.h"
 #include "sim/marked_steps.h"
@@ -156,6 +164,31 @@
 namespace particulas {
 
 namespace {
+
+#if defined(PARTICULAS_CHECK_STEPS)
+// The rule of fast_sweep.h, checked: nothing but the sweep has written the
+// particles since the last sweep left them, or the steps were forgotten.
+void keep_particles(SweepCache::Left& left, const Gas& gas) {
+    std::memcpy(left.x, gas.x, sizeof left.x);
+    std::memcpy(left.y, gas.y, sizeof left.y);
+    std::memcpy(left.z, gas.z, sizeof left.z);
+    std::memcpy(left.Vx, gas.Vx, sizeof left.Vx);
+    std::memcpy(left.Vy, gas.Vy, sizeof left.Vy);
+    std::memcpy(left.Vz, gas.Vz, sizeof left.Vz);
+}
+bool same_particles(const SweepCache::Left& left, const Gas& gas) {
+    return std::memcmp(left.x, gas.x, sizeof left.x) == 0 && std::memcmp(left.y, gas.y, sizeof left.y) == 0 &&
+           std::memcmp(left.z, gas.z, sizeof left.z) == 0 && std::memcmp(left.Vx, gas.Vx, sizeof left.Vx) == 0 &&
+           std::memcmp(left.Vy, gas.Vy, sizeof left.Vy) == 0 && std::memcmp(left.Vz, gas.Vz, sizeof left.Vz) == 0;
+}
+void check_steps_rule(const Gas& gas, const SweepCache& cache) {
+    if (!cache.sealed || same_particles(cache.left, gas)) return;
+    std::fputs("particulas: the particles were written between two sweeps, and the sweep's learnt steps were "
+               "not forgotten (forget_steps): the next sweep could go wrong\n",
+               stderr);
+    std::abort();
+}
+#endif
 
 // The particle steps of particles [begin, end), in order (1).
 void sweep_range(Gas& gas, SweepCache& cache, int begin, int end, SweepPass pass) {
@@ -170,9 +203,7 @@ void sweep_range(Gas& gas, SweepCache& cache, int begin, int end, SweepPass pass
     gas.tempo += count;
 }
 
-}  // namespace
-
-bool fast_sweep_with(Gas& gas, SweepCache& cache, SweepPass pass) {
+bool sweep_with(Gas& gas, SweepCache& cache, SweepPass pass) {
     // tempo counts one per particle step; the measurement is due in the step
     // that brings it to 200000.  It starts every sweep at a multiple of 1000,
     // so that is the last step, but any start value is honoured exactly.
@@ -186,6 +217,31 @@ bool fast_sweep_with(Gas& gas, SweepCache& cache, SweepPass pass) {
     measure(gas);
     sweep_range(gas, cache, last + 1, kParticles, pass);
     return true;
+}
+
+}  // namespace
+
+AxisCache::AxisCache() {
+    for (float& step : delta) step = std::numeric_limits<float>::quiet_NaN();
+}
+
+void forget_steps(SweepCache& cache) {
+    for (AxisCache& axis : cache.axis) axis = AxisCache{};
+#if defined(PARTICULAS_CHECK_STEPS)
+    cache.sealed = false;
+#endif
+}
+
+bool fast_sweep_with(Gas& gas, SweepCache& cache, SweepPass pass) {
+#if defined(PARTICULAS_CHECK_STEPS)
+    check_steps_rule(gas, cache);
+    const bool due = sweep_with(gas, cache, pass);
+    keep_particles(cache.left, gas);
+    cache.sealed = true;
+    return due;
+#else
+    return sweep_with(gas, cache, pass);
+#endif
 }
 
 bool fast_sweep(Gas& gas, SweepCache& cache) { return fast_sweep_with(gas, cache, best_sweep_pass()); }

@@ -11,29 +11,41 @@
 namespace particulas {
 
 // What the fast sweep has learnt about each particle's moves: per axis and
-// particle, the float one move adds, with the velocity component and the
-// binade of the position it was learnt for.  It belongs to the sweep, not
-// to the state.
+// particle, the float its next move adds, learnt for the velocity and the
+// binade of the position the coordinate has, or NaN where nothing is known
+// ("unknown").  It belongs to the sweep, not to the state, and stays true
+// because only the sweep moves the particles: every coordinate that changes
+// binade or velocity leaves the vector pass for the exact step
+// (sim/marked_steps.h), which learns its next step anew.  The pass reads
+// nothing but the positions and these steps, 24 KB a sweep, which the
+// machine's L1 cache holds.
 //
-// The rule that keeps it from giving a wrong step: an entry is used only
-// while the gas shows its velocity (compared as floats, so a NaN matches
-// nothing) and its binade, and the step is a function of those two alone.
-// So no write to the gas between sweeps (a key, a test, init_gas, a replayed
-// record, another gas altogether) can make it give a wrong step: at worst an
-// entry misses and is learnt again.  That holds by construction, checked at
-// every move; nobody needs to clear the cache.  A cache as it starts, all
-// zeros, claims that a position of binade 0 (+0 or a positive subnormal) at
-// velocity 0 moves by 0, which is true.
-// Aligned as the gas is (sim/gas.h), for the same reason: the binades'
-// 1000 bytes would otherwise put every other axis off the 32-byte grid.
+// The rule that keeps it from giving a wrong step: whatever writes a
+// particle's position or velocity between two sweeps (a test, init_gas on a
+// gas that has been swept, another gas altogether) calls forget_steps on the
+// cache first.  The keys write none: `I` turns the piston, which the sweep
+// reads afresh every time.  A build with PARTICULAS_CHECK_STEPS (the
+// sanitizer stage) checks the rule at every sweep, and stops with a message
+// where it was broken.
+// Aligned as the gas is (sim/gas.h), for the same reason.
 struct alignas(64) AxisCache {
-    float delta[kParticles] = {};           // what one move adds
-    float velocity[kParticles] = {};        // ... for this velocity component
-    std::uint8_t binade[kParticles] = {};   // ... to a position with these sign and exponent bits
+    float delta[kParticles];  // what the next move adds; NaN: unknown
+    AxisCache();
 };
 struct SweepCache {
     AxisCache axis[3];
+#if defined(PARTICULAS_CHECK_STEPS)
+    // The particles as the last sweep left them, to check the rule.
+    struct Left {
+        float x[kParticles], y[kParticles], z[kParticles];
+        float Vx[kParticles], Vy[kParticles], Vz[kParticles];
+    } left;
+    bool sealed = false;  // `left` holds them
+#endif
 };
+
+// Every step unknown, as a new cache: the next sweep learns them all again.
+void forget_steps(SweepCache& cache);
 
 // One sweep.  When its last particle step brings `tempo` to 200000 it makes
 // the measurement right there and returns true: a record is then due.

@@ -5,7 +5,8 @@
 // and the keys work on, and nothing else: no cache, no handle, nothing
 // derived.  Whatever may write a field (the step, the measurement,
 // the keys, the tests) can do so freely; the fast sweep keeps what it learns
-// in a cache of its own (sim/fast_sweep.h) that no such write can mislead.
+// in a cache of its own (sim/fast_sweep.h), which whatever writes a
+// particle's position or velocity between sweeps forgets.
 //
 // Widths are those the particle step is defined with (sim/step.h):
 // particles, accumulators and pressures single precision, the piston and the

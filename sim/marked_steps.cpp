@@ -2,7 +2,7 @@
 // particle order, and gathered; their steps made in one loop with no branch
 // in it; in particle order, the sums of the wall through the origin added
 // and the rare steps made again one by one; and all written back.  The loop
-// computes every outcome (the move, each wall, the entry of the next move)
+// computes every outcome (the move, each wall, the step of the next move)
 // and keeps the right one with selects on all-ones or all-zeros 32- and
 // 64-bit lanes, so that it vectorises: the marked coordinates are too mixed
 // (riders of the piston, binade crossings, walls) for a branch on their
@@ -56,10 +56,7 @@ struct Marked {
     alignas(32) float vel0[kMost];
     alignas(32) float pos[kMost];
     alignas(32) float vel[kMost];
-    // The entry of the next move.
-    alignas(32) float delta[kMost];
-    alignas(32) float velocity[kMost];
-    alignas(32) std::int32_t binade[kMost];
+    alignas(32) float delta[kMost];          // the step of the next move, or NaN
     alignas(32) std::int32_t rare[kMost];    // to be made again on its own
     alignas(32) std::int32_t origin[kMost];  // met the wall through the origin: its sum to add
 };
@@ -99,49 +96,43 @@ void gather(const Gas& gas, const PassMarks& marks, Marked& marked) {
     marked.count = count;
 }
 
-// The steps written back, and the entries of the next moves.  Every one is
-// kept, learnt or not: an entry that matches no velocity is as good as the
-// one it replaces, which was learnt for the velocity or the binade the step
-// has just left.
+// The steps written back, and the steps of the next moves, learnt or
+// unknown.
 void scatter(const Marked& marked, Gas& gas, SweepCache& cache) {
     float* const pos[3] = {gas.x, gas.y, gas.z};
     float* const vel[3] = {gas.Vx, gas.Vy, gas.Vz};
     for (int a = 0; a < 3; ++a) {
         float* const p = pos[a];
         float* const v = vel[a];
-        AxisCache& entries = cache.axis[a];
+        float* const steps = cache.axis[a].delta;
         for (int i = marked.first[a]; i < marked.first[a + 1]; ++i) {
             const int n = marked.n[i];
             p[n] = marked.pos[i];
             v[n] = marked.vel[i];
-            entries.delta[n] = marked.delta[i];
-            entries.velocity[n] = marked.velocity[i];
-            entries.binade[n] = static_cast<std::uint8_t>(marked.binade[i]);
+            steps[n] = marked.delta[i];
         }
     }
 }
 
-// Argument 7: the entry for a next move from `pos` at `vel`: the step
-// RN_u(q), q = RN53(vel * 0.01), where q is clear enough of the u grid's
-// midpoints, else one that matches no velocity.  `able` says whether the
-// binade has a step at all (pos a positive normal float, some moves staying
-// in the binade), `sure` whether the double could tell it.
-inline void entry_in_double(float pos, float vel, float& delta, float& velocity, std::int32_t& binade,
-                            std::int32_t& able, std::int32_t& sure) {
+// Argument 7: the step of a next move from `pos` at `vel`: RN_u(q), q =
+// RN53(vel * 0.01), where q is clear enough of the u grid's midpoints, else
+// NaN, unknown.  `able` says whether the binade has a step at all (pos a
+// positive normal float, some moves staying in the binade), `sure` whether
+// the double could tell it.
+inline float step_known_in_double(float pos, float vel, std::int32_t& able, std::int32_t& sure) {
     std::int64_t has_step, clear;
-    delta = step_in_double(pos, vel, has_step, clear);
+    const float delta = step_in_double(pos, vel, has_step, clear);
     able = static_cast<std::int32_t>(has_step);
     sure = static_cast<std::int32_t>(clear);
-    velocity = select(able & sure, vel, std::numeric_limits<float>::quiet_NaN());
-    binade = static_cast<std::int32_t>(bit_cast<std::uint32_t>(pos) >> 23);
+    return select(able & sure, delta, std::numeric_limits<float>::quiet_NaN());
 }
 
 // Argument 7, where the double cannot tell: two probes of the binade, the
 // position and its neighbour of the other parity, moved in Real.  One step
 // for both is the step; steps a unit apart are a halfway case, whose step is
-// their mean, the odd multiple of u/2 (argument 2).  Where neither, the
-// entry stays one that matches nothing.
-void entry_in_real(float pos, float vel, float& delta, float& velocity) {
+// their mean, the odd multiple of u/2 (argument 2).  Where neither, `delta`
+// stays unknown.
+void step_in_real(float pos, float vel, float& delta) {
     const std::uint32_t b = bit_cast<std::uint32_t>(pos);
     const float even = bit_cast<float>(b & ~1u);
     const float odd = bit_cast<float>(b | 1u);
@@ -159,10 +150,7 @@ void entry_in_real(float pos, float vel, float& delta, float& velocity) {
         delta = even_step;
     } else if (std::fabs(even_step - odd_step) == u) {
         delta = (even_step + odd_step) / 2;  // exact: an odd multiple of u/2 below 2^e
-    } else {
-        return;
     }
-    velocity = vel;
 }
 
 // The probes in Real pay only for a particle that leaves the piston: one
@@ -175,7 +163,7 @@ inline bool leaves_piston(float vel, double Vtruvan) { return vel < kParticles *
 // Ly = start + (k + 1) * step for step k of the range (argument 4): the
 // move and the reflection in double (argument 6), the wall through the
 // origin but for its sum, which must add in particle order (argument 5),
-// the far wall, the entry (argument 7).  True when some coordinate is rare
+// the far wall, the next step (argument 7).  True when some coordinate is rare
 // or met the origin; `stepwise` makes every one along y rare.
 PARTICULAS_CLONES bool make_steps(Marked& marked, double start, double step, double Vtruvan, int begin,
                                   bool stepwise) {
@@ -187,8 +175,6 @@ PARTICULAS_CLONES bool make_steps(Marked& marked, double start, double step, dou
     float* __restrict pos = marked.pos;
     float* __restrict vel = marked.vel;
     float* __restrict delta = marked.delta;
-    float* __restrict velocity = marked.velocity;
-    std::int32_t* __restrict binade = marked.binade;
     std::int32_t* __restrict rare = marked.rare;
     std::int32_t* __restrict origin = marked.origin;
     const float rides = static_cast<float>(kParticles * Vtruvan - 1);
@@ -216,7 +202,7 @@ PARTICULAS_CLONES bool make_steps(Marked& marked, double start, double step, dou
         vel[i] = v;
         const std::int32_t probe = ~met | mask32(leaving < rides);
         std::int32_t able, clear;
-        entry_in_double(p, v, delta[i], velocity[i], binade[i], able, clear);
+        delta[i] = step_known_in_double(p, v, able, clear);
         rare[i] = odd | (probe & able & ~clear);
         origin[i] = at_origin;
         any |= rare[i] | at_origin;
@@ -226,7 +212,7 @@ PARTICULAS_CLONES bool make_steps(Marked& marked, double start, double step, dou
 
 // Coordinate i's step on its own: the move in double where argument 6
 // vouches for it, else in Real; the wall through the origin (argument 5),
-// counted in `mt`; the far wall or the piston at `Ly`; the entry, in Real
+// counted in `mt`; the far wall or the piston at `Ly`; the next step, in Real
 // where the double cannot tell.  The callers go in particle order, so that
 // `mt` adds in the plain step's order.
 void step_one(Marked& marked, int i, float& mt, double Ly, double Vtruvan) {
@@ -253,8 +239,8 @@ void step_one(Marked& marked, int i, float& mt, double Ly, double Vtruvan) {
     marked.pos[i] = p;
     marked.vel[i] = v;
     std::int32_t able, sure_step;
-    entry_in_double(p, v, marked.delta[i], marked.velocity[i], marked.binade[i], able, sure_step);
-    if (probe & able & ~sure_step) entry_in_real(p, v, marked.delta[i], marked.velocity[i]);
+    marked.delta[i] = step_known_in_double(p, v, able, sure_step);
+    if (probe & able & ~sure_step) step_in_real(p, v, marked.delta[i]);
 }
 
 }  // namespace

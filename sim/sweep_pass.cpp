@@ -27,16 +27,12 @@ inline std::uint64_t gather_bit(std::uint64_t eight, int b) {
 void sweep_pass_portable(Gas& gas, const SweepCache& cache, int begin, int end, float threshold,
                          PassMarks& marks) {
     float* const pos[3] = {gas.x, gas.y, gas.z};
-    const float* const vel[3] = {gas.Vx, gas.Vy, gas.Vz};
     const float top[3] = {kBoxExtent, threshold, kBoxExtent};
     // Per particle one byte: 1 where marked.
     std::uint8_t flags[kParticles];
     for (int a = 0; a < 3; ++a) {
         float* __restrict p = pos[a];
-        const float* __restrict v = vel[a];
         const float* __restrict delta = cache.axis[a].delta;
-        const float* __restrict velocity = cache.axis[a].velocity;
-        const std::uint8_t* __restrict binade = cache.axis[a].binade;
         std::uint8_t* __restrict f = flags;
         const float t = top[a];
         // The test of pass_detail::pass_particle with bitwise operators: all
@@ -45,9 +41,8 @@ void sweep_pass_portable(Gas& gas, const SweepCache& cache, int begin, int end, 
             const float from = p[n];
             const float to = from + delta[n];
             const std::uint32_t b = bits(from) >> 23;
-            const unsigned keeps = unsigned{v[n] == velocity[n]} & unsigned{b == binade[n]} &
-                                   unsigned{(bits(to) >> 23) == b} & unsigned{(bits(to) & kMantissa) != 0} &
-                                   unsigned{to < t};
+            const unsigned keeps =
+                unsigned{(bits(to) >> 23) == b} & unsigned{(bits(to) & kMantissa) != 0} & unsigned{to < t};
             p[n] = keeps ? to : from;
             f[n] = static_cast<std::uint8_t>(keeps ^ 1u);
         }

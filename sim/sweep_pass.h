@@ -23,11 +23,11 @@ inline constexpr int kWords = (kParticles + 63) / 64;
 
 // What the pass leaves to the exact step: bit n of marked[a] (axis a = 0,
 // 1, 2: x, y, z) is set when the pass left coordinate a of particle n where
-// it was, because no learnt step holds for its move, or because the move
-// would take it to or above 300 (x, z) or the piston's threshold (y).  A
-// move the pass makes lands inside a binade of positive floats, so at or
-// below 0 it cannot be: an axis it moved is done, since no test of the
-// plain step changes it.
+// it was, because its learnt step does not hold for its move (or is
+// unknown), or because the move would take it to or above 300 (x, z) or the
+// piston's threshold (y).  A move the pass makes lands inside a binade of
+// positive floats, so at or below 0 it cannot be: an axis it moved is done,
+// since no test of the plain step changes it.
 struct PassMarks {
     std::uint64_t marked[3][kWords];
 };
@@ -38,16 +38,15 @@ constexpr std::uint32_t kMantissa = 0x007FFFFFu;
 
 inline std::uint32_t bits(float f) { return bit_cast<std::uint32_t>(f); }
 
-// One move by its learnt step where the step holds: the entry was learnt
-// for this velocity and for the binade of `pos`, and pos + delta keeps that
-// binade and is not its lower edge (arguments 2 and 3).  True when it does
-// not hold and the move is left to the exact step.
-inline bool move_by_learnt_step(float& pos, float vel, const AxisCache& cache, int n) {
+// One move by its learnt step where the step holds: pos + delta keeps the
+// sign and exponent of `pos` and is not its binade's lower edge (arguments 2
+// and 3; an unknown step, NaN, never does).  True when it does not hold and
+// the move is left to the exact step.
+inline bool move_by_learnt_step(float& pos, const AxisCache& cache, int n) {
     const float from = pos;
     const float to = from + cache.delta[n];
     const std::uint32_t binade = bits(from) >> 23;
-    const bool holds = vel == cache.velocity[n] && binade == cache.binade[n] && (bits(to) >> 23) == binade &&
-                       (bits(to) & kMantissa) != 0;
+    const bool holds = (bits(to) >> 23) == binade && (bits(to) & kMantissa) != 0;
     if (holds) pos = to;
     return !holds;
 }
@@ -56,11 +55,10 @@ inline bool move_by_learnt_step(float& pos, float vel, const AxisCache& cache, i
 // of a range that does not start or end on a multiple of eight.
 inline void pass_particle(Gas& gas, const SweepCache& cache, int n, float threshold, PassMarks& marks) {
     float* const pos[3] = {gas.x, gas.y, gas.z};
-    const float* const vel[3] = {gas.Vx, gas.Vy, gas.Vz};
     const float top[3] = {kBoxExtent, threshold, kBoxExtent};
     for (int a = 0; a < 3; ++a) {
         float to = pos[a][n];
-        const bool marked = move_by_learnt_step(to, vel[a][n], cache.axis[a], n) || !(to < top[a]);
+        const bool marked = move_by_learnt_step(to, cache.axis[a], n) || !(to < top[a]);
         if (!marked) pos[a][n] = to;
         marks.marked[a][n / 64] |= std::uint64_t{marked} << (n % 64);
     }

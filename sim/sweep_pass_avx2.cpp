@@ -10,7 +10,6 @@
 #include <immintrin.h>
 
 #include <bit>
-#include <cstring>
 
 namespace particulas {
 
@@ -23,23 +22,15 @@ namespace {
 // One coordinate of lanes [n, n + 8), as pass_detail::pass_particle: moved
 // where the learnt step holds and the move stays below `top`.  The lanes it
 // leaves as they were, as one byte.
-PARTICULAS_AVX2 std::uint8_t move_axis(float* pos, const float* vel, const AxisCache& cache, int n, __m256 top) {
+PARTICULAS_AVX2 std::uint8_t move_axis(float* pos, const AxisCache& cache, int n, __m256 top) {
     const __m256i mantissa = _mm256_set1_epi32(static_cast<int>(pass_detail::kMantissa));
     const __m256 from = _mm256_loadu_ps(pos + n);
     const __m256 to = _mm256_add_ps(from, _mm256_loadu_ps(cache.delta + n));
-    const __m256 same_velocity =
-        _mm256_cmp_ps(_mm256_loadu_ps(vel + n), _mm256_loadu_ps(cache.velocity + n), _CMP_EQ_OQ);
-    std::uint64_t eight;
-    std::memcpy(&eight, cache.binade + n, sizeof eight);
-    const __m256i learnt_binade = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
-    const __m256i binade = _mm256_srli_epi32(_mm256_castps_si256(from), 23);
-    const __m256i binade_to = _mm256_srli_epi32(_mm256_castps_si256(to), 23);
-    const __m256i same_binade =
-        _mm256_and_si256(_mm256_cmpeq_epi32(binade, learnt_binade), _mm256_cmpeq_epi32(binade, binade_to));
+    const __m256i same_binade = _mm256_cmpeq_epi32(_mm256_srli_epi32(_mm256_castps_si256(from), 23),
+                                                   _mm256_srli_epi32(_mm256_castps_si256(to), 23));
     const __m256i edge =
         _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(to), mantissa), _mm256_setzero_si256());
-    const __m256 holds = _mm256_andnot_ps(_mm256_castsi256_ps(edge),
-                                          _mm256_and_ps(same_velocity, _mm256_castsi256_ps(same_binade)));
+    const __m256 holds = _mm256_castsi256_ps(_mm256_andnot_si256(edge, same_binade));
     const __m256 keeps = _mm256_and_ps(holds, _mm256_cmp_ps(to, top, _CMP_LT_OQ));
     _mm256_storeu_ps(pos + n, _mm256_blendv_ps(from, to, keeps));
     return static_cast<std::uint8_t>(~_mm256_movemask_ps(keeps));
@@ -59,9 +50,9 @@ __attribute__((target("avx2"))) void sweep_pass_avx2(Gas& gas, const SweepCache&
     // Counted in groups: n is a multiple of 8 here, and not negative.
     const auto groups_end = static_cast<unsigned>(end) / 8;
     for (auto g = static_cast<unsigned>(n) / 8; g < groups_end; ++g, n += 8) {
-        marked[0][g] = move_axis(gas.x, gas.Vx, cache.axis[0], n, far);
-        marked[1][g] = move_axis(gas.y, gas.Vy, cache.axis[1], n, piston);
-        marked[2][g] = move_axis(gas.z, gas.Vz, cache.axis[2], n, far);
+        marked[0][g] = move_axis(gas.x, cache.axis[0], n, far);
+        marked[1][g] = move_axis(gas.y, cache.axis[1], n, piston);
+        marked[2][g] = move_axis(gas.z, cache.axis[2], n, far);
     }
     for (; n < end; ++n) pass_detail::pass_particle(gas, cache, n, threshold, marks);
 }

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The whole test suite again, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-sanitize: the unit tests and the real
+# UndefinedBehaviorSanitizer in build-sanitize, with the fast sweep's rule
+# checked at every sweep (PARTICULAS_CHECK_STEPS): the unit tests and the real
 # program they start, the window tests and the tools' tests.  Every report is
 # fatal and fails the test it happens in, and so this script.
 set -euo pipefail
@@ -8,7 +9,7 @@ cd "$(dirname "$0")/../.."
 start=$SECONDS
 jobs=$(nproc)
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARTICULAS_SANITIZE=ON -DPARTICULAS_BENCH=OFF
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARTICULAS_SANITIZE=ON -DPARTICULAS_CHECK_STEPS=ON -DPARTICULAS_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
 
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -E '^e2e\.'

@@ -54,10 +54,12 @@ struct SideBySide {
     long sweeps = 0;
 
     explicit SideBySide(SweepPass p) : pass(p) {}
+    // A new gas on both sides, and on the fast one nothing learnt kept.
     void start(std::int32_t seed) {
         *plain = Gas{};
         init_gas(*plain, seed);
         *fast = *plain;
+        forget_steps(*cache);
     }
     // Both sweeps once; an empty string when they agree in every bit (and,
     // when asked, the state keeps its invariants).
@@ -238,39 +240,41 @@ TEST_P(FastSweep, EqualsThePlainStepThroughBothBoundsAndTheUsersReversals) {
     }
 }
 
-// Whatever writes the gas between sweeps (a key, a test, init_gas, another
-// gas altogether), the fast sweep's cache cannot make it go wrong: each write
-// below is made on both gases after the cache has learnt, and the sweeps go
-// on bit for bit equal.  One cache serves every case, so it also meets
-// states it learnt nothing about.
-TEST_P(FastSweep, NoWriteToTheGasCanMisleadItsCache) {
+// The rule of the fast sweep's cache: whatever writes a particle between
+// sweeps (a test, init_gas, another gas altogether) forgets the steps, and
+// from there the sweeps go on bit for bit equal to the plain step, whatever
+// state the write left; writes that touch no particle (the I key, the piston,
+// the count of steps) need nothing.  Each write is made on both gases after
+// the cache has learnt.
+TEST_P(FastSweep, AfterAnyWriteTheSweepsGoOnAsThePlainSteps) {
     struct Write {
         const char* what;
+        bool particles;  // so the steps are forgotten
         std::function<void(Gas&)> make;
     };
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Write writes[] = {
-        {"a particle moved within its binade", [](Gas& gas) { gas.x[3] = 140.25f; gas.y[3] = 129.5f; }},
-        {"a particle moved to another binade", [](Gas& gas) { gas.z[4] = 3.0f; gas.x[4] = 299.75f; }},
-        {"a velocity reversed", [](Gas& gas) { gas.Vx[5] = -gas.Vx[5]; }},
-        {"a velocity changed by one bit", [](Gas& gas) { gas.Vy[6] = std::nextafter(gas.Vy[6], 100.0f); }},
-        {"a velocity made -0 and +0", [](Gas& gas) { gas.Vx[7] = -0.0f; gas.Vz[7] = 0.0f; }},
-        {"two particles swapped",
+        {"a particle moved within its binade", true, [](Gas& gas) { gas.x[3] = 140.25f; gas.y[3] = 129.5f; }},
+        {"a particle moved to another binade", true, [](Gas& gas) { gas.z[4] = 3.0f; gas.x[4] = 299.75f; }},
+        {"a velocity reversed", true, [](Gas& gas) { gas.Vx[5] = -gas.Vx[5]; }},
+        {"a velocity changed by one bit", true, [](Gas& gas) { gas.Vy[6] = std::nextafter(gas.Vy[6], 100.0f); }},
+        {"a velocity made -0 and +0", true, [](Gas& gas) { gas.Vx[7] = -0.0f; gas.Vz[7] = 0.0f; }},
+        {"two particles swapped", true,
          [](Gas& gas) {
              std::swap(gas.x[8], gas.x[900]);
              std::swap(gas.Vx[8], gas.Vx[900]);
              std::swap(gas.y[8], gas.y[900]);
          }},
-        {"the piston reversed (I) and moved", [](Gas& gas) { gas.Vtruvan = -gas.Vtruvan; gas.Ly = 20.00001; }},
-        {"a measurement due inside the sweep", [](Gas& gas) { gas.tempo = 199500; }},
-        {"a new gas drawn in its place", [](Gas& gas) { init_gas(gas, 77); }},
-        {"a particle on a wall and one beyond it", [](Gas& gas) { gas.x[9] = 0; gas.z[10] = -0.5f; }},
-        {"a velocity made halfway, a position put on an edge",
+        {"a new gas drawn in its place", true, [](Gas& gas) { init_gas(gas, 77); }},
+        {"a particle on a wall and one beyond it", true, [](Gas& gas) { gas.x[9] = 0; gas.z[10] = -0.5f; }},
+        {"a velocity made halfway, a position put on an edge", true,
          [](Gas& gas) { gas.x[11] = 280; gas.Vx[11] = kHalfwayIn256; gas.z[11] = 128; }},
-        {"positions made subnormal, infinite and NaN",
+        {"positions made subnormal, infinite and NaN", true,
          [inf, nan](Gas& gas) { gas.x[12] = 0x1p-140f; gas.y[13] = inf; gas.z[14] = nan; }},
-        {"velocities made infinite and NaN", [inf, nan](Gas& gas) { gas.Vx[15] = -inf; gas.Vy[16] = nan; }},
+        {"velocities made infinite and NaN", true, [inf, nan](Gas& gas) { gas.Vx[15] = -inf; gas.Vy[16] = nan; }},
+        {"the piston reversed (I) and moved", false, [](Gas& gas) { gas.Vtruvan = -gas.Vtruvan; gas.Ly = 20.00001; }},
+        {"a measurement due inside the sweep", false, [](Gas& gas) { gas.tempo = 199500; }},
     };
     SideBySide run(GetParam().pass);
     for (const Write& write : writes) {
@@ -279,8 +283,27 @@ TEST_P(FastSweep, NoWriteToTheGasCanMisleadItsCache) {
         for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(), "");
         write.make(*run.fast);
         write.make(*run.plain);
+        if (write.particles) forget_steps(*run.cache);
         for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(false), "") << "after the write";
     }
+}
+
+// The rule checked, in a build with PARTICULAS_CHECK_STEPS: a particle
+// written between sweeps without forgetting the steps stops the next sweep
+// with a message, where it could have gone wrong in silence.
+TEST(FastSweepRule, AWriteThatForgetsNothingIsCaught) {
+#if defined(PARTICULAS_CHECK_STEPS)
+    SideBySide run(best_sweep_pass());
+    run.start(12);
+    ASSERT_EQ(run.sweep(), "");
+    run.fast->Vx[5] = -run.fast->Vx[5];
+    run.plain->Vx[5] = -run.plain->Vx[5];
+    EXPECT_DEATH(fast_sweep(*run.fast, *run.cache), "were written between two sweeps");
+    forget_steps(*run.cache);
+    EXPECT_EQ(run.sweep(false), "") << "forgotten, the write is the sweep's to learn from";
+#else
+    GTEST_SKIP() << "the rule is checked in builds with PARTICULAS_CHECK_STEPS (the sanitizer stage)";
+#endif
 }
 
 // The two passes leave the same gas and the same marks, whatever the range:
@@ -352,13 +375,12 @@ TEST(FastSweepShortcuts, EveryPositionOfABinadeMovesByTheStepLearntThere) {
         fast_sweep(*gas, *cache);
         ASSERT_EQ(std::ilogb(gas->x[0]), c.e) << "the move did not land in the binade";
         const AxisCache& entry = cache->axis[0];
-        ASSERT_EQ(bit_cast<std::uint32_t>(entry.velocity[0]), bit_cast<std::uint32_t>(c.vel)) << "nothing learnt";
-        ASSERT_EQ(entry.binade[0], bit_cast<std::uint32_t>(gas->x[0]) >> 23);
+        ASSERT_FALSE(std::isnan(entry.delta[0])) << "nothing learnt";
         long used = 0, wrong = 0;
         std::string first_wrong;
         for_every_float_of_binade(c.e, [&](float p) {
             float moved = p;
-            if (pass_detail::move_by_learnt_step(moved, c.vel, entry, 0)) return;
+            if (pass_detail::move_by_learnt_step(moved, entry, 0)) return;
             ++used;
             const float plain = extended_move(p, c.vel);
             if (bit_cast<std::uint32_t>(moved) != bit_cast<std::uint32_t>(plain) && wrong++ == 0) {

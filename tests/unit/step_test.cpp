@@ -22,6 +22,12 @@ class ParticleStep : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override { quiet_gas(gas); }
     bool run() { return GetParam() == "fast" ? fast_sweep(gas, *cache) : plain_sweep(gas); }
+    // The gas set up anew between sweeps: what the fast sweep learnt is
+    // forgotten, as its rule asks of whatever writes the particles.
+    void quiet_again() {
+        quiet_gas(gas);
+        forget_steps(*cache);
+    }
     static inline Gas gas;
     std::unique_ptr<SweepCache> cache = std::make_unique<SweepCache>();
 };
@@ -90,7 +96,7 @@ TEST_P(ParticleStep, WallsReflectAndTheWallsThroughTheOriginCount) {
     };
     for (const WallCase& c : cases) {
         SCOPED_TRACE(c.what);
-        quiet_gas(gas);
+        quiet_again();
         gas.x[0] = c.x, gas.y[0] = c.y, gas.z[0] = c.z;
         gas.Vx[0] = c.Vx, gas.Vy[0] = c.Vy, gas.Vz[0] = c.Vz;
         run();
@@ -115,7 +121,7 @@ TEST_P(ParticleStep, PistonMovesEveryStepAndReversesAtItsBounds) {
     EXPECT_EQ(gas.tempo, 1000);
 
     // 999.5 moves above 20: the sweep's last step reverses it.
-    quiet_gas(gas);
+    quiet_again();
     gas.Ly = 20 + 999.5 * 0.00005;
     run();
     EXPECT_LE(gas.Ly, 20.0);
@@ -142,7 +148,7 @@ TEST_P(ParticleStep, MeasurementFallsInTheStepThatReaches200000) {
     EXPECT_EQ(gas.k, 1);
     // Started off the thousands, it falls inside the sweep, and the steps
     // after it count towards the next interval.
-    quiet_gas(gas);
+    quiet_again();
     gas.tempo = 199500;
     EXPECT_TRUE(run());
     EXPECT_EQ(gas.tempo, 500);
