@@ -471,8 +471,12 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     }
 
     closegraph(*screen);
-    if (window && !window->close()) end_now(status);
-    window.reset();
+    // Everything of the run is written: the window goes, and the process
+    // with it, without waiting for SDL's teardown.
+    if (window) {
+        window->close_before_exit();
+        end_now(status);
+    }
     return status;
 }
 

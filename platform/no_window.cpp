@@ -24,6 +24,7 @@ Window::Window(std::unique_ptr<State> state) : state_(std::move(state)) {}
 Window::~Window() = default;
 
 bool Window::close() { return true; }
+void Window::close_before_exit() {}
 
 void Window::poll(KeyQueue&, FrontKeyQueue&) {}
 bool Window::wants_frame() const { return false; }

@@ -99,12 +99,18 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const SdlLibrary& sdl, const Frame& f
 }
 
 SdlWindow::~SdlWindow() {
+    destroy();
+    sdl_.Quit();
+    // x11_ stops watching as it goes, after this.
+}
+
+void SdlWindow::destroy() {
+    if (window_ == nullptr) return;
     // A connection that broke since the last call is found out here, before
     // SDL closes it: closing a dead display would end the process in Xlib.
     x11_.check(window_);
-    if (window_ != nullptr) sdl_.DestroyWindow(window_);
-    sdl_.Quit();
-    // x11_ stops watching as it goes, after this.
+    sdl_.DestroyWindow(window_);
+    window_ = nullptr;
 }
 
 bool SdlWindow::on_wayland() const {

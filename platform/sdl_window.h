@@ -50,8 +50,11 @@ public:
     static std::unique_ptr<SdlWindow> open(const SdlLibrary& sdl, const Frame& first,
                                            const std::function<void()>& reached_display,
                                            std::function<void()> on_lost, std::string* why);
-    // Destroys the window and quits SDL.
+    // Destroys the window (unless destroy() has) and quits SDL.
     ~SdlWindow();
+    // Takes the window off the display now, before the rest of SDL's
+    // teardown: see Window::close_before_exit.
+    void destroy();
 
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -48,6 +48,7 @@ struct Window::Shared {
     FrontKeyQueue front;
     Frame pending;  // handed over, not yet shown
     bool has_pending = false;
+    bool gone = false;  // the window is off the display; SDL's teardown follows
     bool done = false;  // the thread has ended
     std::condition_variable ended;
 
@@ -169,7 +170,15 @@ void run_window(std::shared_ptr<Window::Shared> shared, Frame first) {
         s.why = why;
     }
     s.to_run.wake();
-    if (window) serve(*window, s, std::move(first));
+    if (window) {
+        serve(*window, s, std::move(first));
+        window->destroy();
+        {
+            std::lock_guard<std::mutex> hold(s.lock);
+            s.gone = true;
+        }
+        s.ended.notify_all();
+    }
     window.reset();
     {
         std::lock_guard<std::mutex> hold(s.lock);
@@ -283,6 +292,20 @@ bool Window::await_open(const std::function<bool()>& stop_requested, std::string
 }
 
 Window::~Window() { close(); }
+
+void Window::close_before_exit() {
+    if (!state_->thread.joinable()) return;
+    Shared& s = *state_->shared;
+    s.quit = true;
+    s.to_window.wake();
+    {
+        std::unique_lock<std::mutex> hold(s.lock);
+        s.ended.wait_for(hold, std::chrono::duration<double>(kWindowCloseSeconds),
+                         [&s] { return s.gone || s.done || s.lost; });
+    }
+    state_->thread.detach();
+    state_->left_behind = true;
+}
 
 bool Window::close() {
     if (!state_->thread.joinable()) return !state_->left_behind;
