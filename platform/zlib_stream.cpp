@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace particulas {
 
@@ -83,6 +85,22 @@ void match(BitWriter& w, int length, int distance) {
     w.bits(static_cast<std::uint32_t>(distance - kDistanceBase[d]), kDistanceExtra[d]);
 }
 
+// How many of the first `limit` bytes at `a` and `b` agree, eight at a
+// time.  Little-endian words: the first byte that differs is the lowest
+// set byte of their difference.
+std::size_t agreeing(const std::uint8_t* a, const std::uint8_t* b, std::size_t limit) {
+    static_assert(std::endian::native == std::endian::little, "the first differing byte is found from the low end");
+    std::size_t n = 0;
+    for (; n + 8 <= limit; n += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + n, sizeof x);
+        std::memcpy(&y, b + n, sizeof y);
+        if (x != y) return n + static_cast<std::size_t>(std::countr_zero(x ^ y) / 8);
+    }
+    while (n < limit && a[n] == b[n]) ++n;
+    return n;
+}
+
 std::uint32_t hash3(const std::uint8_t* p) {
     const std::uint32_t v = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
     return (v * 2654435761u) >> (32 - kHashBits);
@@ -138,8 +156,11 @@ std::vector<std::uint8_t> zlib_compress(const std::uint8_t* data, std::size_t si
             for (int tries = 0; candidate >= 0 && tries < kMaxChain; ++tries) {
                 const std::size_t from = static_cast<std::size_t>(candidate);
                 if (at - from > kWindow) break;
-                std::size_t length = 0;
-                while (length < limit && data[from + length] == data[at + length]) ++length;
+                // Only a candidate that agrees at the byte where the best
+                // so far ends can be longer.
+                const auto best = static_cast<std::size_t>(best_length);
+                const std::size_t length =
+                    best < limit && data[from + best] != data[at + best] ? 0 : agreeing(data + from, data + at, limit);
                 if (static_cast<int>(length) > best_length) {
                     best_length = static_cast<int>(length);
                     best_distance = static_cast<int>(at - from);
