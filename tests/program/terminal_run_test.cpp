@@ -347,10 +347,12 @@ protected:
 };
 
 TEST_F(TerminalStatus, AStatusLineWhileItRunsAndASummaryAtTheEnd) {
+    // Long enough for the line to be shown again after the first
+    // measurement, at a tenth of a second, on the fastest machine.
     double seconds = 0;
-    const std::string said = run_on_terminal({"--headless", "--seed", "5", "--sweeps", "60000"}, &seconds);
+    const std::string said = run_on_terminal({"--headless", "--seed", "5", "--sweeps", "200000"}, &seconds);
     // The terminal writes each line end as CR LF.
-    const std::size_t summary = said.find("particulas: 60000 passes (ended by --sweeps), 300 measurements\r\n");
+    const std::size_t summary = said.find("particulas: 200000 passes (ended by --sweeps), 1000 measurements\r\n");
     ASSERT_NE(summary, std::string::npos) << said;
     const std::string status = said.substr(0, summary);
     const std::string end = said.substr(summary);
@@ -367,7 +369,7 @@ TEST_F(TerminalStatus, AStatusLineWhileItRunsAndASummaryAtTheEnd) {
     EXPECT_LE(showings, 10 * seconds + 2) << showings << " showings in " << seconds << " s";
     EXPECT_EQ(status.rfind("\r\x1b[K"), status.size() - 4) << "the status line was not cleared";
     EXPECT_EQ(status.find('\n'), std::string::npos) << "the status line moved down";
-    EXPECT_NE(status.find("\rpass 1/60000 ["), std::string::npos) << status;
+    EXPECT_NE(status.find("\rpass 1/200000 ["), std::string::npos) << status;
     EXPECT_NE(status.find("%  P "), std::string::npos) << "no measurement was shown: " << status;
     for (std::size_t at = status.find('\r'); at != std::string::npos;) {
         const std::size_t next = status.find('\r', at + 1);
