@@ -59,8 +59,8 @@
 //    forget_steps, for as long as only the sweep writes the particles: the
 //    rule of fast_sweep.h, which a build with PARTICULAS_CHECK_STEPS checks
 //    at every sweep.  An unknown step never holds: pos + NaN is a NaN,
-//    whose exponent no position has but a NaN or an infinite one, and those
-//    are not below the far wall or the piston (5).
+//    whose sign and exponent only a NaN or an infinite position shares, and
+//    then the sum is not below the far wall or the piston (5).
 //
 // 4. The piston in one binade.  Doubles in [2^(e-1), 2^e) are the multiples
 //    of U = 2^(e-53); by the argument of 2, one move adds the same double s
@@ -89,11 +89,11 @@
 //    and that land below 300 (x, z) or below the piston threshold (y), and
 //    marks, per axis, every coordinate it leaves where it was.  A move it
 //    made lands inside a binade of positive floats (steps are learnt only
-//    for positive normal positions, 7), so the test at 0 cannot fire, and below the far
-//    wall or the threshold the far test cannot either: the coordinate is
-//    done, untouched by any test of the plain step.  Every marked
-//    coordinate makes its move (6: the learnt step, where it held, is the
-//    plain step's move, and so is the move in double or Real), then its
+//    for positive normal positions, 7), so the test at 0 cannot fire, and
+//    below the far wall or the threshold the far test cannot either: the
+//    coordinate is done, untouched by any test of the plain step.  Every
+//    marked coordinate makes its move (6: the learnt step, where it held, is
+//    the plain step's move, and so is the move in double or Real), then its
 //    axis's two tests in the plain step's order, statement for statement.
 //    Those of all marked coordinates are made at once, since each touches
 //    only its own coordinate and velocity (1), but for the sums of the walls
