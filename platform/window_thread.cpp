@@ -293,16 +293,26 @@ bool Window::await_open(const std::function<bool()>& stop_requested, std::string
 
 Window::~Window() { close(); }
 
+namespace {
+
+// Tells the window's thread that the run is over, and waits at most
+// kWindowCloseSeconds for it to get as far as `far` says, or to lose the
+// display.  True when it got that far.
+template <typename Far>
+bool end_window(Window::Shared& s, Far far) {
+    s.quit = true;
+    s.to_window.wake();
+    std::unique_lock<std::mutex> hold(s.lock);
+    s.ended.wait_for(hold, std::chrono::duration<double>(kWindowCloseSeconds), [&] { return far() || s.lost; });
+    return far();
+}
+
+}  // namespace
+
 void Window::close_before_exit() {
     if (!state_->thread.joinable()) return;
     Shared& s = *state_->shared;
-    s.quit = true;
-    s.to_window.wake();
-    {
-        std::unique_lock<std::mutex> hold(s.lock);
-        s.ended.wait_for(hold, std::chrono::duration<double>(kWindowCloseSeconds),
-                         [&s] { return s.gone || s.done || s.lost; });
-    }
+    end_window(s, [&s] { return s.gone || s.done; });
     state_->thread.detach();
     state_->left_behind = true;
 }
@@ -310,13 +320,7 @@ void Window::close_before_exit() {
 bool Window::close() {
     if (!state_->thread.joinable()) return !state_->left_behind;
     Shared& s = *state_->shared;
-    s.quit = true;
-    s.to_window.wake();
-    std::unique_lock<std::mutex> hold(s.lock);
-    s.ended.wait_for(hold, std::chrono::duration<double>(kWindowCloseSeconds), [&s] { return s.done || s.lost; });
-    const bool done = s.done;
-    hold.unlock();
-    if (done) {
+    if (end_window(s, [&s] { return s.done; })) {
         state_->thread.join();
         return true;
     }

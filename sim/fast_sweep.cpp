@@ -151,6 +151,7 @@
 // (tests/unit/fast_sweep_test.cpp).
 #include "sim/fast_sweep.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -168,18 +169,21 @@ namespace {
 #if defined(PARTICULAS_CHECK_STEPS)
 // The rule of fast_sweep.h, checked: nothing but the sweep has written the
 // particles since the last sweep left them, or the steps were forgotten.
-void keep_particles(SweepCache::Left& left, const Gas& gas) {
-    std::memcpy(left.x, gas.x, sizeof left.x);
-    std::memcpy(left.y, gas.y, sizeof left.y);
-    std::memcpy(left.z, gas.z, sizeof left.z);
-    std::memcpy(left.Vx, gas.Vx, sizeof left.Vx);
-    std::memcpy(left.Vy, gas.Vy, sizeof left.Vy);
-    std::memcpy(left.Vz, gas.Vz, sizeof left.Vz);
+using Particles = float[6][kParticles];
+constexpr std::size_t kArrayBytes = sizeof(float) * kParticles;
+
+std::array<const float*, 6> particle_arrays(const Gas& gas) { return {gas.x, gas.y, gas.z, gas.Vx, gas.Vy, gas.Vz}; }
+
+void keep_particles(Particles& left, const Gas& gas) {
+    const auto arrays = particle_arrays(gas);
+    for (int a = 0; a < 6; ++a) std::memcpy(left[a], arrays[a], kArrayBytes);
 }
-bool same_particles(const SweepCache::Left& left, const Gas& gas) {
-    return std::memcmp(left.x, gas.x, sizeof left.x) == 0 && std::memcmp(left.y, gas.y, sizeof left.y) == 0 &&
-           std::memcmp(left.z, gas.z, sizeof left.z) == 0 && std::memcmp(left.Vx, gas.Vx, sizeof left.Vx) == 0 &&
-           std::memcmp(left.Vy, gas.Vy, sizeof left.Vy) == 0 && std::memcmp(left.Vz, gas.Vz, sizeof left.Vz) == 0;
+bool same_particles(const Particles& left, const Gas& gas) {
+    const auto arrays = particle_arrays(gas);
+    for (int a = 0; a < 6; ++a) {
+        if (std::memcmp(left[a], arrays[a], kArrayBytes) != 0) return false;
+    }
+    return true;
 }
 void check_steps_rule(const Gas& gas, const SweepCache& cache) {
     if (!cache.sealed || same_particles(cache.left, gas)) return;

@@ -35,11 +35,9 @@ struct alignas(64) AxisCache {
 struct SweepCache {
     AxisCache axis[3];
 #if defined(PARTICULAS_CHECK_STEPS)
-    // The particles as the last sweep left them, to check the rule.
-    struct Left {
-        float x[kParticles], y[kParticles], z[kParticles];
-        float Vx[kParticles], Vy[kParticles], Vz[kParticles];
-    } left;
+    // The particles as the last sweep left them (x, y, z, Vx, Vy, Vz), to
+    // check the rule.
+    float left[6][kParticles];
     bool sealed = false;  // `left` holds them
 #endif
 };
