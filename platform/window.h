@@ -72,11 +72,10 @@ public:
     // ever, so the process must then end by _exit, its files closed first.
     bool close();
     // close() for a run whose files are complete, just before the process
-    // ends by _exit: waits only until the window is off the display, and
-    // leaves the rest of SDL's teardown (4 to 6 ms of freeing and unloading,
-    // and its connection, which the process's end closes) to the thread,
-    // which the _exit then ends.  The window goes as close() takes it; the
-    // run's end does not wait for SDL.
+    // ends by _exit: waits only until the window is off the display, as
+    // close() would take it off, and leaves the rest of SDL's teardown (4 to
+    // 6 ms of freeing and unloading, and its connection, which the process's
+    // end closes) to the thread, which the _exit then ends.
     void close_before_exit();
     ~Window() override;  // close()
 
