@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "platform/console_codes.h"
+
 namespace particulas {
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/sdl_keys.h"
 
-#include "platform/key_names.h"
+#include "platform/console_codes.h"
 
 namespace particulas {
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/frame.h"
-#include "platform/keyboard.h"
+#include "platform/key_source.h"
 #include "platform/x11_display.h"
 
 struct SDL_Surface;

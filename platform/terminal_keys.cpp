@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
-#include "platform/key_names.h"
+#include "platform/console_codes.h"
 
 namespace particulas {
 

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "platform/frame.h"
-#include "platform/keyboard.h"
+#include "platform/key_source.h"
 #include "platform/wait.h"
 
 namespace particulas {

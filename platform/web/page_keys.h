@@ -11,7 +11,7 @@
 
 #include <string_view>
 
-#include "platform/keyboard.h"
+#include "platform/key_source.h"
 
 namespace particulas {
 
