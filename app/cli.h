@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace particulas {
@@ -44,10 +43,5 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments);
 
 // The --help text.
 std::string usage_text();
-
-// `text` in single quotes as a message may show it: control characters,
-// bytes that are not UTF-8 and backslashes written as \xHH or \\, so that
-// an argument echoed back can neither drive the terminal nor hide a byte.
-std::string quote_argument(std::string_view text);
 
 }  // namespace particulas

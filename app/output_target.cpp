@@ -7,8 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/cli.h"
 #include "measure/data_files.h"
+#include "measure/quote.h"
 
 namespace particulas {
 
@@ -112,17 +112,9 @@ bool same_file_at(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::string output_clash(const Options& options, const struct stat* replayed) {
-    struct Named {
-        const char* option;
-        const std::string& path;
-    };
-    const Named outputs[] = {{"--screenshot", options.screenshot},
-                             {"--screenshot-window", options.screenshot_window},
-                             {"--record", options.record},
-                             {"--table", options.table}};
-    for (std::size_t n = 0; n < std::size(outputs); ++n) {
-        const Named& a = outputs[n];
+std::string output_clash(std::span<const NamedOutput> outputs, const struct stat* replayed) {
+    for (std::size_t n = 0; n < outputs.size(); ++n) {
+        const NamedOutput& a = outputs[n];
         if (a.path.empty()) continue;
         const std::string shown = std::string(a.option) + " " + quote_argument(a.path);
         if (const std::string data_file = data_file_at(a.path); !data_file.empty()) {
@@ -132,8 +124,8 @@ std::string output_clash(const Options& options, const struct stat* replayed) {
         if (replayed != nullptr && ::stat(a.path.c_str(), &st) == 0 && same_file(st, *replayed)) {
             return shown + " is the record being replayed; choose another name";
         }
-        for (std::size_t m = n + 1; m < std::size(outputs); ++m) {
-            const Named& b = outputs[m];
+        for (std::size_t m = n + 1; m < outputs.size(); ++m) {
+            const NamedOutput& b = outputs[m];
             if (!b.path.empty() && same_file_at(a.path, b.path)) {
                 return std::string(a.option) + " and " + b.option + " name the same file, " + quote_argument(a.path) +
                        "; give each a name of its own";

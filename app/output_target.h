@@ -5,18 +5,23 @@
 // own record would interleave the two.  Such names are refused up front.
 #pragma once
 
+#include <span>
 #include <string>
 #include <sys/stat.h>
 
-#include "app/cli.h"
-
 namespace particulas {
+
+// A file the run is asked to write by name, and the option that names it.
+struct NamedOutput {
+    const char* option;  // "--table"
+    std::string path;    // "" when the option was not given
+};
 
 // What is wrong with the names of the files the run is asked to write, as
 // they stand in the run's folder; "" when nothing is: one of them names a
 // data file, the record being replayed (`replayed`, when there is one: it
 // is read already, and must not be overwritten), or the same file as
 // another.  Called by the program's start-up, in the run's folder.
-std::string output_clash(const Options& options, const struct stat* replayed);
+std::string output_clash(std::span<const NamedOutput> outputs, const struct stat* replayed);
 
 }  // namespace particulas

@@ -20,10 +20,13 @@
 #include "app/output_target.h"
 #include "display/header.h"
 #include "display/panel.h"
+#include "measure/panel_data.h"
+#include "measure/quote.h"
 #include "display/status_text.h"
 #include "display/window_frame.h"
 #include "measure/data_files.h"
 #include "measure/earlier_histograms.h"
+#include "measure/histogram_file.h"
 #include "measure/readings.h"
 #include "measure/table_file.h"
 #include "platform/clock.h"
@@ -86,13 +89,6 @@ int refuse(const std::string& message) {
 int refuse_value(const std::string& message) {
     std::fprintf(stderr, "particulas: %s\n", message.c_str());
     return kStatusBadCommandLine;
-}
-
-// A name as a message shows it in FILE:LINE form: its bytes escaped as
-// quote_argument() escapes them, without the quotes.
-std::string bare(const std::string& name) {
-    const std::string quoted = quote_argument(name);
-    return quoted.substr(1, quoted.size() - 2);
 }
 
 // The record to replay, read and checked; nullopt with the run refused.
@@ -255,7 +251,11 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     // From here on every relative name is taken in the run's folder.
     RunFolder folder;
     if (!options.output.empty() && !enter_output_folder(options.output, folder, status)) return status;
-    if (const std::string clash = output_clash(options, replay ? &replayed : nullptr); !clash.empty()) {
+    const NamedOutput outputs[] = {{"--screenshot", options.screenshot},
+                                   {"--screenshot-window", options.screenshot_window},
+                                   {"--record", options.record},
+                                   {"--table", options.table}};
+    if (const std::string clash = output_clash(outputs, replay ? &replayed : nullptr); !clash.empty()) {
         folder.undo();
         return refuse(clash);
     }

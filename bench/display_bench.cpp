@@ -8,6 +8,7 @@
 #include "display/box_view.h"
 #include "display/header.h"
 #include "display/panel.h"
+#include "measure/panel_data.h"
 #include "display/window_frame.h"
 #include "measure/readings.h"
 #include "platform/graphics.h"

@@ -7,7 +7,7 @@
 
 #include "measure/measurement.h"
 #include "measure/number_text.h"
-#include "sim/init.h"
+#include "sim/data_format.h"
 
 namespace particulas {
 
@@ -216,19 +216,6 @@ double axis_top(double largest) {
         if (step * decade >= largest) return step * decade;
     }
     return 10 * decade;
-}
-
-PanelData gather_panel_data(const Gas& gas, const DataFiles& files, long pass, double pace, bool paused) {
-    PanelData data;
-    data.pass = pass;
-    data.seed = generator_seed(gas.t);
-    data.pace = pace;
-    data.paused = paused;
-    data.Ly = gas.Ly;
-    data.velocities = count_velocities(gas);
-    data.last_histogram = files.last_histogram;
-    data.failing = failing_files(files);
-    return data;
 }
 
 void draw_panel(PanelCanvas& panel, const PanelData& data, const Readings& readings) {

@@ -21,11 +21,10 @@
 #include <vector>
 
 #include "display/panel_layout.h"
-#include "measure/data_files.h"
-#include "measure/histogram.h"
 #include "measure/readings.h"
 #include "platform/graphics.h"
 #include "sim/gas.h"
+#include "sim/histogram.h"
 
 namespace particulas {
 
@@ -36,7 +35,8 @@ using PanelCanvas = Canvas<kPanelWidth, kPanelHeight>;
 // The particles the isotherm P = N.T/V is drawn for.
 inline constexpr double kIsothermParticles = kParticles;
 
-// What the panel shows besides the readings, gathered when it is drawn.
+// What the panel shows besides the readings, gathered when it is drawn
+// (measure/panel_data.h).
 struct PanelData {
     long pass = 0;
     std::uint16_t seed = 0;  // the --seed that starts the same gas
@@ -47,9 +47,6 @@ struct PanelData {
     std::string last_histogram;       // empty before the first
     std::vector<std::string> failing;  // files that cannot be written now
 };
-
-// The gas, the files and the run as they stand.
-PanelData gather_panel_data(const Gas& gas, const DataFiles& files, long pass, double pace, bool paused);
 
 // Draws the whole panel anew; every pixel of `panel` is written.
 void draw_panel(PanelCanvas& panel, const PanelData& data, const Readings& readings);

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "measure/data_files.h"
-#include "measure/histogram.h"
+#include "sim/data_format.h"
 #include "measure/number_text.h"
 
 namespace particulas {
@@ -48,23 +47,6 @@ std::string status_line_text(long pass, long last_pass, const Readings& readings
     // wraps on some terminals, and the carriage return would not undo it.
     if (static_cast<int>(line.size()) > width - 1) line.resize(static_cast<std::size_t>(width - 1));
     return line;
-}
-
-std::string histogram_files_text(std::int32_t written, std::int32_t pressed) {
-    if (written <= 0) return "";
-    std::string names;
-    if (pressed <= 3) {
-        for (std::int32_t n = 0; n < pressed; ++n) {
-            if (n > 0) names += ' ';
-            names += histogram_name(static_cast<std::int16_t>(n));
-        }
-    } else if (pressed <= 32768) {
-        names = histogram_name(0) + " ... " + histogram_name(static_cast<std::int16_t>(pressed - 1));
-    } else {
-        names = "VEL_n.DAT";
-    }
-    if (written == pressed) return names;
-    return std::to_string(written) + " of the " + std::to_string(pressed) + " histograms " + names;
 }
 
 std::string summary_text(const RunSummary& s) {

@@ -41,10 +41,4 @@ struct RunSummary {
 //     files  in gaslaw/: pressao.dat pvt.dat gas.csv
 std::string summary_text(const RunSummary& summary);
 
-// The histogram files of a run that pressed H `pressed` times (numbered
-// from 0) and wrote `written` of them whole, as the summary lists them:
-// "VEL_0.DAT VEL_1.DAT", "VEL_0.DAT ... VEL_9.DAT", or with a failure
-// "9 of the 10 histograms VEL_0.DAT ... VEL_9.DAT"; "" when none was.
-std::string histogram_files_text(std::int32_t written, std::int32_t pressed);
-
 }  // namespace particulas

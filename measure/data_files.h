@@ -1,7 +1,8 @@
 // The files a run writes: "pressao.dat" (measurement number and the three
 // pressures) and "pvt.dat" (P.V/T), one line each per measurement, and the
 // velocity histograms VEL_n.DAT.  Fields are separated by " ; ", lines end
-// in CR LF, numbers are the text of gcvt(), there is no header line.
+// in CR LF, numbers are the text of gcvt() (sim/data_format.h), there is no
+// header line.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "measure/earlier_histograms.h"
 #include "platform/text_file.h"
+#include "sim/data_format.h"
 #include "sim/gas.h"
 
 namespace particulas {
@@ -21,14 +23,6 @@ namespace particulas {
 inline constexpr int kLineBuffer = 200;
 inline constexpr const char* kPressureFile = "pressao.dat";
 inline constexpr const char* kPvtFile = "pvt.dat";
-inline constexpr const char* kSeparator = " ; ";
-
-// Significant digits of each field.  The measurement number is written with
-// 10 so that every 32-bit count reads as its exact whole number.
-inline constexpr int kDigitsNumber = 10;
-inline constexpr int kDigitsPressure = 6;
-inline constexpr int kDigitsPvt = 8;
-inline constexpr int kDigitsHistogram = 6;
 
 struct DataFiles {
     TextFile arquivo;  // "pressao.dat"

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "measure/data_files.h"
-#include "measure/histogram.h"
+#include "measure/histogram_file.h"
 #include "platform/folder.h"
 
 namespace particulas {

@@ -1,41 +1,20 @@
-#include "measure/histogram.h"
+#include "measure/histogram_file.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstring>
 #include <iterator>
 
 #include "measure/number_text.h"
+#include "sim/histogram.h"
 
 namespace particulas {
-
-VelocityCounts count_velocities(const Gas& gas) {
-    VelocityCounts counts{};
-    // One pass: a velocity in (-100, 100] belongs to bin ceil(Vy) + 99.  The
-    // edges are whole numbers, exact in every precision, so this is the same
-    // count as testing velo < Vy <= velo + 1 bin by bin.
-    for (int i = 0; i < kParticles; ++i) {
-        const float v = gas.Vy[i];
-        if (v > -100.0f && v <= 100.0f) {
-            const int bin = static_cast<int>(std::ceil(v)) + 99;
-            ++counts[static_cast<std::size_t>(bin)];
-        }
-    }
-    return counts;
-}
-
-void count_histogram(Gas& gas) {
-    const VelocityCounts counts = count_velocities(gas);
-    std::copy(counts.begin(), counts.end(), gas.histo);
-    gas.velo = 100;
-}
 
 std::string histogram_name(std::int16_t index) { return "VEL_" + gcvt_text(index, kDigitsHistogram) + ".DAT"; }
 
 namespace {
 
-using Counts = std::array<std::int16_t, kBins>;
+using Counts = VelocityCounts;
 
 void write_histogram(DataFiles& files, std::int16_t index, const Counts& histo) {
     files.txtaux[0] = '\0';
@@ -76,6 +55,23 @@ void write_histogram(DataFiles& files, std::int16_t index, const Counts& histo) 
 }
 
 }  // namespace
+
+std::string histogram_files_text(std::int32_t written, std::int32_t pressed) {
+    if (written <= 0) return "";
+    std::string names;
+    if (pressed <= 3) {
+        for (std::int32_t n = 0; n < pressed; ++n) {
+            if (n > 0) names += ' ';
+            names += histogram_name(static_cast<std::int16_t>(n));
+        }
+    } else if (pressed <= 32768) {
+        names = histogram_name(0) + " ... " + histogram_name(static_cast<std::int16_t>(pressed - 1));
+    } else {
+        names = "VEL_n.DAT";
+    }
+    if (written == pressed) return names;
+    return std::to_string(written) + " of the " + std::to_string(pressed) + " histograms " + names;
+}
 
 void histograma(Gas& gas, DataFiles& files, std::int16_t index) {
     count_histogram(gas);

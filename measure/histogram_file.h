@@ -1,8 +1,7 @@
-// The histogram of the particles' y velocities: 200 bins of width 1 from
-// -100 to 100, bin j holding  j - 100 < Vy <= j - 99  and labelled j - 100.
+// The histogram files VEL_n.DAT: 200 lines "label ; count", one for each
+// bin of the velocity histogram (sim/histogram.h).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -10,17 +9,6 @@
 #include "sim/gas.h"
 
 namespace particulas {
-
-// Counts in the bins of VEL_n.DAT; a count never exceeds the 1000
-// particles.
-using VelocityCounts = std::array<std::int16_t, kBins>;
-
-// The current Vy counted without touching the gas: for what shows the
-// histogram live, while gas.histo stays the last one H wrote.
-VelocityCounts count_velocities(const Gas& gas);
-
-// Counts the current Vy into gas.histo (gas.velo ends at 100).
-void count_histogram(Gas& gas);
 
 // The name histograma gives file `index`: "VEL_12.DAT", "VEL_-3.DAT", for
 // whatever names a histogram file outside histograma itself (the list of an
@@ -33,5 +21,11 @@ std::string histogram_name(std::int16_t index);
 // files.failing_histogram until a later histogram is written whole, and
 // marks the run as failed; the gas is not touched.
 void histograma(Gas& gas, DataFiles& files, std::int16_t index);
+
+// The histogram files of a run that pressed H `pressed` times (numbered
+// from 0) and wrote `written` of them whole, as the summary lists them:
+// "VEL_0.DAT VEL_1.DAT", "VEL_0.DAT ... VEL_9.DAT", or with a failure
+// "9 of the 10 histograms VEL_0.DAT ... VEL_9.DAT"; "" when none was.
+std::string histogram_files_text(std::int32_t written, std::int32_t pressed);
 
 }  // namespace particulas

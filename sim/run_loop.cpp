@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "measure/histogram.h"
+#include "measure/histogram_file.h"
 
 namespace particulas {
 

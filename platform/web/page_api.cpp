@@ -11,6 +11,7 @@
 #include "display/box_view.h"
 #include "display/header.h"
 #include "display/panel.h"
+#include "measure/panel_data.h"
 #include "measure/data_files.h"
 #include "measure/readings.h"
 #include "measure/table_file.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/cli.h"
+#include "measure/quote.h"
 
 namespace particulas {
 namespace {

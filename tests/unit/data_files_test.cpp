@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "measure/data_files.h"
-#include "measure/histogram.h"
+#include "measure/histogram_file.h"
+#include "sim/histogram.h"
 #include "tests/support/caught_messages.h"
 #include "tests/support/gas_check.h"
 #include "tests/support/gas_fixture.h"

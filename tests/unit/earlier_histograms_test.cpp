@@ -10,7 +10,7 @@
 
 #include "measure/data_files.h"
 #include "measure/earlier_histograms.h"
-#include "measure/histogram.h"
+#include "measure/histogram_file.h"
 #include "platform/folder.h"
 #include "tests/support/gas_fixture.h"
 #include "tests/support/scratch_folder.h"

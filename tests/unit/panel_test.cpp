@@ -2,6 +2,7 @@
 // carry for the last measurement, its graphs put each value where its axes
 // say, and red appears only for a file that cannot be written.
 #include "display/panel.h"
+#include "measure/panel_data.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@
 #include "display/box_view.h"
 #include "display/header.h"
 #include "display/window_frame.h"
-#include "measure/histogram.h"
+#include "measure/histogram_file.h"
 #include "measure/number_text.h"
 #include "platform/keyboard.h"
 #include "sim/init.h"

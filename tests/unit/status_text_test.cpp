@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/status_text.h"
+#include "measure/histogram_file.h"
 #include "measure/readings.h"
 
 namespace particulas {

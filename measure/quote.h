@@ -1,0 +1,18 @@
+// Names and arguments as the program's messages show them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace particulas {
+
+// `text` in single quotes as a message may show it: control characters,
+// bytes that are not UTF-8 and backslashes written as \xHH or \\, so that
+// an argument echoed back can neither drive the terminal nor hide a byte.
+std::string quote_argument(std::string_view text);
+
+// A name as a message shows it in FILE:LINE form: its bytes escaped as
+// quote_argument() escapes them, without the quotes.
+std::string bare(const std::string& name);
+
+}  // namespace particulas
