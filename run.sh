@@ -12,4 +12,4 @@ tools/install-deps run
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build build -j "$(nproc)" --target particulas
 cd "$here"
-exec "$source/build/app/particulas" "$@"
+exec "$source/build/bin/particulas" "$@"

@@ -5,15 +5,15 @@
 
 #include <memory>
 
-#include "display/box_view.h"
-#include "display/header.h"
-#include "display/panel.h"
-#include "measure/panel_data.h"
-#include "display/window_frame.h"
-#include "measure/readings.h"
-#include "platform/graphics.h"
-#include "sim/fast_sweep.h"
-#include "sim/init.h"
+#include "4-view/box_view.h"
+#include "4-view/header.h"
+#include "4-view/panel.h"
+#include "6-run/panel_data.h"
+#include "4-view/window_frame.h"
+#include "2-sim/readings.h"
+#include "3-canvas/graphics.h"
+#include "2-sim/fast/fast_sweep.h"
+#include "2-sim/init.h"
 
 namespace {
 

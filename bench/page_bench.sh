@@ -14,4 +14,4 @@ site=$build/tests/web/site
     echo "bench/page_bench.sh: no site in $site: ctest --test-dir $build -R web.site_build makes it" >&2
     exit 1
 }
-exec node "$here/page_bench.mjs" "$site" "$build/app/particulas" "$sweeps"
+exec node "$here/page_bench.mjs" "$site" "$build/bin/particulas" "$sweeps"

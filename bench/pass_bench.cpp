@@ -2,7 +2,7 @@
 // loop's hooks and the key poll, timed over passes whose sweep does nothing.
 // Run: build/bench/particulas_bench --benchmark_filter=pass
 //   pass/headless      a headless run flat out, as the program drives it
-//                      (app/desktop_loop.cpp, no status line), per pass
+//                      (7-desktop/desktop_loop.cpp, no status line), per pass
 //   pass/headless/keys the same with a key scripted every 1000 passes
 //   pass/terminal      a headless run on a terminal (a pseudo-terminal of
 //                      the benchmark's own) that nobody types on
@@ -13,9 +13,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "app/desktop_loop.h"
-#include "platform/terminal_keys.h"
-#include "sim/init.h"
+#include "7-desktop/desktop_loop.h"
+#include "5-os/terminal_keys.h"
+#include "2-sim/init.h"
 
 namespace {
 

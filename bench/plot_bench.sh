@@ -14,7 +14,7 @@ plot="$here/tools/particulas-plot"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/real"
-(cd "$work/real" && "$build/app/particulas" --headless --seed 1 --sweeps 200000 --table gas.csv)
+(cd "$work/real" && "$build/bin/particulas" --headless --seed 1 --sweeps 200000 --table gas.csv)
 
 for lines in $sizes; do
     dir="$work/run$lines"

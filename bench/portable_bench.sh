@@ -15,9 +15,9 @@ sweeps=${2:-60000}
 args="--headless --seed 5 --sweeps $sweeps"
 portable=$build/tests/portable
 
-set -- "x87|$build/app/particulas" "SoftReal|$portable/particulas-soft"
-[ -x "$portable/arm64/app/particulas" ] && command -v qemu-aarch64 >/dev/null &&
-    set -- "$@" "arm64 under qemu|qemu-aarch64 $portable/arm64/app/particulas"
+set -- "x87|$build/bin/particulas" "SoftReal|$build/bin/particulas-soft"
+[ -x "$portable/arm64/bin/particulas" ] && command -v qemu-aarch64 >/dev/null &&
+    set -- "$@" "arm64 under qemu|qemu-aarch64 $portable/arm64/bin/particulas"
 [ -f "$build/tests/web/site/particulas-cli.js" ] && command -v node >/dev/null &&
     set -- "$@" "wasm under node|node $build/tests/web/site/particulas-cli.js"
 

@@ -20,8 +20,8 @@ set -eu
 build=$(cd "${1:-build}" && pwd)
 sweeps=${2:-100000}
 rounds=${3:-5}
-fast="$build/app/particulas"
-plain="$build/app/particulas-plain"
+fast="$build/bin/particulas"
+plain="$build/bin/particulas-plain"
 keys="--seed 1 --sweeps $sweeps --key 7:H --key 3000:I --key 9000:H"
 
 work=$(mktemp -d)

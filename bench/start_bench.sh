@@ -24,10 +24,12 @@ cd "$work"
 unset DISPLAY WAYLAND_DISPLAY
 
 builds=(new)
-declare -A program=([new]="$build/app/particulas")
+declare -A program=([new]="$build/bin/particulas")
 if [ -n "$base" ]; then
     builds=(base new)
-    program[base]="$base/app/particulas"
+    program[base]="$base/bin/particulas"
+    # A build from before the programs were put in bin/.
+    [ -x "${program[base]}" ] || program[base]="$base/app/particulas"
 fi
 
 names=(version start run)

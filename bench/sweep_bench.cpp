@@ -4,7 +4,7 @@
 // Every benchmark runs the first 30000 sweeps of the program benchmark's run
 // (bench/program_bench.sh: seed 1, I at pass 3000), which meet the piston at
 // every height and the particles riding it.
-//   sweep/plain          the plain particle step (sim/step.h)
+//   sweep/plain          the plain particle step (2-sim/step.h)
 //   sweep/fast           the fast sweep, with the pass this machine runs
 //   sweep/fast/portable  ... with the portable pass
 //   sweep/fast/parts     the fast sweep's time per sweep split into the
@@ -17,13 +17,13 @@
 #include <cstring>
 #include <memory>
 
-#include "measure/measurement.h"
-#include "sim/fast_sweep.h"
-#include "sim/init.h"
-#include "sim/marked_steps.h"
-#include "sim/piston_path.h"
-#include "sim/step.h"
-#include "sim/sweep_pass.h"
+#include "2-sim/measurement.h"
+#include "2-sim/fast/fast_sweep.h"
+#include "2-sim/init.h"
+#include "2-sim/fast/marked_steps.h"
+#include "2-sim/fast/piston_path.h"
+#include "2-sim/step.h"
+#include "2-sim/fast/sweep_pass.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void BM_FastSweep(benchmark::State& state, SweepPass pass) {
 
 void BM_PlainSweep(benchmark::State& state) { run(state, plain_sweep); }
 
-// The fast sweep made as fast_sweep_with makes it (sim/fast_sweep.cpp), its
+// The fast sweep made as fast_sweep_with makes it (2-sim/fast/fast_sweep.cpp), its
 // parts timed one by one: the piston's path, the vector pass, the steps of
 // the particles it marked, and the measurement where one falls.  The clock
 // is read ten times a sweep, some 20 ns each, which the parts' sum shows

@@ -47,7 +47,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the program links (the C++ runtime) are found by
 # dpkg-shlibdeps, from the dpkg-dev package.  The window's SDL 2 and Xlib
-# are loaded only when a window opens (platform/sdl_library.h), so
+# are loaded only when a window opens (src/5-os/sdl_library.h), so
 # dpkg-shlibdeps cannot see them: they are named here.  2.0.12 is the
 # oldest SDL that Debian's symbols file gives for any function the window
 # binds, as dpkg-shlibdeps found it when the program linked SDL.

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/window.h"
+#include "5-os/window.h"
 
 namespace {
 

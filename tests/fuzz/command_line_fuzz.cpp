@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/cli.h"
+#include "7-desktop/cli.h"
 
 namespace {
 

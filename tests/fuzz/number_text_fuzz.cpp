@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "measure/number_text.h"
+#include "1-num/number_text.h"
 
 namespace {
 

@@ -20,4 +20,4 @@ if ! cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPARTICULAS_WIND
     cat "$log"
     exit 1
 fi
-echo "built $build/app/particulas"
+echo "built $build/bin/particulas"

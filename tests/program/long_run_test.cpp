@@ -10,12 +10,12 @@
 #include <string>
 #include <utility>
 
-#include "measure/data_files.h"
-#include "platform/keyboard.h"
-#include "sim/fast_sweep.h"
-#include "sim/gas.h"
-#include "sim/init.h"
-#include "sim/run_loop.h"
+#include "6-run/data_files.h"
+#include "6-run/keyboard.h"
+#include "2-sim/fast/fast_sweep.h"
+#include "2-sim/gas.h"
+#include "2-sim/init.h"
+#include "6-run/run_loop.h"
 #include "tests/support/gas_check.h"
 #include "tests/support/scratch_folder.h"
 

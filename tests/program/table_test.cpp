@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "measure/data_files.h"
-#include "measure/number_text.h"
+#include "6-run/data_files.h"
+#include "1-num/number_text.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/table_fields.h"
 

@@ -2,7 +2,7 @@
 // hash of every field, a field-by-field comparison that names the first
 // difference, and the invariants that hold between any two sweeps of a run.
 //
-// All three go through gas_fields() (sim/gas.h), which does not compile
+// All three go through gas_fields() (2-sim/gas.h), which does not compile
 // while a field of Gas is left out, so a new field cannot escape them.
 #pragma once
 
@@ -18,7 +18,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "sim/gas.h"
+#include "2-sim/gas.h"
 
 namespace particulas::testing {
 

@@ -2,7 +2,7 @@
 // anything.
 #pragma once
 
-#include "sim/gas.h"
+#include "2-sim/gas.h"
 
 namespace particulas::testing {
 

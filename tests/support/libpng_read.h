@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "3-canvas/graphics.h"
 
 namespace particulas::testing {
 

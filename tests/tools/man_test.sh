@@ -1,7 +1,7 @@
 #!/bin/sh
 # The manual pages against the programs they describe: every option that a
 # program's --help lists is in its page, the exit statuses particulas's
-# --help gives are those its page's EXIT STATUS lists (app/exit_status.h is
+# --help gives are those its page's EXIT STATUS lists (src/7-desktop/exit_status.h is
 # the one list), each page names the program's version and a date, and
 # groff formats each page without a warning.
 #

@@ -21,7 +21,7 @@ cat >"$work/bin/cmake" <<STUB
 #!/bin/sh
 echo "\$(pwd): \$*" >>"$work/cmake.log"
 case "\$1" in
-    --build) mkdir -p build/app && ln -sf "$program" build/app/particulas ;;
+    --build) mkdir -p build/bin && ln -sf "$program" build/bin/particulas ;;
 esac
 STUB
 chmod +x "$tree/run.sh" "$tree/tools/install-deps" "$work/bin/cmake"

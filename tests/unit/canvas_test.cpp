@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "platform/graphics.h"
+#include "3-canvas/graphics.h"
 #include "tests/unit/picture_match.h"
 
 namespace particulas {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/cli.h"
-#include "measure/quote.h"
+#include "7-desktop/cli.h"
+#include "6-run/quote.h"
 
 namespace particulas {
 namespace {

@@ -6,9 +6,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "measure/data_files.h"
-#include "measure/histogram_file.h"
-#include "sim/histogram.h"
+#include "6-run/data_files.h"
+#include "6-run/histogram_file.h"
+#include "2-sim/histogram.h"
 #include "tests/support/caught_messages.h"
 #include "tests/support/gas_check.h"
 #include "tests/support/gas_fixture.h"

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "display/box_view.h"
-#include "display/header.h"
+#include "4-view/box_view.h"
+#include "4-view/header.h"
 #include "tests/unit/picture_match.h"
-#include "platform/graphics.h"
-#include "sim/gas.h"
+#include "3-canvas/graphics.h"
+#include "2-sim/gas.h"
 
 namespace particulas {
 namespace {

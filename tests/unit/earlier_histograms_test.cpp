@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "measure/data_files.h"
-#include "measure/earlier_histograms.h"
-#include "measure/histogram_file.h"
-#include "platform/folder.h"
+#include "6-run/data_files.h"
+#include "6-run/earlier_histograms.h"
+#include "6-run/histogram_file.h"
+#include "5-os/folder.h"
 #include "tests/support/gas_fixture.h"
 #include "tests/support/scratch_folder.h"
 

@@ -1,4 +1,4 @@
-// The fast sweep against the plain step that defines it (sim/step.h): the
+// The fast sweep against the plain step that defines it (2-sim/step.h): the
 // same state, field for field and bit for bit, after every sweep, with every
 // pass the machine has; and the shortcuts it rests on, held to Real over
 // every position of chosen binades.
@@ -15,13 +15,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/bit_cast.h"
-#include "sim/double_moves.h"
-#include "sim/fast_sweep.h"
-#include "sim/init.h"
-#include "sim/piston_path.h"
-#include "sim/step.h"
-#include "sim/sweep_pass.h"
+#include "1-num/bit_cast.h"
+#include "2-sim/fast/double_moves.h"
+#include "2-sim/fast/fast_sweep.h"
+#include "2-sim/init.h"
+#include "2-sim/fast/piston_path.h"
+#include "2-sim/step.h"
+#include "2-sim/fast/sweep_pass.h"
 #include "tests/support/gas_check.h"
 #include "tests/support/gas_fixture.h"
 

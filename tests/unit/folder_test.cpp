@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/folder.h"
+#include "5-os/folder.h"
 #include "tests/support/scratch_folder.h"
 
 namespace particulas {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/frame.h"
+#include "3-canvas/frame.h"
 
 namespace particulas {
 namespace {

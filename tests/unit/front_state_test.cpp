@@ -3,7 +3,7 @@
 // as a change a frame shows; a key that changes nothing counts nothing.
 #include <gtest/gtest.h>
 
-#include "sim/front_state.h"
+#include "6-run/front_state.h"
 
 namespace particulas {
 namespace {

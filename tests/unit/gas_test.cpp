@@ -6,8 +6,8 @@
 #include <string>
 #include <tuple>
 
-#include "platform/random.h"
-#include "sim/init.h"
+#include "1-num/random.h"
+#include "2-sim/init.h"
 #include "tests/support/gas_check.h"
 
 namespace particulas {

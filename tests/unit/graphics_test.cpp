@@ -1,4 +1,4 @@
-#include "platform/graphics.h"
+#include "3-canvas/graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "tests/unit/picture_match.h"
-#include "platform/font8x8.h"
-#include "platform/png_file.h"
+#include "3-canvas/font8x8.h"
+#include "3-canvas/png_file.h"
 #include "tests/support/libpng_read.h"
 
 namespace particulas {

@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/held_stderr.h"
+#include "5-os/held_stderr.h"
 #include "tests/support/scratch_folder.h"
 
 namespace particulas {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/key_names.h"
-#include "platform/keyboard.h"
+#include "6-run/key_names.h"
+#include "6-run/keyboard.h"
 
 namespace particulas {
 namespace {

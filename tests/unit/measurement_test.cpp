@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "measure/measurement.h"
+#include "2-sim/measurement.h"
 #include "tests/support/gas_fixture.h"
 
 namespace particulas {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "measure/number_text.h"
+#include "1-num/number_text.h"
 
 namespace particulas {
 namespace {

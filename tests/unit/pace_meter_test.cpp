@@ -1,4 +1,4 @@
-#include "sim/pace_meter.h"
+#include "6-run/pace_meter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "sim/pace.h"
+#include "6-run/pace.h"
 
 namespace particulas {
 namespace {

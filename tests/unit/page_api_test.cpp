@@ -1,4 +1,4 @@
-// The page's run (platform/web/page_api.h), natively: driven as a page
+// The page's run (7-web/page_api.h), natively: driven as a page
 // drives it, a few passes per animation frame with keys arriving between
 // frames, it must write every golden run's files byte for byte and show its
 // picture pixel for pixel, however the passes are cut into frames; and its
@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/cli.h"
-#include "measure/table_file.h"
-#include "platform/graphics.h"
-#include "platform/web/page_api.h"
-#include "sim/run_record.h"
+#include "7-desktop/cli.h"
+#include "6-run/table_file.h"
+#include "3-canvas/graphics.h"
+#include "7-web/page_api.h"
+#include "6-run/run_record.h"
 #include "tests/support/libpng_read.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/unit/picture_match.h"

@@ -1,8 +1,8 @@
 // The panel's pixels, in memory: its numbers are the texts the data files
 // carry for the last measurement, its graphs put each value where its axes
 // say, and red appears only for a file that cannot be written.
-#include "display/panel.h"
-#include "measure/panel_data.h"
+#include "4-view/panel.h"
+#include "6-run/panel_data.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "display/box_view.h"
-#include "display/header.h"
-#include "display/window_frame.h"
-#include "measure/histogram_file.h"
-#include "measure/number_text.h"
-#include "platform/keyboard.h"
-#include "sim/init.h"
-#include "sim/run_loop.h"
-#include "sim/step.h"
+#include "4-view/box_view.h"
+#include "4-view/header.h"
+#include "4-view/window_frame.h"
+#include "6-run/histogram_file.h"
+#include "1-num/number_text.h"
+#include "6-run/keyboard.h"
+#include "2-sim/init.h"
+#include "6-run/run_loop.h"
+#include "2-sim/step.h"
 #include "tests/support/gas_fixture.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/unit/picture_match.h"

@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/png_file.h"
+#include "3-canvas/graphics.h"
+#include "3-canvas/png_file.h"
 
 namespace particulas::testing {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "display/box_view.h"
-#include "display/header.h"
-#include "platform/graphics.h"
-#include "platform/png_file.h"
-#include "platform/zlib_stream.h"
-#include "sim/init.h"
+#include "4-view/box_view.h"
+#include "4-view/header.h"
+#include "3-canvas/graphics.h"
+#include "3-canvas/png_file.h"
+#include "3-canvas/zlib_stream.h"
+#include "2-sim/init.h"
 #include "tests/support/gas_fixture.h"
 #include "tests/support/libpng_read.h"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "measure/measurement.h"
-#include "measure/readings.h"
-#include "sim/init.h"
-#include "sim/step.h"
+#include "2-sim/measurement.h"
+#include "2-sim/readings.h"
+#include "2-sim/init.h"
+#include "2-sim/step.h"
 
 namespace particulas {
 namespace {

@@ -6,12 +6,12 @@
 #include <map>
 #include <memory>
 
-#include "display/header.h"
-#include "measure/table_file.h"
-#include "platform/graphics.h"
-#include "sim/init.h"
-#include "sim/run_loop.h"
-#include "sim/step.h"
+#include "4-view/header.h"
+#include "6-run/table_file.h"
+#include "3-canvas/graphics.h"
+#include "2-sim/init.h"
+#include "6-run/run_loop.h"
+#include "2-sim/step.h"
 #include "tests/support/gas_check.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/unit/picture_match.h"

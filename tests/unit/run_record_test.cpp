@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "sim/run_record.h"
+#include "6-run/run_record.h"
 #include "tests/support/caught_messages.h"
 #include "tests/support/scratch_folder.h"
 

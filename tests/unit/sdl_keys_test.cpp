@@ -1,4 +1,4 @@
-#include "platform/sdl_keys.h"
+#include "5-os/sdl_keys.h"
 
 #include <gtest/gtest.h>
 

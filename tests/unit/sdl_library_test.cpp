@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/sdl_library.h"
+#include "5-os/sdl_library.h"
 
 namespace particulas {
 namespace {

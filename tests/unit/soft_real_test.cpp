@@ -18,8 +18,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/real.h"
-#include "platform/soft_real.h"
+#include "1-num/real.h"
+#include "1-num/soft_real.h"
 
 namespace particulas {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "display/status_text.h"
-#include "measure/histogram_file.h"
-#include "measure/readings.h"
+#include "4-view/status_text.h"
+#include "6-run/histogram_file.h"
+#include "2-sim/readings.h"
 
 namespace particulas {
 namespace {

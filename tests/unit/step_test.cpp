@@ -1,5 +1,5 @@
 // The rules of the particle step, held for both sweeps: the plain step that
-// defines them (sim/step.h) and the fast sweep that must equal it.  Every
+// defines them (2-sim/step.h) and the fast sweep that must equal it.  Every
 // expected value is exact: the step is defined to the bit.
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "sim/fast_sweep.h"
-#include "sim/init.h"
-#include "sim/step.h"
+#include "2-sim/fast/fast_sweep.h"
+#include "2-sim/init.h"
+#include "2-sim/step.h"
 #include "tests/support/gas_check.h"
 #include "tests/support/gas_fixture.h"
 

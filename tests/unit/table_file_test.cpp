@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "measure/measurement.h"
-#include "measure/table_file.h"
-#include "sim/init.h"
-#include "sim/step.h"
+#include "2-sim/measurement.h"
+#include "6-run/table_file.h"
+#include "2-sim/init.h"
+#include "2-sim/step.h"
 #include "tests/support/caught_messages.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/table_fields.h"

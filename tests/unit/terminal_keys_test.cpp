@@ -8,7 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/terminal_keys.h"
+#include "5-os/terminal_keys.h"
 
 namespace particulas {
 namespace {

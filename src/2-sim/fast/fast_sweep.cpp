@@ -1,0 +1,253 @@
+// The fast sweep, and why it equals the plain step (2-sim/step.cpp) bit for bit.
+//
+// Notation: RN24, RN53 and RN64 round to a 24-, 53- or 64-bit significand,
+// to nearest, ties to even; c is the double nearest 0.01; ulp(s) is the
+// spacing of the doubles around s.  The plain step stores
+//     pos' = RN24(RN64(pos + q)),  q = RN64(vel * c)    for each coordinate,
+//     Ly'  = RN53(RN64(m + Ly)),   m = RN64(Vtruvan * c)  for the piston,
+// then makes the six wall tests.  The fast sweep reaches the same bits by
+// seven arguments; each shortcut is taken only where its argument holds, and
+// every other move is made exactly as the plain step makes it.
+//
+// 1. Order.  A particle's move reads only its own coordinate and velocity;
+//    the piston's move reads only the piston; each wall test reads and
+//    writes one coordinate, its velocity and, for the walls through the
+//    origin, that axis's sum, and the piston test reads the piston of its own
+//    step.  So for a range of particle steps the sweep may first make all
+//    the piston's moves (knowing where each step meets it), then the x, y
+//    and z of every particle, axis by axis; within an axis, the walls are
+//    tested in particle order, which keeps mtx, mty and mtz adding in the
+//    plain step's order, the only order that shows.  The range is cut at the
+//    step that brings tempo to 200000, so the measurement sees exactly the
+//    state the plain step shows it.
+//
+// 2. A particle move in one binade.  Let pos lie in the binade
+//    [2^E, 2^(E+1)) (sign aside), where the floats are the multiples of
+//    u = 2^(E-23) and the 64-bit reals the multiples of G = u/2^40.  When the
+//    exact pos + q lies in the same binade, pos is an even multiple of G, so
+//    the first rounding's ties do not see pos and
+//        RN64(pos + q) = pos + r,  r = q rounded to a multiple of G,
+//        RN24(pos + r) = pos + d,  d = r rounded to a multiple of u,
+//    with r and d functions of q and E alone.  So every pos of the binade
+//    moves by the same float d, and pos + d is the float sum.  One exception:
+//    when r is an odd multiple of u/2 (a halfway case), pos + r is a midpoint
+//    between two floats and RN24 goes by the parity of pos/u, ties to even;
+//    but then r, a multiple of u/2 below 2^E, is itself a float, and the
+//    float sum pos + r rounds that same midpoint the same way.  So in a
+//    halfway case the step to add is d = r.  Halfway cases are not rare:
+//    v * c lies within 10^-18 of v/100, and for about one velocity in 200
+//    per binade v/100 is an odd multiple of u/2.
+//
+//    Using d: the move is made as the float sum pos + d and trusted only
+//    when that sum keeps the sign and exponent of pos and is not the
+//    binade's edge 2^E.  The test is on pos + d, not on the exact pos + q,
+//    and that suffices because rounding is monotone: 2^E - pos and
+//    2^(E+1) - pos are multiples of u, so if pos + q < 2^E then r and d are
+//    at most 2^E - pos and pos + d <= 2^E (refused), and if pos + q >=
+//    2^(E+1) then pos + d >= 2^(E+1) (refused).  The edge 2^E itself is
+//    refused because a sum just below it rounds on the finer grid of the
+//    binade beneath and may still come out as 2^E.  Inside the binade the
+//    float sum is exact, or in a halfway case the plain step's rounding.
+//
+// 3. The steps kept.  d is a function of the velocity and the binade
+//    alone.  After every sweep, each coordinate's step in SweepCache is the
+//    d of the velocity it has and of the binade its position is in, or NaN,
+//    unknown: the vector pass moves a coordinate only inside its binade and
+//    changes no velocity, and every coordinate that leaves its binade or
+//    has its velocity changed is marked, and leaves its next step learnt
+//    anew (7).  That holds from a cache that knows nothing, new or after
+//    forget_steps, for as long as only the sweep writes the particles: the
+//    rule of fast_sweep.h, which a build with PARTICULAS_CHECK_STEPS checks
+//    at every sweep.  An unknown step never holds: pos + NaN is a NaN,
+//    whose sign and exponent only a NaN or an infinite position shares, and
+//    then the sum is not below the far wall or the piston (5).
+//
+// 4. The piston in one binade.  Doubles in [2^(e-1), 2^e) are the multiples
+//    of U = 2^(e-53); by the argument of 2, one move adds the same double s
+//    (a multiple of U) to every Ly of the binade, learnt from an even and an
+//    odd probe, whose ties would go opposite ways in a halfway case.  m is
+//    fixed up to its sign (negation is exact and Vtruvan only changes sign),
+//    so there are only ten cases, the binades from 16 to 512 and the two
+//    signs; none is a halfway case, though the probes would tell.  When Ly
+//    and last = Ly + n * s, widened by a margin, lie in the binade and
+//    strictly between the bounds (above 20, at most 300), then every
+//    position on the way lies between those two (the path is monotone),
+//    none meets a bound test, and each is the one before plus s: the k-th
+//    is Ly + k * s.  That sum is exact in double: |s| < 2^34 U (|m| = 5e-5,
+//    and U >= 2^-48 since Ly > 20), k <= n <= 1000 < 2^10, so k * s is a
+//    multiple of U below 2^44 U, and Ly + k * s is a multiple of U inside
+//    the binade, hence a double.  The margin: the argument needs only that
+//    no position sits on the binade's lower edge (a sum from below may round
+//    up onto it), which any margin above 0 gives; four moves keep the whole
+//    path clear of both edges and both bounds by far more than the rounding
+//    of s against m, and refuse the shortcut only for the sweeps that come
+//    within 0.0002 of them, a few per passage.  The y test of the vector
+//    pass uses one float threshold, the largest float not above the lowest
+//    position of the range; below it no step can meet the piston.
+//
+// 5. The walls.  The vector pass makes the moves whose learnt step holds
+//    and that land below 300 (x, z) or below the piston threshold (y), and
+//    marks, per axis, every coordinate it leaves where it was.  A move it
+//    made lands inside a binade of positive floats (steps are learnt only
+//    for positive normal positions, 7), so the test at 0 cannot fire, and
+//    below the far wall or the threshold the far test cannot either: the
+//    coordinate is done, untouched by any test of the plain step.  Every
+//    marked coordinate makes its move (6: the learnt step, where it held, is
+//    the plain step's move, and so is the move in double or Real), then its
+//    axis's two tests in the plain step's order, statement for statement.
+//    Those of all marked coordinates are made at once, since each touches
+//    only its own coordinate and velocity (1), but for the sums of the walls
+//    through the origin: those are added afterwards, one by one in particle
+//    order, the order of the plain step.
+//
+// 6. Moves and reflections in double.  A marked move is made as
+//    s = RN53(pos + q'), q' = RN53(vel * c), from exactly converted
+//    operands.  Against the plain step's t = RN64(pos + q),
+//        |s - t| <= 2^-53 |pos + q'| + |q' - q| + 2^-64 |pos + q|
+//               <= 2^-53 (1 + 2^-10) (|s| + |q'|),
+//    which, with 2^e <= |s| < 2^(e+1), is below (1 + 2^-10)(1 + |q'|/2^(e+1))
+//    units of the last place of s.  The 29 bits of s below float precision,
+//    read as an integer, say how many such units s lies from the midpoint
+//    2^28 between two floats; where that is more than 1.01 (1 +
+//    |q'|/2^(e+1)), no midpoint lies between s and t, and RN24(s) = RN24(t):
+//    the float of s is the plain step's.  Across a power of two the float
+//    spacing halves, but the midpoints next to 2^k lie 2^27 units away from
+//    it, so the reading holds there too; 2^-100 <= |s| <= 2^100 keeps the
+//    float normal and finite.  One more case is as good: s < -2^-50 (|pos| +
+//    |q'|) puts t below 0, so RN24(t) <= 0 and the wall sets the coordinate
+//    to 0 whatever the float.  Any other move (one a sweep or so: nearly
+//    halfway moves not yet learnt, 7) is made again in Real.  The piston's
+//    reflection RN24(RN64(-Vy - 2 Vtruvan)) is made the same way from
+//    s = RN53(-Vy - 2 Vtruvan), one rounding of exact operands, within 1.001
+//    units of t: the same test with q' = 0.
+//
+// 7. Learning a step.  After a marked particle's step, the step d of its
+//    next move (binade E of its position, u and G as in 2) comes from q' of
+//    6: t = RN_u(q'), computed as (q' + M) - M with M = 1.5 * 2^(E+29),
+//    whose spacing is u (both operations exact but the one rounding, ties to
+//    even); r = q' - t exactly, so u/2 - |r| is the distance from q' to the
+//    nearest midpoint of the u grid.  Since |q - q'| <= (2^-53 + 2^-64)
+//    |vel * c| < 2^-52 |q'|, when |r| + 2^-50 |q'| < u/2 - G (computed in
+//    double: the one rounding of the sum, below 2^-54 u, is far less than
+//    the G/2 to spare) q and r = RN_G(q) lie on the side of q' of every
+//    midpoint, so r is no halfway case and d = RN_u(r) = RN_u(q') = t by 2.
+//    Where q' is too close to a midpoint for that, two probes of the binade,
+//    the position and its neighbour of the other parity, are moved in Real:
+//    one step for both is d; steps u apart are a halfway case, whose d is
+//    their mean, the odd multiple of u/2 between them (2); steps farther
+//    apart cannot be, and learn nothing.  Learning also asks |q'| < 2^E
+//    (else every move leaves the binade), so d, a multiple of u/2 with
+//    |d| <= 2^E, is a float; and a positive normal position.  Where any of
+//    that fails, the step is NaN, unknown.  Every marked coordinate leaves
+//    its next step, learnt or unknown; which of them get the probes
+//    in Real is only a guess about the future (not one that leaves the
+//    piston slower than it moves and will ride it): it decides what is
+//    learnt, never a position.
+//
+// The tests hold every shortcut to the plain step: whole runs through both
+// piston bounds and the user's reversals, every pass the machine has, and,
+// exhaustively over every position of chosen binades and velocities, the
+// learnt steps and the moves and reflections in double
+// (tests/unit/fast_sweep_test.cpp).
+#include "2-sim/fast/fast_sweep.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "2-sim/measurement.h"
+#include "2-sim/fast/marked_steps.h"
+#include "2-sim/fast/piston_path.h"
+#include "2-sim/fast/sweep_pass.h"
+
+namespace particulas {
+
+namespace {
+
+#if defined(PARTICULAS_CHECK_STEPS)
+// The rule of fast_sweep.h, checked: nothing but the sweep has written the
+// particles since the last sweep left them, or the steps were forgotten.
+using Particles = float[6][kParticles];
+constexpr std::size_t kArrayBytes = sizeof(float) * kParticles;
+
+std::array<const float*, 6> particle_arrays(const Gas& gas) { return {gas.x, gas.y, gas.z, gas.Vx, gas.Vy, gas.Vz}; }
+
+void keep_particles(Particles& left, const Gas& gas) {
+    const auto arrays = particle_arrays(gas);
+    for (int a = 0; a < 6; ++a) std::memcpy(left[a], arrays[a], kArrayBytes);
+}
+bool same_particles(const Particles& left, const Gas& gas) {
+    const auto arrays = particle_arrays(gas);
+    for (int a = 0; a < 6; ++a) {
+        if (std::memcmp(left[a], arrays[a], kArrayBytes) != 0) return false;
+    }
+    return true;
+}
+void check_steps_rule(const Gas& gas, const SweepCache& cache) {
+    if (!cache.sealed || same_particles(cache.left, gas)) return;
+    std::fputs("particulas: the particles were written between two sweeps, and the sweep's learnt steps were "
+               "not forgotten (forget_steps): the next sweep could go wrong\n",
+               stderr);
+    std::abort();
+}
+#endif
+
+// The particle steps of particles [begin, end), in order (1).
+void sweep_range(Gas& gas, SweepCache& cache, int begin, int end, SweepPass pass) {
+    const int count = end - begin;
+    if (count == 0) return;
+    PistonPath piston(gas, count);
+
+    PassMarks marks;
+    std::memset(&marks, 0, sizeof marks);
+    pass(gas, cache, begin, end, float_below(piston.lowest()), marks);
+    finish_marked(gas, cache, marks, piston, begin);
+    gas.tempo += count;
+}
+
+bool sweep_with(Gas& gas, SweepCache& cache, SweepPass pass) {
+    // tempo counts one per particle step; the measurement is due in the step
+    // that brings it to 200000.  It starts every sweep at a multiple of 1000,
+    // so that is the last step, but any start value is honoured exactly.
+    const long due = static_cast<long>(kMeasurementInterval) - gas.tempo - 1;
+    if (due < 0 || due >= kParticles) {
+        sweep_range(gas, cache, 0, kParticles, pass);
+        return false;
+    }
+    const int last = static_cast<int>(due);
+    sweep_range(gas, cache, 0, last + 1, pass);
+    measure(gas);
+    sweep_range(gas, cache, last + 1, kParticles, pass);
+    return true;
+}
+
+}  // namespace
+
+AxisCache::AxisCache() {
+    for (float& step : delta) step = std::numeric_limits<float>::quiet_NaN();
+}
+
+void forget_steps(SweepCache& cache) {
+    for (AxisCache& axis : cache.axis) axis = AxisCache{};
+#if defined(PARTICULAS_CHECK_STEPS)
+    cache.sealed = false;
+#endif
+}
+
+bool fast_sweep_with(Gas& gas, SweepCache& cache, SweepPass pass) {
+#if defined(PARTICULAS_CHECK_STEPS)
+    check_steps_rule(gas, cache);
+    const bool due = sweep_with(gas, cache, pass);
+    keep_particles(cache.left, gas);
+    cache.sealed = true;
+    return due;
+#else
+    return sweep_with(gas, cache, pass);
+#endif
+}
+
+bool fast_sweep(Gas& gas, SweepCache& cache) { return fast_sweep_with(gas, cache, best_sweep_pass()); }
+
+}  // namespace particulas

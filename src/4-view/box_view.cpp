@@ -1,0 +1,77 @@
+#include "4-view/box_view.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+namespace particulas {
+
+namespace {
+
+constexpr int kBackground = 0;
+constexpr int kForeground = 15;
+constexpr int kOrigin = 100;  // pixel of the box corner x = 0, y = 0
+constexpr int kParticleRadius = 2;
+// Offsets of the piston's top and bottom rows from Ly, held in single
+// precision and added to Ly in `Real`.
+constexpr float kPistonTopOffset = 103.0f;
+constexpr float kPistonBottomOffset = 107.0f;
+
+}  // namespace
+
+std::int16_t screen_int(Real value) {
+    // Exactly the reals that truncate into 16 bits; not-a-number fails both.
+    if (!(value > -32769.0 && value < 32768.0)) return std::numeric_limits<std::int16_t>::min();
+    return static_cast<std::int16_t>(static_cast<int>(value));
+}
+
+namespace {
+
+// One drawing for both the live gas and a snapshot of it: the same reads of
+// the same three fields, so the two cannot drift apart.
+void draw_box(Graphics& screen, const float* x, const float* y, double Ly) {
+    setfillstyle(screen, kEmptyFill, kBackground);
+    bar(screen, 99, 99, 401, 407);
+
+    const Real ly = Ly;
+    rectangle(screen, 99, screen_int(Real{kPistonTopOffset} + ly), 401,
+              screen_int(Real{kPistonBottomOffset} + ly));
+
+    line(screen, 98, 98, 402, 98);
+    line(screen, 402, 407, 402, 98);
+    // The left side stops five rows above the right one: that is the
+    // picture users know, and it is kept.
+    line(screen, 98, 402, 98, 98);
+
+    // No bottom side: row 407 between the sides is painted out, over the
+    // piston's lower edge when the piston stands at 300.
+    setcolor(screen, kBackground);
+    line(screen, 99, 407, 401, 407);
+    setcolor(screen, kForeground);
+
+    for (int n = 0; n < kParticles; ++n) {
+        // 16-bit screen arithmetic: the offset is added to the truncated
+        // value and wraps as a 16-bit integer would.
+        const auto column = static_cast<std::int16_t>(screen_int(x[n]) + kOrigin);
+        const auto row = static_cast<std::int16_t>(screen_int(y[n]) + kOrigin);
+        circle(screen, column, row, kParticleRadius);
+    }
+}
+
+}  // namespace
+
+void keep_box(BoxSnapshot& box, const Gas& gas) {
+    std::copy(std::begin(gas.x), std::end(gas.x), box.x);
+    std::copy(std::begin(gas.y), std::end(gas.y), box.y);
+    box.Ly = gas.Ly;
+    ++box.taken;
+}
+
+void redraw_box(Graphics& screen, const Gas& gas) { draw_box(screen, gas.x, gas.y, gas.Ly); }
+
+void redraw_box(Graphics& screen, const BoxSnapshot& box) {
+    if (box.taken == 0) return;
+    draw_box(screen, box.x, box.y, box.Ly);
+}
+
+}  // namespace particulas

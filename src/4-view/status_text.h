@@ -1,0 +1,44 @@
+// What a run says of itself in a terminal, as text: the status line redrawn
+// while a headless run goes on, and the summary when a run ends.  Plain
+// ASCII, so that it reads the same on any terminal; the numbers are those
+// of the data files (6 significant digits, '.' as the point).
+//
+// Called by the program (7-desktop/program.cpp), which writes the text out
+// through the terminal's status line (5-os/status_line.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "2-sim/readings.h"
+
+namespace particulas {
+
+// One line of at most `width` characters (at least 20); at 80, seed 42 at
+// pass 11790 of 20000:
+//   "pass 11790/20000 [##########.......] 58%  P 0.0325907  T 832.149  P.V/T 986.945"
+// `last_pass` is the pass the run will end at, 0 when it has no end
+// (no --sweeps): then there is no bar.
+std::string status_line_text(long pass, long last_pass, const Readings& readings, int width);
+
+struct RunSummary {
+    long passes = 0;
+    std::string ended_by;  // "ESC", "--sweeps", "the end of the record", ...
+    const Readings* readings = nullptr;
+    std::uint16_t seed = 0;
+    // Where the seed came from: "" for --seed, "the clock; --seed 42 draws
+    // this gas again", "the record 'rec.txt'".
+    std::string seed_from;
+    std::string folder;              // where the files are, as the user named it; "" for here
+    std::vector<std::string> files;  // the files written, as they are named there
+};
+
+// A few lines, each ending in "\n", as for seed 42 over 30000 sweeps:
+//   particulas: 30000 passes (ended by --sweeps), 150 measurements
+//     P.V/T  mean 994.646, standard deviation 69.6175 (an ideal gas of 1000 particles: 1000)
+//     seed   42
+//     files  in gaslaw/: pressao.dat pvt.dat gas.csv
+std::string summary_text(const RunSummary& summary);
+
+}  // namespace particulas

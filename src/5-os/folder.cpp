@@ -1,0 +1,63 @@
+#include "5-os/folder.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace particulas {
+
+namespace {
+
+bool is_folder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool make_folders(const std::string& path, std::vector<std::string>& made, FolderFault* fault) {
+    const std::size_t before = made.size();
+    // Each folder on the way, then the whole path: "a/b/c" makes "a", "a/b"
+    // and "a/b/c".  A slash at the start is the root, not a folder to make.
+    for (std::size_t end = 0;;) {
+        end = path.find('/', end + 1);
+        std::string folder = path.substr(0, end);
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        if (::mkdir(folder.c_str(), 0777) == 0) {
+            made.push_back(folder);
+        } else if (const int error = errno; !(error == EEXIST && is_folder(folder))) {
+            remove_made_folders(
+                std::vector<std::string>(made.begin() + static_cast<std::ptrdiff_t>(before), made.end()));
+            made.resize(before);
+            if (fault != nullptr) *fault = {folder, error == ENOTDIR ? EEXIST : error};
+            return false;
+        }
+        if (end == std::string::npos) return true;
+    }
+}
+
+void remove_made_folders(const std::vector<std::string>& made) {
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder) ::rmdir(folder->c_str());
+}
+
+std::vector<std::string> regular_files_in(const std::string& folder) {
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        if (::stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+    }
+    return names;
+}
+
+void remove_regular_file(const std::string& name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(name.c_str());
+}
+
+}  // namespace particulas

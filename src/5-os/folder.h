@@ -1,0 +1,34 @@
+// Folders and names in them: making the folder a run writes in (--output),
+// listing what a folder holds, removing a file the run owns.
+//
+// Called by the program's start-up (7-desktop/program.cpp) before any file of the
+// run exists, and by the list of an earlier run's histograms
+// (6-run/earlier_histograms.cpp).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace particulas {
+
+struct FolderFault {
+    std::string folder;  // the folder that could not be made
+    int error = 0;       // errno; EEXIST when something that is no folder is in the way
+};
+
+// Makes `path` and any missing folder above it, as `mkdir -p` does.  The
+// folders it made are appended to `made`, deepest last.  False, with
+// *fault set, when a folder cannot be made or something that is no folder
+// is in the way; what it made is then removed again.
+bool make_folders(const std::string& path, std::vector<std::string>& made, FolderFault* fault);
+// Removes the folders `made` lists, deepest first, as long as they are empty.
+void remove_made_folders(const std::vector<std::string>& made);
+
+// The names in `folder` ("." and ".." left out), in no order; empty when it
+// cannot be read.  Only regular files, or links that lead to one.
+std::vector<std::string> regular_files_in(const std::string& folder);
+
+// Removes `name` when it is a regular file; anything else is left alone.
+void remove_regular_file(const std::string& name);
+
+}  // namespace particulas

@@ -1,0 +1,145 @@
+#include "5-os/text_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace particulas {
+
+namespace {
+
+// What a record's write() asks for; the records of the data files are far
+// shorter, so that building one never allocates once the file is open.
+constexpr std::size_t kRecordRoom = 512;
+
+}  // namespace
+
+TextFile::~TextFile() { close(); }
+
+void TextFile::fail(int error, const char* reason) {
+    if (error_ != 0) return;
+    error_ = error != 0 ? error : EIO;
+    reason_ = reason;
+}
+
+std::string TextFile::reason() const { return reason_ != nullptr ? reason_ : std::strerror(error_); }
+
+bool TextFile::open(const std::string& name) { return open_file(name, false) == Opened::yes; }
+
+TextFile::Opened TextFile::open_locked(const std::string& name) { return open_file(name, true); }
+
+TextFile::Opened TextFile::open_file(const std::string& name, bool lock) {
+    close();
+    name_ = name;
+    error_ = 0;
+    reason_ = nullptr;
+    complete_ = 0;
+    record_.reserve(kRecordRoom);
+
+    // Not emptied on open: a file that another run has locked must be left
+    // as it is, so the lock comes first and the emptying after it.  Without
+    // O_NONBLOCK a FIFO would hold the open until some process reads it.
+    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        const int error = errno;
+        struct stat st {};
+        if (error == ENXIO && ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+            fail(error, "it is a FIFO that no process is reading");
+        } else {
+            fail(error);
+        }
+        return Opened::failed;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        fail(errno);
+        return Opened::failed;
+    }
+    regular_ = S_ISREG(st.st_mode);
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+
+    if (lock && ::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd_);
+        fd_ = -1;
+        return Opened::locked;
+    }
+    if (regular_ && ::ftruncate(fd_, 0) != 0) {
+        fail(errno);
+        return Opened::failed;
+    }
+    // A reader that is slow is waited for, as by any program that writes
+    // into a pipe; only the open must not wait.
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    return Opened::yes;
+}
+
+void TextFile::write(const char* text, std::size_t length) {
+    if (fd_ < 0 || failed()) return;
+    record_.clear();
+    for (std::size_t n = 0; n < length; ++n) {
+        if (text[n] == '\n') record_ += '\r';
+        record_ += text[n];
+    }
+    const char* rest = record_.data();
+    std::size_t left = record_.size();
+    while (left > 0) {
+        const ssize_t wrote = ::write(fd_, rest, left);
+        if (wrote > 0) {
+            rest += wrote;
+            left -= static_cast<std::size_t>(wrote);
+            continue;
+        }
+        // The system took part of the record, or none: what it took is
+        // taken back, so that the file ends in the last whole record.
+        const int error = wrote < 0 ? errno : EIO;
+        if (regular_ && left < record_.size()) {
+            if (::ftruncate(fd_, complete_) == 0) ::lseek(fd_, complete_, SEEK_SET);
+        }
+        // Only a stop signal interrupts a write (the fatal ones end the
+        // process): it came while a FIFO's reader had stopped reading, and
+        // the run ends without the record.
+        fail(error, error == EINTR ? "its reader stopped reading, and the run was stopped while it waited" : nullptr);
+        return;
+    }
+    complete_ += static_cast<off_t>(record_.size());
+}
+
+void TextFile::check_in_place() {
+    if (fd_ < 0 || failed()) return;
+    struct stat st {};
+    if (::stat(name_.c_str(), &st) != 0) {
+        // Only a name that is gone says the file is: a folder that can no
+        // longer be searched, for one, says nothing about it.
+        if (errno == ENOENT || errno == ENOTDIR) fail(ENOENT, "it was removed while the run was writing it");
+        return;
+    }
+    if (st.st_dev != device_ || st.st_ino != inode_) fail(EEXIST, "it was replaced while the run was writing it");
+}
+
+void TextFile::discard() {
+    if (fd_ < 0) return;
+    struct stat st {};
+    // The name itself, not what it may point to: a link is left alone, and
+    // the file it leads to is emptied instead.
+    if (::lstat(name_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device_ && st.st_ino == inode_) {
+        ::unlink(name_.c_str());
+    } else if (regular_) {
+        if (::ftruncate(fd_, 0) == 0) complete_ = 0;
+    }
+}
+
+bool TextFile::close() {
+    if (fd_ >= 0) {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && errno != EINTR) fail(errno);
+    }
+    return error_ == 0;
+}
+
+}  // namespace particulas

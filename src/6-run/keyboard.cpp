@@ -1,0 +1,60 @@
+#include "6-run/keyboard.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace particulas {
+
+void Keyboard::schedule(long pass, const std::vector<std::uint8_t>& codes) {
+    auto& slot = script_[pass];
+    slot.insert(slot.end(), codes.begin(), codes.end());
+}
+
+void Keyboard::add_source(KeySource* source) { sources_.push_back(source); }
+
+bool Keyboard::kbhit() {
+    ++polls_;
+    // The two buffers trade places rather than one being made anew: this
+    // runs once a pass, and a pass takes a couple of microseconds.
+    arrived_.swap(pumped_);
+    pumped_.clear();
+    // Entries for passes already gone (none, when the loop polls once a
+    // pass) are delivered now rather than lost.
+    while (!script_.empty() && script_.begin()->first <= polls_) {
+        const auto& codes = script_.begin()->second;
+        queue_.insert(queue_.end(), codes.begin(), codes.end());
+        arrived_.insert(arrived_.end(), codes.begin(), codes.end());
+        script_.erase(script_.begin());
+    }
+    poll_sources(arrived_, true);
+    return !queue_.empty();
+}
+
+int Keyboard::getch() {
+    if (queue_.empty()) return 0;  // the run loop never asks without kbhit()
+    int code = queue_.front();
+    queue_.pop_front();
+    return code;
+}
+
+void Keyboard::pump() { poll_sources(pumped_, false); }
+
+void Keyboard::poll_sources(std::vector<std::uint8_t>& entered, bool key_poll) {
+    if (sources_.empty()) return;  // a headless run with no terminal
+    const std::size_t waiting = queue_.size();
+    for (KeySource* source : sources_) {
+        if (key_poll && !source->due_at_key_poll()) continue;
+        source->poll(live_keys_ ? queue_ : dropped_, front_);
+    }
+    dropped_.clear();
+    if (queue_.size() == waiting) return;
+    entered.insert(entered.end(), queue_.begin() + static_cast<std::ptrdiff_t>(waiting), queue_.end());
+}
+
+FrontKeyQueue Keyboard::take_front_keys() { return std::exchange(front_, {}); }
+
+bool Keyboard::holds(std::uint8_t code) const {
+    return std::find(queue_.begin(), queue_.end(), code) != queue_.end();
+}
+
+}  // namespace particulas

@@ -1,0 +1,76 @@
+#include "6-run/table_file.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+#include "1-num/number_text.h"
+
+namespace particulas {
+
+namespace {
+
+// A float or a double, in its own shortest form.
+template <typename Floating>
+void put(char*& at, Floating value, bool last = false) {
+    at += std::strlen(shortest(value, at));
+    *at++ = last ? '\n' : ',';
+}
+
+// A count as the whole number it is: the shortest form of a real would
+// write pass 1000000 as 1e+06.
+void put_count(char*& at, std::int64_t value) {
+    at = std::to_chars(at, at + 20, value).ptr;
+    *at++ = ',';
+}
+
+void check(TableFile& table, DataFiles& files) { report_failure(files, table.file, table.reported); }
+
+}  // namespace
+
+void table_row(const Reading& r, char (&buffer)[kTableRowCapacity]) {
+    char* at = buffer;
+    put_count(at, r.k);
+    put_count(at, r.pass);
+    put(at, r.Ly);
+    put(at, r.V);
+    put(at, r.Pre_x);
+    put(at, r.Pre_y);
+    put(at, r.Pre_z);
+    put(at, r.P);
+    put(at, r.V2medio);
+    put(at, r.T);
+    put(at, r.PVT, true);
+    *at = '\0';
+}
+
+void open_table(TableFile& table, DataFiles& files, const std::string& name) {
+    table.reported = false;
+    files.others.push_back(&table.file);
+    if (table.file.open(name)) {
+        const std::string header = std::string(kTableHeader) + "\n";
+        table.file.write(header.data(), header.size());
+        table.file.check_in_place();
+    }
+    check(table, files);
+}
+
+void write_table_row(TableFile& table, DataFiles& files, const Reading& reading) {
+    write_or_hold(files, [&table, &files, reading] {
+        if (!table.file.is_open()) return;
+        char row[kTableRowCapacity];
+        table_row(reading, row);
+        table.file.write(row, std::strlen(row));
+        table.file.check_in_place();
+        check(table, files);
+    });
+}
+
+void close_table(TableFile& table, DataFiles& files) {
+    if (!table.file.is_open()) return;
+    table.file.check_in_place();
+    table.file.close();
+    check(table, files);
+}
+
+}  // namespace particulas

@@ -1,0 +1,50 @@
+// The table for spreadsheets (--table FILE): a CSV file with one header
+// line and one row per measurement, made from the very values the data
+// files were written from.
+//
+//   measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT
+//   1,200,290.0000000025102,26100000.00022592,0.03523054,0.029638402,...,1046.1345793785235
+//
+// Numbers are in the shortest form that reads back as the same value (the
+// pressures as the single-precision values they are), '.' as the point
+// whatever the locale, so that a spreadsheet reads back exactly what the
+// run measured.  Lines end in CR LF, as in the data files and as RFC 4180
+// has it; every spreadsheet reads that.
+//
+// Called by the run loop: opened at start-up, one row right after each
+// measurement's records, closed at the end.  Written through the text-file
+// stand-in, one write per row, so that a table is on disk as it grows and
+// always ends in a whole row.
+#pragma once
+
+#include <string>
+
+#include "6-run/data_files.h"
+#include "2-sim/readings.h"
+#include "5-os/text_file.h"
+
+namespace particulas {
+
+inline constexpr const char* kTableHeader = "measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT";
+
+// Room for a row: eleven numbers of at most kShortestCapacity - 1
+// characters, ten commas, the line end and the zero.
+inline constexpr int kTableRowCapacity = 11 * 25 + 10 + 2;
+
+struct TableFile {
+    TextFile file;
+    bool reported = false;  // its failure has been named
+};
+
+// The text of one row, "\n" included, into `buffer`.
+void table_row(const Reading& reading, char (&buffer)[kTableRowCapacity]);
+
+// Creates or empties `name` and writes the header.  A table that cannot be
+// written is named once on files.messages, marks the run as failed, and
+// the run goes on without it; failing_files() names it from then on.
+// `table` must outlive `files`' use.
+void open_table(TableFile& table, DataFiles& files, const std::string& name);
+void write_table_row(TableFile& table, DataFiles& files, const Reading& reading);
+void close_table(TableFile& table, DataFiles& files);
+
+}  // namespace particulas

@@ -1,0 +1,237 @@
+#include "7-desktop/cli.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "6-run/quote.h"
+#include "6-run/key_names.h"
+#include "6-run/pace.h"
+
+namespace particulas {
+
+namespace {
+
+// A whole decimal number in [low, high], nothing else: no sign unless
+// negative numbers are allowed, no spaces, no trailing text.
+std::optional<long> whole_number(const std::string& text, long low, long high) {
+    long value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first == last) return std::nullopt;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+// A decimal number, digits with at most one point and an optional
+// exponent, nothing else.  Read by strtod, not from_chars: not every C++
+// library reads floating point with from_chars (Emscripten's does not), and
+// the program never leaves the C locale, so the point is always '.'.
+std::optional<double> positive_real(const std::string& text) {
+    std::size_t n = 0, digits = 0;
+    auto skip_digits = [&] {
+        std::size_t count = 0;
+        for (; n < text.size() && text[n] >= '0' && text[n] <= '9'; ++n) ++count;
+        return count;
+    };
+    digits += skip_digits();
+    if (n < text.size() && text[n] == '.') {
+        ++n;
+        digits += skip_digits();
+    }
+    if (digits == 0) return std::nullopt;
+    if (n < text.size() && (text[n] == 'e' || text[n] == 'E')) {
+        ++n;
+        if (n < text.size() && (text[n] == '+' || text[n] == '-')) ++n;
+        if (skip_digits() == 0) return std::nullopt;
+    }
+    if (n != text.size()) return std::nullopt;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (errno == ERANGE || !std::isfinite(value) || value <= 0) return std::nullopt;
+    return value;
+}
+
+// The options that name a file, each with where its name goes.
+struct FileOption {
+    std::string_view name;
+    std::string Options::*file;
+};
+constexpr FileOption kFileOptions[] = {
+    {"--screenshot", &Options::screenshot}, {"--screenshot-window", &Options::screenshot_window},
+    {"--record", &Options::record},         {"--replay", &Options::replay},
+    {"--table", &Options::table},
+};
+
+const FileOption* file_option(std::string_view name) {
+    for (const FileOption& option : kFileOptions) {
+        if (option.name == name) return &option;
+    }
+    return nullptr;
+}
+
+bool takes_value(std::string_view name) {
+    return name == "--seed" || name == "--sweeps" || name == "--key" || name == "--pace" || name == "--output" ||
+           file_option(name) != nullptr;
+}
+
+}  // namespace
+
+std::string usage_text() {
+    return
+        "Usage: particulas [OPTION]...\n"
+        "An ideal gas of 1000 free particles in a box closed by a moving piston.\n"
+        "It shows the gas, writes the pressures on three walls to pressao.dat and\n"
+        "P.V/T to pvt.dat every 200 sweeps, and a histogram of the y velocities to\n"
+        "VEL_n.DAT when H is pressed.  Keys: H histogram, I reverse the piston,\n"
+        "ESC end; + and - step the pace through 20, 50, 100, 200, 500, 1000, 2000\n"
+        "sweeps a second and flat out, Space pauses and resumes (in the window, and\n"
+        "on the terminal of a headless run; they change no data file); in the\n"
+        "window, Tab hides and shows the panel of readings.\n"
+        "\n"
+        "Options:\n"
+        "  --headless          run without a window (the picture is drawn in memory)\n"
+        "                        particulas --headless --sweeps 4000\n"
+        "  --seed N            seed the gas with N (0 to 65535) instead of the clock\n"
+        "                        particulas --seed 42\n"
+        "  --sweeps N          end after pass N, as if ESC were pressed then\n"
+        "                        particulas --headless --sweeps 20000\n"
+        "  --key PASS:KEY      press KEY just before the key poll of pass PASS\n"
+        "                      (passes count from 1; repeatable).  KEY is one\n"
+        "                      character, ESC, ENTER, TAB, BACKSPACE, UP, DOWN, LEFT,\n"
+        "                      RIGHT, PGUP, PGDN, HOME, END, INS, DEL, F1..F10,\n"
+        "                      ALT+F1..ALT+F10, or #N for the raw code N (0 to 255)\n"
+        "                        particulas --headless --sweeps 500 --key 1:H --key 300:I\n"
+        "  --pace N            at most N sweeps a second (0.001 to 1000000), or max for\n"
+        "                      as fast as the machine goes.  A window starts at 200,\n"
+        "                      which the eye can follow; a headless run goes flat out\n"
+        "                        particulas --pace 20    particulas --pace max\n"
+        "  --screenshot FILE   write the picture as it stands at the end to FILE (PNG);\n"
+        "                      FILE may not be one of the run's own data files\n"
+        "                        particulas --headless --seed 7 --sweeps 25 --screenshot shot.png\n"
+        "  --screenshot-window FILE\n"
+        "                      write the picture and the panel beside it, as they\n"
+        "                      stand at the end, to FILE (PNG); also headless\n"
+        "                        particulas --headless --sweeps 2000 --screenshot-window w.png\n"
+        "  --record FILE       write the seed, every key and the end of the run to\n"
+        "                      FILE, from which --replay runs it again\n"
+        "                        particulas --record lesson.txt\n"
+        "  --replay FILE       run the record FILE again, to the same bytes in every\n"
+        "                      file (not with --seed or --key; --sweeps ends it early)\n"
+        "                        particulas --headless --replay lesson.txt\n"
+        "  --table FILE        also write every measurement to FILE as a CSV table\n"
+        "                      for spreadsheets, one row each\n"
+        "                        particulas --headless --sweeps 20000 --table gas.csv\n"
+        "  --output DIR        write every file of the run into DIR, made if missing;\n"
+        "                      a relative FILE of the screenshots, --record or\n"
+        "                      --table is taken in DIR, that of --replay where you are\n"
+        "                        particulas --output runs/monday --table gas.csv\n"
+        "  --quiet             no status line and no summary on a terminal\n"
+        "  --help              show this help and exit\n"
+        "  --version           show the version and exit\n"
+        "\n"
+        "The files are written in the current folder (or DIR), which one run at a\n"
+        "time can use: a second run there is refused while the first goes on.  A\n"
+        "file that cannot be written is named once and left ending in its last\n"
+        "whole line.  On a terminal a headless run shows its progress, and every\n"
+        "run ends with a summary: the mean P.V/T, the seed, the files written.\n"
+        "\n"
+        "Exit status: 0 when all went well; 1 when a data file, a screenshot, the\n"
+        "table or the record could not be written, or a data file was removed or\n"
+        "replaced during the run (the run goes on without it); 2 for a bad command\n"
+        "line (a file name that clashes with the run's files among them), a record\n"
+        "that cannot be replayed or an output folder that cannot be made; 3 when\n"
+        "another run is writing its files in the folder; 4 when the display was\n"
+        "lost during the run (it ended as on ESC, its files complete); 255 when no\n"
+        "window could be opened, or the display did not answer within 5 seconds.\n";
+}
+
+ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) {
+    ParsedCommandLine parsed;
+    Options& o = parsed.options;
+    auto fail = [&parsed](const std::string& message) {
+        parsed.error = message;
+        return parsed;
+    };
+
+    for (std::size_t n = 0; n < arguments.size(); ++n) {
+        std::string option = arguments[n];
+        std::optional<std::string> inline_value;
+        if (option.rfind("--", 0) == 0) {
+            const auto equals = option.find('=');
+            if (equals != std::string::npos) {
+                inline_value = option.substr(equals + 1);
+                option.resize(equals);
+            }
+        }
+        if (!takes_value(option) && inline_value) {
+            return fail("option " + quote_argument(option) + " takes no value");
+        }
+        std::string value;
+        if (takes_value(option)) {
+            if (inline_value) {
+                value = *inline_value;
+            } else if (n + 1 < arguments.size()) {
+                value = arguments[++n];
+            } else {
+                return fail("option " + option + " needs a value");
+            }
+        }
+
+        if (option == "--help" || option == "-h") {
+            o.help = true;
+        } else if (option == "--version") {
+            o.version = true;
+        } else if (option == "--headless") {
+            o.headless = true;
+        } else if (option == "--seed") {
+            auto seed = whole_number(value, 0, 65535);
+            if (!seed) return fail("invalid seed " + quote_argument(value) + ": a whole number from 0 to 65535 is expected");
+            o.seed = static_cast<std::uint16_t>(*seed);
+        } else if (option == "--sweeps") {
+            auto sweeps = whole_number(value, 1, std::numeric_limits<long>::max());
+            if (!sweeps) return fail("invalid sweep count " + quote_argument(value) + ": a whole number of at least 1 is expected");
+            o.sweeps = *sweeps;
+        } else if (option == "--pace") {
+            // Bounded here, before anything turns it into a time: a pace of
+            // 1e-300 would make an interval no clock can hold.
+            auto pace = value == "max" ? std::optional<double>(0) : positive_real(value);
+            if (!pace || (*pace != 0 && (*pace < kSlowestPace || *pace > kFastestPace))) {
+                return fail("invalid pace " + quote_argument(value) +
+                            ": a number of sweeps a second from 0.001 to 1000000, or max, is expected");
+            }
+            o.pace = *pace;
+        } else if (const FileOption* named = file_option(option)) {
+            if (value.empty()) return fail("option " + option + " needs a file name");
+            o.*(named->file) = value;
+        } else if (option == "--output") {
+            if (value.empty()) return fail("option --output needs a folder name");
+            o.output = value;
+        } else if (option == "--quiet") {
+            o.quiet = true;
+        } else if (option == "--key") {
+            const auto colon = value.find(':');
+            if (colon == std::string::npos) return fail("invalid key " + quote_argument(value) + ": PASS:KEY is expected, as in 300:I");
+            auto pass = whole_number(value.substr(0, colon), 1, std::numeric_limits<long>::max());
+            if (!pass) return fail("invalid pass in key " + quote_argument(value) + ": passes count from 1");
+            auto codes = key_codes(std::string_view(value).substr(colon + 1));
+            if (!codes) return fail("unknown key name " + quote_argument(value.substr(colon + 1)) + " in " + quote_argument(value));
+            o.keys.push_back({*pass, *codes});
+        } else {
+            return fail("unknown option " + quote_argument(arguments[n]));
+        }
+    }
+    // A replay's gas and keys are those of its record, and only those.
+    if (!o.replay.empty() && o.seed) {
+        return fail("--seed cannot be given with --replay: the record holds the seed of the run");
+    }
+    if (!o.replay.empty() && !o.keys.empty()) {
+        return fail("--key cannot be given with --replay: the record holds every key of the run");
+    }
+    return parsed;
+}
+
+}  // namespace particulas

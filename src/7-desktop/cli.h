@@ -1,0 +1,47 @@
+// The command line.  With no arguments the program runs as it always has:
+// a window, a gas seeded from the clock, no end but ESC.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace particulas {
+
+struct ScriptedKey {
+    long pass = 0;                     // passes count from 1
+    std::vector<std::uint8_t> codes;   // the codes the key produces
+};
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::optional<std::uint16_t> seed;  // nullopt: the clock
+    long sweeps = 0;                    // end after this pass; 0: no limit
+    // Sweeps a second, kSlowestPace to kFastestPace (6-run/pace.h); 0: flat
+    // out (--pace max); nullopt: the front end's own (a window kWindowPace,
+    // a headless run flat out).
+    std::optional<double> pace;
+    std::string screenshot;             // PNG of the picture at the end
+    std::string screenshot_window;      // PNG of the picture and the panel at the end
+    std::vector<ScriptedKey> keys;
+    std::string record;                 // --record: the record to write
+    std::string replay;                 // --replay: the record to run again
+    std::string table;                  // --table: the CSV table to write
+    std::string output;                 // --output: the folder of every file
+    bool quiet = false;                 // no status line, no summary
+};
+
+struct ParsedCommandLine {
+    Options options;
+    std::string error;  // empty when the line was good
+};
+
+ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments);
+
+// The --help text.
+std::string usage_text();
+
+}  // namespace particulas

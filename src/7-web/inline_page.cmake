@@ -1,0 +1,45 @@
+# Puts the page together as one file: page.html with its three markers
+# replaced by page.css, the WebAssembly module's script (its code inside
+# as base64) and page.js.  Run by the build (src/7-web/CMakeLists.txt):
+#
+#   cmake -DPAGE_DIR=DIR -DMODULE=particulas-web.js -DOUT=index.html -DVERSION=V -P inline_page.cmake
+cmake_minimum_required(VERSION 3.20)
+foreach(variable PAGE_DIR MODULE OUT VERSION)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "inline_page.cmake needs -D${variable}=...")
+  endif()
+endforeach()
+
+file(READ ${PAGE_DIR}/page.html page)
+file(READ ${PAGE_DIR}/page.css style)
+file(READ ${PAGE_DIR}/page.js script)
+file(READ ${MODULE} module)
+
+# Inside a <script> element the HTML parser ends the script at the first
+# "</script", whatever the JavaScript means by it: written "<\/script" it
+# means the same wherever JavaScript can hold it (a string, a regular
+# expression, a comment).  "<!--" would change how the parser looks for that
+# end, and has no such spelling that is safe everywhere; none of our scripts
+# holds one, and a new one stops the build.
+foreach(name script module)
+  string(REPLACE "</script" "<\\/script" ${name} "${${name}}")
+  string(REPLACE "</SCRIPT" "<\\/SCRIPT" ${name} "${${name}}")
+  string(FIND "${${name}}" "<!--" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "the ${name} holds \"<!--\", which cannot stand inside a <script> element")
+  endif()
+endforeach()
+string(REPLACE "</style" "<\\/style" style "${style}")
+
+foreach(marker "/*(page.css)*/" "/*(module)*/" "/*(page.js)*/" "(version)")
+  string(FIND "${page}" "${marker}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "page.html has no ${marker} marker")
+  endif()
+endforeach()
+string(REPLACE "(version)" "${VERSION}" page "${page}")
+string(REPLACE "/*(page.css)*/" "${style}" page "${page}")
+# Each part after the markers it could hold: nothing in one is taken for a marker.
+string(REPLACE "/*(module)*/" "${module}" page "${page}")
+string(REPLACE "/*(page.js)*/" "${script}" page "${page}")
+file(WRITE ${OUT} "${page}")

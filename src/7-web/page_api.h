@@ -1,0 +1,88 @@
+// The run a page holds, behind the small C API the page's script calls
+// (7-web/page.js, through the WebAssembly module's exports).
+//
+// One run at a time lives in the module.  Its files are written into a
+// folder of the module's in-memory file system, with the same code and so
+// the same bytes as the desktop program's; the page reads them from there
+// when the user downloads them.  Each animation frame the page asks the run
+// to go on: the run takes the front end's keys (pace, pause, panel), runs
+// the passes its pace has made due (6-run/pace.h, the window's pace) and
+// keeps the box for the next picture, exactly as the desktop loop does
+// between its sleeps.  Times are seconds on the page's steady clock,
+// handed in: nothing here reads a clock, so that a test can drive a page's
+// run frame by frame as a browser would.
+//
+// The functions compile natively as well, so that the unit tests can hold a
+// page's run to the golden runs without a browser.
+#pragma once
+
+#include <cstdint>
+
+namespace particulas {
+struct PageRun;
+
+// Besides the data files, a page's run writes these in its folder, as
+// --table and --record would.
+inline constexpr const char* kPageTable = "table.csv";
+inline constexpr const char* kPageRecord = "record.txt";
+}  // namespace particulas
+
+extern "C" {
+
+// Called by the page when a run starts ("new run", or the address's
+// ?seed=N&sweeps=N&pace=N).  `seed` 0..65535, or -1 for the clock;
+// `sweeps` ends the run after that pass as if ESC were read then, 0 for no
+// end but ESC; `pace` sweeps a second to start at, 0 flat out, -1 the
+// window's own pace, from `now`; `panel` whether the panel starts shown.  `folder` must
+// not exist yet: it is made, and the run's files are written into it, its
+// table and its record among them.  nullptr, with a line on stderr, when
+// the folder cannot be made.
+particulas::PageRun* page_new_run(int seed, long sweeps, double pace, int panel, double now, const char* folder);
+
+// Called by the page before it starts another run, or when it leaves: the
+// files of a run that is still going are closed, complete, first, its
+// record ended as a window's closed under it.  The folder and its files
+// stay.
+void page_free_run(particulas::PageRun* run);
+
+// Called by the page from each animation frame, at `now`, as often as the
+// frame has time for: takes the front end's keys that came since, then
+// runs the passes due by `now`, at most `most` of them, and returns how many
+// it ran (fewer than `most`: none is due any more, or the run has ended).
+// Paused, none is due, unless an ESC waits in the key buffer: the passes
+// then run on up to the key poll that reads it, as on the desktop.  A run
+// that has ended runs no pass, its data files closed and complete.
+long page_frame(particulas::PageRun* run, double now, long most);
+
+// Called by the page on a key or an on-screen button: the key named as
+// --key names it ("H", "ESC", "UP", "ALT+F2", "+", " ", "TAB") waits for
+// the next frame.  0 for a name that is no key.
+int page_key(particulas::PageRun* run, const char* name);
+
+// Called by the page when its tab goes to the background: pauses the run.
+// 1 when this paused it, 0 when it was paused already (or has ended).
+int page_hold(particulas::PageRun* run, double now);
+
+int page_ended(const particulas::PageRun* run);
+long page_pass(const particulas::PageRun* run);  // passes run so far
+int page_seed(const particulas::PageRun* run);   // the seed that starts the same gas
+int page_files_failed(const particulas::PageRun* run);
+int page_paused(const particulas::PageRun* run);
+double page_pace(const particulas::PageRun* run);          // set: sweeps a second, 0 flat out
+double page_pace_reached(const particulas::PageRun* run);  // 0 while not known
+int page_panel(const particulas::PageRun* run);            // the panel is shown (Tab)
+// Whether --pace would take `pace` sweeps a second.
+int page_pace_allowed(double pace);
+
+// The 640 x 480 picture as it stands, one colour number 0..15 a byte, row
+// by row: the page paints its canvas from it whenever the run has moved.
+// The box is drawn here from what the last redraw pass kept.
+const std::uint8_t* page_picture(particulas::PageRun* run);
+// Draws the panel anew and returns its 320 x 480 pixels, as page_picture's.
+const std::uint8_t* page_draw_panel(particulas::PageRun* run);
+// The 16 colours as 0xRRGGBB, for the page's palette.
+std::uint32_t page_palette(int colour);
+// Writes the picture as --screenshot writes it; 0 when it cannot.
+int page_write_png(particulas::PageRun* run, const char* path);
+
+}  // extern "C"
