@@ -53,10 +53,11 @@ void BM_DrawPanel(benchmark::State& state) {
         r.PVT = 1000;
         add_reading(readings, r);
     }
-    DataFiles files;
+    FrontState front;
+    front.reached = 200;
     auto panel = std::make_unique<PanelCanvas>();
     for (auto _ : state) {
-        draw_panel(*panel, gather_panel_data(*gas, files, 123456, 200, false), readings);
+        draw_panel(*panel, gather_panel_data(*gas, 123456, front, HistogramFiles{}, {}), readings);
         benchmark::ClobberMemory();
     }
 }

@@ -2,24 +2,32 @@
 // loop's hooks and the key poll, timed over passes whose sweep does nothing.
 // Run: build/bench/particulas_bench --benchmark_filter=pass
 //   pass/headless      a headless run flat out, as the program drives it
-//                      (7-desktop/desktop_loop.cpp, no status line), per pass
+//                      (the run object through 7-desktop/desktop_loop.cpp,
+//                      no status line), per pass
 //   pass/headless/keys the same with a key scripted every 1000 passes
 //   pass/terminal      a headless run on a terminal (a pseudo-terminal of
 //                      the benchmark's own) that nobody types on
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include "7-desktop/desktop_loop.h"
 #include "5-os/terminal_keys.h"
-#include "2-sim/init.h"
+#include "7-desktop/desktop_loop.h"
 
 namespace {
 
 using namespace particulas;
+
+// A headless run without a status line: nothing ends it from outside.
+class NoStop final : public RunWatcher {
+public:
+    std::optional<RunStop> stop_requested() override { return std::nullopt; }
+    void after_pass(const Run&) override {}
+};
 
 void BM_HeadlessPasses(benchmark::State& state, long key_every, bool terminal) {
     constexpr long kPasses = 100000;
@@ -36,29 +44,32 @@ void BM_HeadlessPasses(benchmark::State& state, long key_every, bool terminal) {
         tcsetattr(slave, TCSANOW, &raw);
         keys = std::make_unique<TerminalKeys>(slave, kEscapeWaitMs);
     }
-    auto gas = std::make_unique<Gas>();
-    init_gas(*gas, 1);
-    // A sweep that never measures: the files are never written.
+    // A sweep that never measures, and files held that are never opened:
+    // nothing is written.
     const Sweep sweep = [](Gas& g) {
         benchmark::DoNotOptimize(g.k);
         return false;
     };
+    SteadyClock clock(nullptr, keys ? keys->fd() : -1);
+    NoStop watcher;
     for (auto _ : state) {
         state.PauseTiming();
-        DataFiles files;
-        Keyboard keyboard;
+        RunSettings settings;
+        settings.seconds = 1;
+        settings.sweeps = kPasses;
+        settings.messages = nullptr;
+        settings.seen = false;
+        settings.hold_files = true;
         // A key nobody acts on, so that the gas stays as it is.
         if (key_every > 0) {
-            for (long pass = key_every; pass <= kPasses; pass += key_every) keyboard.schedule(pass, {'x'});
+            for (long pass = key_every; pass <= kPasses; pass += key_every) settings.keys.push_back({pass, {'x'}});
         }
-        if (keys) keyboard.add_source(keys.get());
-        RunIO io {keyboard, files};
-        Desktop desktop;
-        desktop.max_passes = kPasses;
-        desktop.stop_requested = [] { return false; };
-        FrontState front;
+        auto run = std::make_unique<Run>(std::move(settings), sweep);
+        run->start(clock.now());
+        if (keys) run->add_key_source(keys.get());
         state.ResumeTiming();
-        benchmark::DoNotOptimize(run_desktop(*gas, sweep, io, desktop, front));
+        run_desktop(*run, clock, watcher, nullptr);
+        benchmark::DoNotOptimize(run->passes());
     }
     // Seconds a pass.
     state.counters["per_pass"] =

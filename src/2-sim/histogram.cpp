@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace particulas {
 
@@ -24,6 +25,12 @@ void count_histogram(Gas& gas) {
     const VelocityCounts counts = count_velocities(gas);
     std::copy(counts.begin(), counts.end(), gas.histo);
     gas.velo = 100;
+}
+
+VelocityCounts histogram_counts(const Gas& gas) {
+    VelocityCounts counts;
+    std::copy(std::begin(gas.histo), std::end(gas.histo), counts.begin());
+    return counts;
 }
 
 }  // namespace particulas

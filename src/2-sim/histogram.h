@@ -20,4 +20,7 @@ VelocityCounts count_velocities(const Gas& gas);
 // Counts the current Vy into gas.histo (gas.velo ends at 100).
 void count_histogram(Gas& gas);
 
+// gas.histo, the counts of the last histogram H made, as counts.
+VelocityCounts histogram_counts(const Gas& gas);
+
 }  // namespace particulas

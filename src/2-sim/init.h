@@ -8,8 +8,8 @@
 
 namespace particulas {
 
-// Called once per run, by its start-up (7-desktop/program.cpp, and the page's run
-// in 7-web/page_api.cpp), before the data files open.
+// Called once per run, by its start (6-run/run.h), before the data files
+// open.
 // `seconds` is the calendar time (or the seed the user chose); the generator
 // is seeded with its low 16 bits, so runs whose times differ by a multiple of
 // 65536 s start from the same gas.  Leaves the piston and the counters as

@@ -2,8 +2,8 @@
 // it at the same scale, as one frame.  The picture's pixels are copied as
 // they are; nothing is drawn over them.
 //
-// Composed by the program (7-desktop/program.cpp) for the window while the panel
-// is shown, and for --screenshot-window.
+// Composed by the run (6-run/run.h) for the window while the panel is
+// shown, and for --screenshot-window.
 #pragma once
 
 #include "4-view/panel.h"

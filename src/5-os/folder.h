@@ -1,9 +1,9 @@
 // Folders and names in them: making the folder a run writes in (--output),
 // listing what a folder holds, removing a file the run owns.
 //
-// Called by the program's start-up (7-desktop/program.cpp) before any file of the
-// run exists, and by the list of an earlier run's histograms
-// (6-run/earlier_histograms.cpp).
+// Called by the program's start-up (7-desktop/program.cpp) before any file
+// of the run exists, by the run's start (6-run/run.cpp), and by the list of
+// an earlier run's histograms (6-run/earlier_histograms.cpp).
 #pragma once
 
 #include <string>

@@ -10,13 +10,13 @@
 // A present that takes milliseconds, or a display that stops answering,
 // costs the passes nothing.
 //
-// Called by 7-desktop/program.cpp: start() at start-up, before any file exists;
-// the run's passes go on while the window's thread opens the window, their
-// writes held (DataFiles::holding), and await_open() then says whether the
-// run has a window, so that a run without one ends as it always has.  The
-// desktop loop (7-desktop/desktop_loop.cpp) polls it for keys, hands it frames and
-// waits on its wakeup; the destructor closes it after the data files are
-// closed.
+// Called by 7-desktop/program.cpp: start() at start-up, before any file
+// exists; the run's passes go on while the window's thread opens the
+// window, their writes held (6-run/held_writes.h), and await_open() then
+// says whether the run has a window, so that a run without one ends as it
+// always has.  The run polls it for keys, the desktop loop
+// (7-desktop/desktop_loop.cpp) hands it frames and waits on its wakeup; the
+// destructor closes it after the data files are closed.
 #pragma once
 
 #include <functional>

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "6-run/data_files.h"
 #include "6-run/histogram_file.h"
 #include "5-os/folder.h"
 
@@ -12,8 +11,7 @@ namespace particulas {
 namespace {
 
 // The list on disk as `earlier.numbers` now stands, or no list at all.
-void write_list(DataFiles& files) {
-    EarlierHistograms& earlier = files.earlier;
+void write_list(const EarlierHistograms& earlier, FileFaults& faults) {
     if (earlier.numbers.empty()) {
         remove_regular_file(kEarlierHistogramsFile);
         return;
@@ -27,7 +25,7 @@ void write_list(DataFiles& files) {
     list.open(kEarlierHistogramsFile);
     list.write(text.data(), text.size());
     list.close();
-    report_failure(files, list, earlier.reported);
+    report_failure(faults, RunFile::earlier_list, list);
 }
 
 }  // namespace
@@ -57,18 +55,18 @@ std::vector<std::int16_t> histogram_numbers(const std::vector<std::string>& name
     return numbers;
 }
 
-void begin_earlier_histograms(DataFiles& files, std::vector<std::int16_t> numbers) {
-    files.earlier.numbers = std::move(numbers);
-    files.earlier.reported = false;
-    write_list(files);
+void begin_earlier_histograms(EarlierHistograms& earlier, FileFaults& faults, std::vector<std::int16_t> numbers) {
+    earlier.numbers = std::move(numbers);
+    faults.reported[static_cast<std::size_t>(RunFile::earlier_list)] = false;
+    write_list(earlier, faults);
 }
 
-void earlier_histogram_replaced(DataFiles& files, std::int16_t index) {
-    auto& numbers = files.earlier.numbers;
+void earlier_histogram_replaced(EarlierHistograms& earlier, FileFaults& faults, std::int16_t index) {
+    auto& numbers = earlier.numbers;
     const auto found = std::lower_bound(numbers.begin(), numbers.end(), index);
     if (found == numbers.end() || *found != index) return;
     numbers.erase(found);
-    write_list(files);
+    write_list(earlier, faults);
 }
 
 std::string earlier_histograms_note(const std::vector<std::int16_t>& numbers) {

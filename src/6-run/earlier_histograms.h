@@ -20,15 +20,14 @@
 #include <string_view>
 #include <vector>
 
-namespace particulas {
+#include "6-run/file_faults.h"
 
-struct DataFiles;
+namespace particulas {
 
 inline constexpr const char* kEarlierHistogramsFile = "earlier-histograms.txt";
 
 struct EarlierHistograms {
     std::vector<std::int16_t> numbers;  // in increasing order
-    bool reported = false;              // a failure to write the list has been named
 };
 
 // The number of a histogram's file name, spelled as the histogram spells
@@ -41,12 +40,13 @@ std::vector<std::int16_t> histogram_numbers(const std::vector<std::string>& name
 
 // Keeps `numbers` as the histograms of an earlier run and writes their
 // list; with none, removes a list left by an earlier run.  Called once, at
-// start-up, after the data files are open.
-void begin_earlier_histograms(DataFiles& files, std::vector<std::int16_t> numbers);
+// start-up, after the data files are open.  A list that cannot be written
+// is named once for the run.
+void begin_earlier_histograms(EarlierHistograms& earlier, FileFaults& faults, std::vector<std::int16_t> numbers);
 
 // Histogram `index` of this run has been written, or has failed and is
 // gone: it is no longer an earlier run's.  Called by the histogram.
-void earlier_histogram_replaced(DataFiles& files, std::int16_t index);
+void earlier_histogram_replaced(EarlierHistograms& earlier, FileFaults& faults, std::int16_t index);
 
 // The one line the program says about them, without its "particulas: ":
 // "this folder holds 3 histograms of an earlier run, VEL_0.DAT to

@@ -1,26 +1,42 @@
 // The histogram files VEL_n.DAT: 200 lines "label ; count", one for each
-// bin of the velocity histogram (2-sim/histogram.h).
+// bin of the velocity histogram (2-sim/histogram.h), written whole or not
+// at all, each closed as soon as it is written.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "2-sim/histogram.h"
 #include "6-run/data_files.h"
-#include "2-sim/gas.h"
+#include "6-run/earlier_histograms.h"
+#include "6-run/file_faults.h"
 
 namespace particulas {
 
+// What a run keeps of its histogram files.
+struct HistogramFiles {
+    std::int32_t written = 0;  // written whole in this run
+    // For what shows the run while it goes on: the last file written
+    // whole, and the last one that could not be, until a later one is
+    // written whole.  Empty when there is none.
+    std::string last;
+    std::string failing;
+    // Histograms of an earlier run that this one has not yet replaced.
+    EarlierHistograms earlier;
+};
+
 // The name histograma gives file `index`: "VEL_12.DAT", "VEL_-3.DAT", for
-// whatever names a histogram file outside histograma itself (the list of an
-// earlier run's, the summary).
+// whatever names a histogram file outside the histogram itself (the list
+// of an earlier run's, the summary).
 std::string histogram_name(std::int16_t index);
 
-// Counts and writes VEL_<index>.DAT: 200 lines "label ; count".  The file is
-// complete and closed on return, and named in files.last_histogram.  A file
-// that cannot be written is named on files.messages, in
-// files.failing_histogram until a later histogram is written whole, and
-// marks the run as failed; the gas is not touched.
-void histograma(Gas& gas, DataFiles& files, std::int16_t index);
+// Writes VEL_<index>.DAT of the counts `histo`, building its lines in
+// `lines`.  The file is complete and closed on return, and named in
+// histograms.last.  A file that cannot be written is named through
+// `faults`, removed if it was begun, and kept in histograms.failing until
+// a later histogram is written whole.
+void write_histogram(HistogramFiles& histograms, LineBuffers& lines, FileFaults& faults, std::int16_t index,
+                     const VelocityCounts& histo);
 
 // The histogram files of a run that pressed H `pressed` times (numbered
 // from 0) and wrote `written` of them whole, as the summary lists them:

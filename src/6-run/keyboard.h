@@ -1,4 +1,4 @@
-// The console keyboard as the run loop sees it: a FIFO of key codes 0..255.
+// The console keyboard as a run sees it: a FIFO of key codes 0..255.
 //
 // Codes reach the FIFO from two kinds of feeder: the scripted keys of the
 // command line (--key PASS:KEY), which enter just before the key poll of
@@ -21,6 +21,13 @@
 #include "5-os/key_source.h"
 
 namespace particulas {
+
+// A key the command line types (--key PASS:KEY): its codes enter the buffer
+// just before the key poll of its pass.
+struct ScriptedKey {
+    long pass = 0;                     // passes count from 1
+    std::vector<std::uint8_t> codes;   // the codes the key produces
+};
 
 class Keyboard {
 public:

@@ -3,12 +3,18 @@
 // each time the panel is about to be drawn.
 #pragma once
 
-#include "4-view/panel.h"
-#include "6-run/data_files.h"
+#include <string>
+#include <vector>
+
 #include "2-sim/gas.h"
+#include "4-view/panel.h"
+#include "6-run/front_state.h"
+#include "6-run/histogram_file.h"
 
 namespace particulas {
 
-PanelData gather_panel_data(const Gas& gas, const DataFiles& files, long pass, double pace, bool paused);
+// `failing`: the names of the run's files that cannot be written now.
+PanelData gather_panel_data(const Gas& gas, long pass, const FrontState& front, const HistogramFiles& histograms,
+                            std::vector<std::string> failing);
 
 }  // namespace particulas

@@ -47,10 +47,10 @@ std::string line_of(long pass, std::string_view rest) {
     return std::to_string(pass) + " " + std::string(rest) + "\n";
 }
 
-void write_line(RecordFile& record, DataFiles& files, const std::string& line) {
+void write_line(RecordFile& record, FileFaults& faults, const std::string& line) {
     if (!record.file.is_open()) return;
     record.file.write(line.data(), line.size());
-    report_failure(files, record.file, record.reported);
+    report_failure(faults, RunFile::record, record.file);
 }
 
 }  // namespace
@@ -159,32 +159,23 @@ std::string run_record_text(const RunRecord& record) {
     return text;
 }
 
-void open_record(RecordFile& record, DataFiles& files, const std::string& name, std::uint16_t seed) {
-    record.reported = false;
-    files.others.push_back(&record.file);
+void open_record(RecordFile& record, FileFaults& faults, const std::string& name, std::uint16_t seed) {
     record.file.open(name);
-    report_failure(files, record.file, record.reported);
-    write_line(record, files, std::string(kRecordFirstLine) + "\n");
-    write_line(record, files, std::string("seed ") + std::to_string(seed) + "\n");
+    report_failure(faults, RunFile::record, record.file);
+    write_line(record, faults, std::string(kRecordFirstLine) + "\n");
+    write_line(record, faults, std::string("seed ") + std::to_string(seed) + "\n");
 }
 
-void record_keys(RecordFile& record, DataFiles& files, long pass, const std::vector<std::uint8_t>& codes) {
-    write_or_hold(
-        files,
-        [&record, &files, pass](const std::vector<std::uint8_t>& written) {
-            for (const std::uint8_t code : written) {
-                write_line(record, files, "key " + line_of(pass, std::to_string(code)));
-            }
-        },
-        codes);
+void record_keys(RecordFile& record, FileFaults& faults, long pass, const std::vector<std::uint8_t>& codes) {
+    for (const std::uint8_t code : codes) write_line(record, faults, "key " + line_of(pass, std::to_string(code)));
 }
 
-void close_record(RecordFile& record, DataFiles& files, long end_pass, RunEndCause cause) {
+void close_record(RecordFile& record, FileFaults& faults, long end_pass, RunEndCause cause) {
     if (!record.file.is_open()) return;
-    write_line(record, files, "end " + line_of(end_pass, cause_name(cause)));
+    write_line(record, faults, "end " + line_of(end_pass, cause_name(cause)));
     record.file.check_in_place();
     record.file.close();
-    report_failure(files, record.file, record.reported);
+    report_failure(faults, RunFile::record, record.file);
 }
 
 }  // namespace particulas

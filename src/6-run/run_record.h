@@ -24,8 +24,8 @@
 #include <string_view>
 #include <vector>
 
-#include "6-run/data_files.h"
 #include "5-os/text_file.h"
+#include "6-run/file_faults.h"
 
 namespace particulas {
 
@@ -65,17 +65,15 @@ std::string run_record_text(const RunRecord& record);
 
 struct RecordFile {
     TextFile file;
-    bool reported = false;  // its failure has been named
 };
 
 // Creates or empties `name` and writes the first line and the seed.  A
-// record that cannot be written is named once on files.messages and marks
-// the run as failed; the run goes on without it, and failing_files() names
-// it from then on.  `record` must outlive `files`' use.
-void open_record(RecordFile& record, DataFiles& files, const std::string& name, std::uint16_t seed);
+// record that cannot be written is named once through `faults`, which
+// marks the run as failed; the run goes on without it.
+void open_record(RecordFile& record, FileFaults& faults, const std::string& name, std::uint16_t seed);
 // The codes that entered the key buffer before the key poll of `pass`.
-void record_keys(RecordFile& record, DataFiles& files, long pass, const std::vector<std::uint8_t>& codes);
+void record_keys(RecordFile& record, FileFaults& faults, long pass, const std::vector<std::uint8_t>& codes);
 // Writes the end line and closes the file.
-void close_record(RecordFile& record, DataFiles& files, long end_pass, RunEndCause cause);
+void close_record(RecordFile& record, FileFaults& faults, long end_pass, RunEndCause cause);
 
 }  // namespace particulas

@@ -24,7 +24,7 @@ void put_count(char*& at, std::int64_t value) {
     *at++ = ',';
 }
 
-void check(TableFile& table, DataFiles& files) { report_failure(files, table.file, table.reported); }
+void check(TableFile& table, FileFaults& faults) { report_failure(faults, RunFile::table, table.file); }
 
 }  // namespace
 
@@ -44,33 +44,29 @@ void table_row(const Reading& r, char (&buffer)[kTableRowCapacity]) {
     *at = '\0';
 }
 
-void open_table(TableFile& table, DataFiles& files, const std::string& name) {
-    table.reported = false;
-    files.others.push_back(&table.file);
+void open_table(TableFile& table, FileFaults& faults, const std::string& name) {
     if (table.file.open(name)) {
         const std::string header = std::string(kTableHeader) + "\n";
         table.file.write(header.data(), header.size());
         table.file.check_in_place();
     }
-    check(table, files);
+    check(table, faults);
 }
 
-void write_table_row(TableFile& table, DataFiles& files, const Reading& reading) {
-    write_or_hold(files, [&table, &files, reading] {
-        if (!table.file.is_open()) return;
-        char row[kTableRowCapacity];
-        table_row(reading, row);
-        table.file.write(row, std::strlen(row));
-        table.file.check_in_place();
-        check(table, files);
-    });
+void write_table_row(TableFile& table, FileFaults& faults, const Reading& reading) {
+    if (!table.file.is_open()) return;
+    char row[kTableRowCapacity];
+    table_row(reading, row);
+    table.file.write(row, std::strlen(row));
+    table.file.check_in_place();
+    check(table, faults);
 }
 
-void close_table(TableFile& table, DataFiles& files) {
+void close_table(TableFile& table, FileFaults& faults) {
     if (!table.file.is_open()) return;
     table.file.check_in_place();
     table.file.close();
-    check(table, files);
+    check(table, faults);
 }
 
 }  // namespace particulas

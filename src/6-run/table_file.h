@@ -11,17 +11,17 @@
 // run measured.  Lines end in CR LF, as in the data files and as RFC 4180
 // has it; every spreadsheet reads that.
 //
-// Called by the run loop: opened at start-up, one row right after each
-// measurement's records, closed at the end.  Written through the text-file
+// Called by the run (6-run/run.h): opened at start-up, one row right after
+// each measurement's records, closed at the end.  Written through the text-file
 // stand-in, one write per row, so that a table is on disk as it grows and
 // always ends in a whole row.
 #pragma once
 
 #include <string>
 
-#include "6-run/data_files.h"
 #include "2-sim/readings.h"
 #include "5-os/text_file.h"
+#include "6-run/file_faults.h"
 
 namespace particulas {
 
@@ -33,18 +33,17 @@ inline constexpr int kTableRowCapacity = 11 * 25 + 10 + 2;
 
 struct TableFile {
     TextFile file;
-    bool reported = false;  // its failure has been named
 };
 
 // The text of one row, "\n" included, into `buffer`.
 void table_row(const Reading& reading, char (&buffer)[kTableRowCapacity]);
 
 // Creates or empties `name` and writes the header.  A table that cannot be
-// written is named once on files.messages, marks the run as failed, and
-// the run goes on without it; failing_files() names it from then on.
-// `table` must outlive `files`' use.
-void open_table(TableFile& table, DataFiles& files, const std::string& name);
-void write_table_row(TableFile& table, DataFiles& files, const Reading& reading);
-void close_table(TableFile& table, DataFiles& files);
+// written is named once through `faults`, which marks the run as failed,
+// and the run goes on without it.
+void open_table(TableFile& table, FileFaults& faults, const std::string& name);
+// One row; nothing for a table that was never opened.
+void write_table_row(TableFile& table, FileFaults& faults, const Reading& reading);
+void close_table(TableFile& table, FileFaults& faults);
 
 }  // namespace particulas

@@ -7,12 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace particulas {
+#include "6-run/keyboard.h"
 
-struct ScriptedKey {
-    long pass = 0;                     // passes count from 1
-    std::vector<std::uint8_t> codes;   // the codes the key produces
-};
+namespace particulas {
 
 struct Options {
     bool help = false;

@@ -17,102 +17,80 @@ constexpr long kPassesPerClockRead = 64;
 // shown as soon as the window can take them.
 constexpr double kPanelRefreshSeconds = 0.1;
 
-class DesktopRun {
+class DesktopLoop {
 public:
-    DesktopRun(Gas& gas, const Sweep& sweep, RunIO& io, const Desktop& desktop, FrontState& front)
-        : gas_(gas), sweep_(sweep), io_(io), desktop_(desktop), front_(front) {}
+    DesktopLoop(Run& run, DesktopClock& clock, RunWatcher& watcher, FrameSink* window)
+        : run_(run), clock_(clock), watcher_(watcher), window_(window) {}
 
-    RunEnd run() {
-        const double now = steady_seconds();
-        start_front(front_, desktop_.pace, now, 0);
-        RunOptions options;
-        options.max_passes = desktop_.max_passes;
-        options.before_pass = [this](long passes) {
-            passes_ = passes;
-            return wait_for_next_pass();
-        };
-        options.stop_requested = desktop_.stop_requested;
-        // Nothing to do after a pass of a headless run without a status
-        // line, and a pass of a flat-out run is too short to call for it.
-        if (desktop_.after_pass || desktop_.window != nullptr) {
-            options.after_pass = [this](long pass) {
-                passes_ = pass;
-                if (desktop_.after_pass) desktop_.after_pass(pass);
-                offer_frame();
-            };
+    void run() {
+        for (;;) {
+            if (!wait_for_next_pass() || !run_.pass() || stopped()) return;
+            watcher_.after_pass(run_);
+            offer_frame();
         }
-        return run_passes(gas_, sweep_, io_, options);
     }
 
 private:
-    bool stop_requested() const { return desktop_.stop_requested && desktop_.stop_requested(); }
-    bool flat_out() const { return !front_.pace.paused && front_.pace.set <= 0; }
+    bool flat_out() const { return !run_.front().pace.paused && run_.front().pace.set <= 0; }
 
-    // False when the window could not open and the run is to end.
-    bool window_opening_goes_on() {
-        if (!opening_) return true;
-        const Opening opening = desktop_.opening();
-        if (opening == Opening::under_way) return true;
-        opening_ = false;
-        return opening == Opening::done;
+    // True, with the run ended, when the watcher says it is to end.
+    bool stopped() {
+        const std::optional<RunStop> stop = watcher_.stop_requested();
+        if (!stop) return false;
+        run_.stop(stop->cause, stop->ended_by);
+        return true;
     }
 
     // Until the next pass is due.  False when the run is to end first.
     bool wait_for_next_pass() {
-        if (flat_out() && !io_.keyboard.has_front_keys()) {
-            if (!window_opening_goes_on()) return false;
-            if (passes_ % kPassesPerClockRead == 0) note(steady_seconds());
+        if (flat_out() && !run_.front_keys_waiting()) {
+            if (run_.passes() % kPassesPerClockRead == 0) run_.note_pace(clock_.now());
             return true;
         }
         for (;;) {
-            // Cleared before anything is looked at: a wake that comes later
-            // ends the wait below at once.
-            if (desktop_.wakeup != nullptr) desktop_.wakeup->clear();
-            if (!window_opening_goes_on()) return false;
-            const double now = steady_seconds();
-            take_front_keys(front_, io_.keyboard.take_front_keys(), now, passes_);
-            if (stop_requested()) return false;
-            note(now);
+            // Begun before anything is looked at: what comes later ends the
+            // wait below at once.
+            clock_.look();
+            if (stopped()) return false;
+            const double now = clock_.now();
+            run_.take_front_keys(now);
+            run_.note_pace(now);
             offer_frame();
-            if (io_.keyboard.holds(static_cast<std::uint8_t>(kKeyEsc))) return true;
-            const double due = next_pass_due(front_.pace, now, passes_);
+            const double due = run_.next_pass_at(now);
             if (now >= due) return true;
-            wait_a_while(due, desktop_.wakeup, desktop_.input_fd);
-            io_.keyboard.pump();
+            clock_.wait_until(due);
+            run_.pump_keys();
         }
     }
-
-    void note(double now) { note_pace_reached(front_, now, passes_); }
 
     // A frame only for a window that can take one now, and only when it
     // would differ from the last: the box is drawn at most as often as the
     // window shows it, never for a picture nobody sees.
     void offer_frame() {
-        FrameSink* window = desktop_.window;
-        if (window == nullptr || !window->wants_frame()) return;
-        const std::uint64_t box = io_.box != nullptr ? io_.box->taken : 0;
-        const bool picture_changed = box != shown_box_ || front_.changes != shown_changes_;
+        if (window_ == nullptr || !window_->wants_frame()) return;
+        const FrontState& front = run_.front();
+        const std::uint64_t box = run_.box_taken();
+        const bool picture_changed = box != shown_box_ || front.changes != shown_changes_;
         // The panel shows the pass and what the run has measured: with it,
         // every pass changes the frame.
-        const long pass = front_.panel ? passes_ : 0;
+        const long pass = front.panel ? run_.passes() : 0;
         if (!picture_changed && pass == shown_pass_) return;
-        const double now = steady_seconds();
+        const double now = clock_.now();
         if (!picture_changed && now - shown_at_ < kPanelRefreshSeconds) return;
-        desktop_.compose(frame_, front_);
-        window->hand_over(frame_);
+        // The picture with the panel to its right while the panel is
+        // shown, the picture alone when Tab has hidden it.
+        copy_view(frame_, front.panel ? view_of(run_.picture_with_panel()) : view_of(run_.picture()));
+        window_->hand_over(frame_);
         shown_box_ = box;
-        shown_changes_ = front_.changes;
+        shown_changes_ = front.changes;
         shown_pass_ = pass;
         shown_at_ = now;
     }
 
-    Gas& gas_;
-    const Sweep& sweep_;
-    RunIO& io_;
-    const Desktop& desktop_;
-    FrontState& front_;
-    bool opening_ = desktop_.opening != nullptr;  // the window is still opening
-    long passes_ = 0;                             // passes run so far
+    Run& run_;
+    DesktopClock& clock_;
+    RunWatcher& watcher_;
+    FrameSink* window_;
     Frame frame_;
     // What the last frame showed; nothing yet.
     std::uint64_t shown_box_ = std::numeric_limits<std::uint64_t>::max();
@@ -123,8 +101,16 @@ private:
 
 }  // namespace
 
-RunEnd run_desktop(Gas& gas, const Sweep& sweep, RunIO& io, const Desktop& desktop, FrontState& front) {
-    return DesktopRun(gas, sweep, io, desktop, front).run();
+double SteadyClock::now() { return steady_seconds(); }
+
+void SteadyClock::look() {
+    if (wakeup_ != nullptr) wakeup_->clear();
+}
+
+void SteadyClock::wait_until(double until) { wait_a_while(until, wakeup_, input_fd_); }
+
+void run_desktop(Run& run, DesktopClock& clock, RunWatcher& watcher, FrameSink* window) {
+    DesktopLoop(run, clock, watcher, window).run();
 }
 
 }  // namespace particulas

@@ -16,58 +16,74 @@
 // waiting in the key buffer: the passes then run on, unpaced, up to the
 // key poll that reads it, as they would have.
 //
-// The passes and their ends are run_passes' (6-run/run_loop.h); this loop
-// adds the wait before each pass and the frame after it.
-//
-// Called by 7-desktop/program.cpp, after start-up.  A browser drives the same
-// passes (6-run/run_loop.h) and the same front state (6-run/front_state.h)
-// from its own animation frames, without this loop.
+// The passes, their order and their ends are the run's (6-run/run.h); this
+// loop adds the wait before each pass and the frame after it.  What it
+// needs of the machine comes through two small interfaces, so that a test
+// drives it with a clock of its own: the program (7-desktop/program.cpp)
+// gives it the steady clock and its waits, and watches the signals, the
+// window and the terminal's status line.  A browser drives the same run
+// from its own animation frames, without this loop (7-web/page_api.cpp).
 #pragma once
 
-#include <functional>
+#include <optional>
+#include <string>
 
 #include "3-canvas/frame.h"
 #include "5-os/wait.h"
-#include "6-run/front_state.h"
-#include "6-run/run_loop.h"
+#include "6-run/run.h"
 
 namespace particulas {
 
-// How the opening of the window stands, as Desktop::opening says it.
-enum class Opening {
-    under_way,  // the passes go on meanwhile
-    done,       // the window is open, and the run's files with it
-    failed,     // the run ends here: no window, or no files
+// The clock the loop paces the passes by, and its waits.
+class DesktopClock {
+public:
+    virtual ~DesktopClock() = default;
+    // Seconds on a steady clock.
+    virtual double now() = 0;
+    // A round of looking at what may have come (keys, a stop, a window
+    // ready for a frame) begins: whatever comes after this ends the next
+    // wait at once.
+    virtual void look() {}
+    // Sleeps until `until` at most, less when something comes.
+    virtual void wait_until(double until) = 0;
 };
 
-struct Desktop {
-    // Where frames go; nullptr when nobody sees them (a headless run).
-    FrameSink* window = nullptr;
-    // Draws the frame the window shows, from the box as the last redraw
-    // pass kept it (RunIO::box) and from `front`.  Called only when the
-    // window wants a frame and either has changed (BoxSnapshot::taken,
-    // FrontState::changes, and the pass while the panel shows it).
-    std::function<void(Frame& frame, const FrontState& front)> compose;
-    // Ends every wait early: the window's wakeup, a terminal's descriptor.
-    Wakeup* wakeup = nullptr;
-    int input_fd = -1;
-    // Asked after every pass and in every wait: true ends the run as ESC
-    // does (a signal came, the window was closed or lost).
-    std::function<bool()> stop_requested;
-    // End after this pass, as if ESC were read in its key poll; 0: no end.
-    long max_passes = 0;
-    // Called at the end of every pass that goes on, with its number (a
-    // terminal's status line).
-    std::function<void(long pass)> after_pass;
-    // Sweeps a second to start at; 0: flat out.
-    double pace = 0;
-    // While the window opens, asked before every pass and in every wait,
-    // until it says done or failed; none: no window is opening.
-    std::function<Opening()> opening;
+// The machine's steady clock, and waits that a wake of `wakeup` (may be
+// null), input on `input_fd` (-1 for none) or a signal end early.
+class SteadyClock final : public DesktopClock {
+public:
+    SteadyClock(Wakeup* wakeup, int input_fd) : wakeup_(wakeup), input_fd_(input_fd) {}
+    double now() override;
+    void look() override;
+    void wait_until(double until) override;
+
+private:
+    Wakeup* wakeup_;
+    int input_fd_;
 };
 
-// Runs passes until ESC or an end from `desktop`: the last pass, and what
-// ended the run there (a stop request before the first pass ends it at 0).
-RunEnd run_desktop(Gas& gas, const Sweep& sweep, RunIO& io, const Desktop& desktop, FrontState& front);
+// Why a run ends from outside it, and in the summary's words.
+struct RunStop {
+    RunEndCause cause = RunEndCause::window;
+    std::string ended_by;
+};
+
+// What else the loop looks at besides the run and the window.
+class RunWatcher {
+public:
+    virtual ~RunWatcher() = default;
+    // Asked after every pass's key poll and in every wait: why the run is
+    // to end now (a signal, the window closed, lost, or never open), or
+    // nullopt while it goes on.
+    virtual std::optional<RunStop> stop_requested() = 0;
+    // Called at the end of every pass that goes on (a terminal's status
+    // line).
+    virtual void after_pass(const Run& run) = 0;
+};
+
+// Runs passes of a started run until it ends: ESC, its last pass, or a stop
+// from `watcher` (one before the first pass ends it at 0).  Frames go to
+// `window`; nullptr when nobody sees them (a headless run).
+void run_desktop(Run& run, DesktopClock& clock, RunWatcher& watcher, FrameSink* window);
 
 }  // namespace particulas

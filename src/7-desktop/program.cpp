@@ -1,6 +1,5 @@
 #include "7-desktop/program.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -14,37 +13,25 @@
 #include <utility>
 #include <vector>
 
-#include "7-desktop/cli.h"
-#include "7-desktop/desktop_loop.h"
-#include "7-desktop/exit_status.h"
-#include "6-run/output_target.h"
-#include "4-view/header.h"
-#include "4-view/panel.h"
-#include "6-run/panel_data.h"
-#include "6-run/quote.h"
+#include "3-canvas/frame.h"
+#include "3-canvas/png_file.h"
 #include "4-view/status_text.h"
 #include "4-view/window_frame.h"
-#include "6-run/data_files.h"
-#include "6-run/earlier_histograms.h"
-#include "6-run/histogram_file.h"
-#include "2-sim/readings.h"
-#include "6-run/table_file.h"
 #include "5-os/clock.h"
 #include "5-os/file_read.h"
 #include "5-os/folder.h"
-#include "3-canvas/frame.h"
-#include "3-canvas/graphics.h"
-#include "6-run/keyboard.h"
-#include "3-canvas/png_file.h"
 #include "5-os/process_start.h"
 #include "5-os/status_line.h"
 #include "5-os/terminal_keys.h"
 #include "5-os/window.h"
-#include "2-sim/gas.h"
-#include "2-sim/init.h"
+#include "6-run/output_target.h"
 #include "6-run/pace.h"
-#include "6-run/run_loop.h"
+#include "6-run/quote.h"
+#include "6-run/run.h"
 #include "6-run/run_record.h"
+#include "7-desktop/cli.h"
+#include "7-desktop/desktop_loop.h"
+#include "7-desktop/exit_status.h"
 
 namespace {
 
@@ -63,6 +50,15 @@ void catch_stop_signals() {
     action.sa_handler = on_stop_signal;
     sigemptyset(&action.sa_mask);
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
+}
+
+const char* signal_name(int signal_number) {
+    switch (signal_number) {
+    case SIGINT: return "SIGINT (Ctrl+C)";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+    }
 }
 
 // A window's thread left inside a display library may hold the display's
@@ -121,6 +117,9 @@ struct RunFolder {
     std::string shown;                  // "out/run1/" as messages name a file in it; "" for here
     std::string named = "this folder";  // or "the folder 'out/run1'"
 
+    RunFolder() = default;
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
     ~RunFolder() {
         if (origin >= 0) ::close(origin);
     }
@@ -165,56 +164,221 @@ int refuse_folder_in_use(const RunFolder& folder) {
     return kStatusFolderInUse;
 }
 
-void note_earlier_histograms(const std::vector<std::int16_t>& earlier, const RunFolder& folder) {
-    if (earlier.empty()) return;
-    std::fprintf(stderr, "particulas: %s %s\n", folder.named.c_str(), earlier_histograms_note(earlier).c_str());
-}
+// How the opening of the window stands: the run's files are opened, and its
+// held writes made, as soon as the window is open.
+enum class Opening { under_way, open, no_window, folder_in_use };
 
-const char* signal_name(int signal_number) {
-    switch (signal_number) {
-    case SIGINT: return "SIGINT (Ctrl+C)";
-    case SIGTERM: return "SIGTERM";
-    case SIGHUP: return "SIGHUP";
-    default: return "a signal";
-    }
-}
-
-// How a run ended: the cause its record keeps, and the words of the summary.
-struct HowItEnded {
-    RunEndCause cause = RunEndCause::esc;
-    std::string ended_by = "ESC";
+// A desktop run from the command line to its end.
+struct Session {
+    Options options;
+    RunFolder folder;
+    std::unique_ptr<Window> window;
+    Opening opening = Opening::open;
+    std::string no_window_why;
+    bool left_behind = false;  // the window's thread is stuck in the display (Window::await_open)
+    StatusLine status_line;    // on stderr, for a headless run on a terminal
+    std::unique_ptr<Run> run;
+    std::unique_ptr<TerminalKeys> terminal;
 };
 
-// A replay that reached its record's last pass ended as its run did; a stop
-// requested is a signal, or else the window closed or lost.
-HowItEnded how_it_ended(const RunEnd& end, const RunRecord* replay, const Window* window) {
-    if (replay != nullptr && end.by == RunEnd::By::max_passes && end.passes == replay->end_pass) {
-        return {replay->end_cause, "the end of the record"};
+// Waits for the window's opening to end, if it has not, and opens the
+// run's files once it has.
+void settle(Session& s) {
+    if (s.opening != Opening::under_way) return;
+    if (!s.window->await_open([] { return stop_signal != 0; }, &s.no_window_why, &s.left_behind)) {
+        s.opening = Opening::no_window;
+    } else {
+        s.opening = s.run->open_files() ? Opening::open : Opening::folder_in_use;
     }
-    if (end.by == RunEnd::By::max_passes) return {RunEndCause::sweeps, "--sweeps"};
-    if (end.by == RunEnd::By::stop_requested) {
-        if (stop_signal != 0) return {RunEndCause::signal, signal_name(stop_signal)};
-        return {RunEndCause::window,
-                window != nullptr && window->lost() ? "losing the display" : "closing the window"};
-    }
-    return {};
 }
 
-// The files the run wrote whole, as the summary lists them: a file that
-// failed was named when it failed, and is left out here.
-std::vector<std::string> files_written(const Options& options, const DataFiles& files, const TableFile& table,
-                                       const RecordFile& record, const Gas& gas,
-                                       const std::vector<std::string>& screenshots) {
+// A stop signal, the window closed, lost or never open; the status line.
+class ProgramWatcher final : public RunWatcher {
+public:
+    explicit ProgramWatcher(Session& session) : s_(session) {}
+
+    std::optional<RunStop> stop_requested() override {
+        if (stop_signal != 0) return RunStop{RunEndCause::signal, signal_name(stop_signal)};
+        Window* window = s_.window.get();
+        if (window == nullptr) return std::nullopt;
+        if (s_.opening == Opening::under_way && window->opening_over()) settle(s_);
+        if (s_.opening == Opening::no_window || s_.opening == Opening::folder_in_use) {
+            return RunStop{RunEndCause::window, "no window"};
+        }
+        if (window->lost()) return RunStop{RunEndCause::window, "losing the display"};
+        if (window->closed()) return RunStop{RunEndCause::window, "closing the window"};
+        return std::nullopt;
+    }
+
+    void after_pass(const Run& run) override {
+        StatusLine& line = s_.status_line;
+        if (line.fd < 0 || !status_due(line)) return;
+        show_status(line, status_line_text(run.passes(), run.last_pass(), run.readings(), status_width(line)));
+    }
+
+private:
+    Session& s_;
+};
+
+// The command line read; a status when the program ends here (--help,
+// --version, a line at fault).
+std::optional<int> parse(int argc, char** argv, Options& options) {
+    const ParsedCommandLine parsed = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) return refuse(parsed.error);
+    options = parsed.options;
+    if (options.help) {
+        std::fputs(usage_text().c_str(), stdout);
+        return kStatusOk;
+    }
+    if (options.version) {
+        std::puts("particulas " PARTICULAS_VERSION);
+        return kStatusOk;
+    }
+    return std::nullopt;
+}
+
+// What the options ask of the run.
+RunSettings settings_of(Session& s, std::optional<RunRecord> replay) {
+    const Options& o = s.options;
+    RunSettings settings;
+    if (o.seed) settings.seconds = static_cast<std::int32_t>(*o.seed);
+    settings.keys = o.keys;
+    settings.replay = std::move(replay);
+    settings.replay_name = o.replay;
+    settings.sweeps = o.sweeps;
+    settings.table = o.table;
+    settings.record = o.record;
+    // A window goes at a pace the eye can follow, a headless run flat out,
+    // unless --pace says otherwise.
+    settings.pace = o.pace.value_or(s.window ? kWindowPace : 0);
+    settings.seen = s.window != nullptr || !o.screenshot.empty() || !o.screenshot_window.empty();
+    // SDL takes tens of milliseconds to start: the passes begin meanwhile,
+    // their writes held until the window is open.
+    settings.hold_files = s.window != nullptr;
+    // The status line stands on stderr; any message there first clears it.
+    settings.before_message = [&s] { clear_status(s.status_line); };
+    settings.folder = s.folder.shown;
+    settings.folder_named = s.folder.named;
+    return settings;
+}
+
+// The window, opened at the size of the picture with the panel, which it
+// shows at first, blank until the first frame.
+void start_window(Session& s) {
+    if (s.options.headless) return;
+    Frame blank;
+    blank.width = kFrameWidth;
+    blank.height = kFrameHeight;
+    blank.pixels.assign(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, 0);
+    s.window = Window::start(blank);
+    s.opening = Opening::under_way;
+}
+
+// The replay read, the run's folder entered, the names checked, the window
+// begun and the run started; a status when the program ends here.
+std::optional<int> start(Session& s, const Sweep& sweep) {
+    const Options& o = s.options;
+    // The record is read where the program was started, before the run's
+    // folder is entered: it is an input, not a file of the run.
+    int status = kStatusOk;
+    std::optional<RunRecord> replay;
+    struct stat replayed {};
+    if (!o.replay.empty()) {
+        replay = read_replay(o.replay, status);
+        if (!replay) return status;
+        if (::stat(o.replay.c_str(), &replayed) != 0) replayed = {};
+    }
+    // From here on every relative name is taken in the run's folder.
+    if (!o.output.empty() && !enter_output_folder(o.output, s.folder, status)) return status;
+    const NamedOutput outputs[] = {{"--screenshot", o.screenshot},
+                                   {"--screenshot-window", o.screenshot_window},
+                                   {"--record", o.record},
+                                   {"--table", o.table}};
+    if (const std::string clash = output_clash(outputs, replay ? &replayed : nullptr); !clash.empty()) {
+        s.folder.undo();
+        return refuse(clash);
+    }
+    catch_stop_signals();
+    start_window(s);
+    if (o.headless && !o.quiet) s.status_line = status_line_on(STDERR_FILENO);
+    s.run = std::make_unique<Run>(settings_of(s, std::move(replay)), sweep);
+    if (!s.run->start(steady_seconds())) return refuse_folder_in_use(s.folder);
+    if (s.window) s.run->add_key_source(s.window.get());
+    // Headless, the terminal the run was started from is its keyboard.
+    if (!s.window) s.terminal = TerminalKeys::open();
+    if (s.terminal) s.run->add_key_source(s.terminal.get());
+    return std::nullopt;
+}
+
+void run(Session& s) {
+    // A wait ends early for the window's wakeup or a key on the terminal.
+    SteadyClock clock(s.window ? s.window->wakeup() : nullptr, s.terminal ? s.terminal->fd() : -1);
+    ProgramWatcher watcher(s);
+    run_desktop(*s.run, clock, watcher, s.window.get());
+    clear_status(s.status_line);
+    // A run may end before its window has opened.
+    settle(s);
+}
+
+// No window could be had: what the program has always printed when
+// graphics mode could not be entered, then the reason.  No file has been
+// touched: the run's writes were still held.
+int no_window(Session& s) {
+    s.folder.undo();
+    std::fputs("\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n", stdout);
+    std::fflush(stdout);
+    std::fprintf(stderr, "particulas: no window could be opened: %s; --headless runs without a window\n",
+                 s.no_window_why.c_str());
+    if (s.left_behind) end_now(kStatusNoWindow);
+    return kStatusNoWindow;
+}
+
+// The pictures of the last redraw pass, drawn only now; those written, for
+// the summary.  A picture that cannot be written makes the status 1.
+std::vector<std::string> write_screenshots(Session& s, int& status) {
     std::vector<std::string> written;
-    if (!files.pressure_reported) written.push_back(kPressureFile);
-    if (!files.pvt_reported) written.push_back(kPvtFile);
-    const auto pressed = static_cast<std::int32_t>(static_cast<std::uint16_t>(gas.numero_arquivo));
-    const std::string histograms = histogram_files_text(files.histograms, pressed);
-    if (!histograms.empty()) written.push_back(histograms);
-    if (!options.table.empty() && !table.reported) written.push_back(bare(options.table));
-    if (!options.record.empty() && !record.reported) written.push_back(bare(options.record));
-    written.insert(written.end(), screenshots.begin(), screenshots.end());
+    auto write = [&](const std::string& path, PictureView picture) {
+        std::string why;
+        if (write_png(picture, path, &why)) {
+            written.push_back(bare(path));
+            return;
+        }
+        // The reason names the file already.
+        std::fprintf(stderr, "particulas: cannot write the screenshot: %s\n", why.c_str());
+        status = kStatusFileFailed;
+    };
+    if (!s.options.screenshot.empty()) write(s.options.screenshot, view_of(s.run->picture()));
+    if (!s.options.screenshot_window.empty()) write(s.options.screenshot_window, view_of(s.run->picture_with_panel()));
     return written;
+}
+
+// The run's files closed, the screenshots and the summary written, the
+// window gone: the exit status.
+int finish(Session& s) {
+    if (s.opening == Opening::no_window) return no_window(s);
+    if (s.opening == Opening::folder_in_use) return refuse_folder_in_use(s.folder);
+    Run& run = *s.run;
+    run.finish();
+    int status = run.files_failed() ? kStatusFileFailed : kStatusOk;
+    if (s.window && s.window->lost()) {
+        std::fprintf(stderr, "particulas: lost the display: the connection to %s broke; the run ended as on ESC, "
+                             "with its files complete\n", s.window->shown_on().c_str());
+        if (status == kStatusOk) status = kStatusLostDisplay;
+    }
+    const std::vector<std::string> screenshots = write_screenshots(s, status);
+    if (!s.options.quiet && ::isatty(STDERR_FILENO) == 1) {
+        RunSummary summary = run.summary();
+        summary.files.insert(summary.files.end(), screenshots.begin(), screenshots.end());
+        std::fputs(summary_text(summary).c_str(), stderr);
+    }
+    run.leave_graphics();
+    // Everything of the run is written: the window goes, and the process
+    // with it, without waiting for SDL's teardown.
+    if (s.window) {
+        s.window->close_before_exit();
+        end_now(status);
+    }
+    return status;
 }
 
 }  // namespace
@@ -224,260 +388,11 @@ namespace particulas {
 int run_program(int argc, char** argv, const Sweep& sweep) {
     fill_standard_descriptors();
     ignore_write_signals();
-
-    const auto parsed = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.error.empty()) return refuse(parsed.error);
-    const Options& options = parsed.options;
-    if (options.help) {
-        std::fputs(usage_text().c_str(), stdout);
-        return kStatusOk;
-    }
-    if (options.version) {
-        std::puts("particulas " PARTICULAS_VERSION);
-        return kStatusOk;
-    }
-
-    // The record is read where the program was started, before the run's
-    // folder is entered: it is an input, not a file of the run.
-    int status = kStatusOk;
-    std::optional<RunRecord> replay;
-    struct stat replayed {};
-    if (!options.replay.empty()) {
-        replay = read_replay(options.replay, status);
-        if (!replay) return status;
-        if (::stat(options.replay.c_str(), &replayed) != 0) replayed = {};
-    }
-
-    // From here on every relative name is taken in the run's folder.
-    RunFolder folder;
-    if (!options.output.empty() && !enter_output_folder(options.output, folder, status)) return status;
-    const NamedOutput outputs[] = {{"--screenshot", options.screenshot},
-                                   {"--screenshot-window", options.screenshot_window},
-                                   {"--record", options.record},
-                                   {"--table", options.table}};
-    if (const std::string clash = output_clash(outputs, replay ? &replayed : nullptr); !clash.empty()) {
-        folder.undo();
-        return refuse(clash);
-    }
-
-    catch_stop_signals();
-
-    auto screen = std::make_unique<Graphics>();
-    // The picture with the panel beside it, made only for a window or
-    // --screenshot-window: some 600 KB that a headless run would otherwise
-    // clear at its start for nothing.
-    std::unique_ptr<WindowFrame> window_frame;
-    std::unique_ptr<PanelCanvas> panel;
-    auto with_panel = [&] {
-        if (!window_frame) window_frame = std::make_unique<WindowFrame>();
-        if (!panel) panel = std::make_unique<PanelCanvas>();
-    };
-    std::unique_ptr<Window> window;
-    if (!options.headless) {
-        // Opened at the size of the picture with the panel, which it shows
-        // at first, blank until the first frame.  SDL takes tens of
-        // milliseconds to start: the passes begin meanwhile, their writes
-        // held until the window is open (DataFiles::holding).
-        with_panel();
-        Frame blank;
-        copy_view(blank, view_of(*window_frame));
-        window = Window::start(blank);
-    }
-    // No window could be had: what the program has always printed when
-    // graphics mode could not be entered, then the reason.  No file has
-    // been touched: the run's writes were still held.
-    auto no_window = [&](const std::string& why, bool left_behind) {
-        folder.undo();
-        std::fputs("\r\nBGI Error: Graphics not initialized (use 'initgraph')\r\n\r\n", stdout);
-        std::fflush(stdout);
-        std::fprintf(stderr, "particulas: no window could be opened: %s; --headless runs without a window\n",
-                     why.c_str());
-        if (left_behind) end_now(kStatusNoWindow);
-        return kStatusNoWindow;
-    };
-
-    int grdriver = 0, grmode = 0;
-    initgraph(*screen, &grdriver, &grmode, "");
-    draw_header(*screen);
-
-    // The seed of the run is what the generator takes of the seconds: the
-    // one --seed takes to draw the same gas again, and the record keeps.
-    const std::int32_t seconds = replay         ? replay->seed
-                                 : options.seed ? static_cast<std::int32_t>(*options.seed)
-                                                : calendar_seconds();
-    const std::uint16_t seed = generator_seed(seconds);
-    auto gas = std::make_unique<Gas>();
-    init_gas(*gas, seconds);
-
-    // The status line stands on stderr; any message there first clears it.
-    StatusLine status_line = options.headless && !options.quiet ? status_line_on(STDERR_FILENO) : StatusLine {};
-    DataFiles files;
-    files.folder = folder.shown;
-    files.before_message = [&status_line] { clear_status(status_line); };
-    TableFile table;
-    RecordFile record;
-    // The run's files, created or emptied; false, with none of them
-    // touched, when another run holds the folder.
-    auto open_files = [&] {
-        if (!open_data_files(files)) return false;
-        const std::vector<std::int16_t> earlier = histogram_numbers(regular_files_in("."));
-        note_earlier_histograms(earlier, folder);
-        begin_earlier_histograms(files, earlier);
-        if (!options.table.empty()) open_table(table, files, options.table);
-        if (!options.record.empty()) open_record(record, files, options.record, seed);
-        return true;
-    };
-    if (!window && !open_files()) return refuse_folder_in_use(folder);
-    files.holding = window != nullptr;
-    // How the window's opening ended, once it has; the files are opened
-    // and the held writes made as soon as it is open.
-    enum class Start { opening, open, no_window, folder_in_use } start = window ? Start::opening : Start::open;
-    std::string no_window_why;
-    bool left_behind = false;
-    auto settle = [&] {
-        if (start != Start::opening) return;
-        if (!window->await_open([] { return stop_signal != 0; }, &no_window_why, &left_behind)) {
-            start = Start::no_window;
-        } else if (!open_files()) {
-            start = Start::folder_in_use;
-        } else {
-            write_held(files);
-            start = Start::open;
-        }
-    };
-
-    Keyboard keyboard;
-    if (replay) {
-        for (const RecordedKey& key : replay->keys) keyboard.schedule(key.pass, {key.code});
-        keyboard.ignore_live_keys();
-    } else {
-        for (const ScriptedKey& key : options.keys) keyboard.schedule(key.pass, key.codes);
-    }
-    if (window) keyboard.add_source(window.get());
-    // Headless, the terminal the run was started from is its keyboard.
-    std::unique_ptr<TerminalKeys> terminal = window ? nullptr : TerminalKeys::open();
-    if (terminal) keyboard.add_source(terminal.get());
-
-    // What the last redraw pass kept, for the window's frames and the
-    // screenshots; nothing is kept when nobody will see it.
-    auto box = std::make_unique<BoxSnapshot>();
-    const bool seen = window != nullptr || !options.screenshot.empty() || !options.screenshot_window.empty();
-    Readings readings;
-    RunProgress progress;
-    RunIO io {keyboard, files, seen ? box.get() : nullptr, &readings};
-    io.table = options.table.empty() ? nullptr : &table;
-    io.progress = &progress;
-    io.record = options.record.empty() ? nullptr : &record;
-
-    // The picture, with the box of the last redraw pass, drawn only when it
-    // is about to be shown or written; and the panel beside it, drawn then
-    // from what the run has measured and how far it has come.
-    auto picture = [&]() -> const Graphics& {
-        redraw_box(*screen, *box);
-        return *screen;
-    };
-    auto picture_and_panel = [&](const FrontState& front) -> const WindowFrame& {
-        with_panel();
-        draw_panel(*panel, gather_panel_data(*gas, files, progress.pass, front.reached, front.pace.paused), readings);
-        compose_frame(*window_frame, picture(), *panel);
-        return *window_frame;
-    };
-
-    // A replay ends where its run ended, or earlier at --sweeps.
-    long last_pass = options.sweeps;
-    if (replay) last_pass = last_pass > 0 ? std::min(last_pass, replay->end_pass) : replay->end_pass;
-    Desktop desktop;
-    desktop.window = window.get();
-    // The window's frame: the picture with the panel to its right while the
-    // panel is shown, the picture alone when Tab has hidden it.
-    desktop.compose = [&](Frame& frame, const FrontState& front) {
-        copy_view(frame, front.panel ? view_of(picture_and_panel(front)) : view_of(picture()));
-    };
-    desktop.wakeup = window ? window->wakeup() : nullptr;
-    desktop.input_fd = terminal ? terminal->fd() : -1;
-    Window* shown = window.get();
-    desktop.stop_requested = [shown] {
-        return stop_signal != 0 || (shown != nullptr && (shown->closed() || shown->lost()));
-    };
-    desktop.max_passes = last_pass;
-    // A window goes at a pace the eye can follow, a headless run flat out,
-    // unless --pace says otherwise.
-    desktop.pace = options.pace.value_or(window ? kWindowPace : 0);
-    if (window) {
-        desktop.opening = [&] {
-            if (!window->opening_over()) return Opening::under_way;
-            settle();
-            return start == Start::open ? Opening::done : Opening::failed;
-        };
-    }
-    if (status_line.fd >= 0) {
-        desktop.after_pass = [&](long pass) {
-            if (status_due(status_line)) {
-                show_status(status_line, status_line_text(pass, last_pass, readings, status_width(status_line)));
-            }
-        };
-    }
-    FrontState front;
-
-    const RunEnd end = run_desktop(*gas, sweep, io, desktop, front);
-    clear_status(status_line);
-    // A run may end before its window has opened.
-    settle();
-    if (start == Start::no_window) return no_window(no_window_why, left_behind);
-    if (start == Start::folder_in_use) return refuse_folder_in_use(folder);
-
-    const HowItEnded how = how_it_ended(end, replay ? &*replay : nullptr, window.get());
-
-    close_data_files(files);
-    close_table(table, files);
-    close_record(record, files, end.passes, how.cause);
-
-    status = files.failed ? kStatusFileFailed : kStatusOk;
-    if (window && window->lost()) {
-        std::fprintf(stderr, "particulas: lost the display: the connection to %s broke; the run ended as on ESC, "
-                             "with its files complete\n", window->shown_on().c_str());
-        if (status == kStatusOk) status = kStatusLostDisplay;
-    }
-    std::vector<std::string> screenshots;  // the pictures written, for the summary
-    auto write_screenshot = [&](const std::string& path, PictureView picture) {
-        std::string why;
-        if (write_png(picture, path, &why)) {
-            screenshots.push_back(bare(path));
-            return;
-        }
-        // The reason names the file already.
-        std::fprintf(stderr, "particulas: cannot write the screenshot: %s\n", why.c_str());
-        status = kStatusFileFailed;
-    };
-    // The pictures of the last redraw pass, drawn only now.
-    if (!options.screenshot.empty()) write_screenshot(options.screenshot, view_of(picture()));
-    if (!options.screenshot_window.empty()) {
-        write_screenshot(options.screenshot_window, view_of(picture_and_panel(front)));
-    }
-
-    if (!options.quiet && ::isatty(STDERR_FILENO) == 1) {
-        RunSummary summary;
-        summary.passes = end.passes;
-        summary.ended_by = how.ended_by;
-        summary.readings = &readings;
-        summary.seed = seed;
-        summary.seed_from = replay ? std::string("the record ") + quote_argument(options.replay)
-                            : options.seed
-                                ? ""
-                                : std::string("the clock; --seed ") + std::to_string(seed) + " draws this gas again";
-        summary.folder = folder.shown;
-        summary.files = files_written(options, files, table, record, *gas, screenshots);
-        std::fputs(summary_text(summary).c_str(), stderr);
-    }
-
-    closegraph(*screen);
-    // Everything of the run is written: the window goes, and the process
-    // with it, without waiting for SDL's teardown.
-    if (window) {
-        window->close_before_exit();
-        end_now(status);
-    }
-    return status;
+    Session session;
+    if (const std::optional<int> done = parse(argc, argv, session.options)) return *done;
+    if (const std::optional<int> refused = start(session, sweep)) return *refused;
+    run(session);
+    return finish(session);
 }
 
 }  // namespace particulas

@@ -1,15 +1,20 @@
-// The whole program, start-up to shut-down, around a sweep it is given:
-// reads the command line, chooses the screen (a window, with the panel
-// beside the picture, or the in-memory picture with --headless), the seed
-// and the scripted keys, opens the data files, hands everything to the run
-// loop, and closes all in order.
+// The whole program, around a sweep it is given, in four steps:
 //
-// Called once, by the `main` of each program: 7-desktop/main.cpp (particulas, the
-// fast sweep) and 7-desktop/main_plain.cpp (particulas-plain, the plain step that
-// defines every move).  Nothing else differs between the two.
+//   parse   the command line (7-desktop/cli.h); --help and --version end here
+//   start   the record to replay read, the run's folder entered, the names
+//           of its files checked, the window begun (or, with --headless,
+//           the terminal as its keyboard) and the run started (6-run/run.h)
+//   run     the desktop loop (7-desktop/desktop_loop.h) until the run ends
+//   finish  the run's files closed, the screenshots and the summary
+//           written, the window closed
+//
+// Called once, by the `main` of each program: 7-desktop/main.cpp
+// (particulas, the fast sweep) and 7-desktop/main_plain.cpp
+// (particulas-plain, the plain step that defines every move).  Nothing else
+// differs between the two.
 #pragma once
 
-#include "6-run/run_loop.h"
+#include "6-run/run.h"
 
 namespace particulas {
 

@@ -5,80 +5,29 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "4-view/box_view.h"
-#include "4-view/header.h"
-#include "4-view/panel.h"
-#include "6-run/panel_data.h"
-#include "6-run/data_files.h"
-#include "2-sim/readings.h"
-#include "6-run/table_file.h"
-#include "5-os/clock.h"
-#include "3-canvas/graphics.h"
-#include "6-run/keyboard.h"
-#include "3-canvas/png_file.h"
-#include "7-web/page_keys.h"
 #include "2-sim/fast/fast_sweep.h"
-#include "2-sim/gas.h"
-#include "2-sim/init.h"
-#include "6-run/front_state.h"
+#include "3-canvas/graphics.h"
+#include "3-canvas/png_file.h"
 #include "6-run/pace.h"
-#include "6-run/run_loop.h"
-#include "6-run/run_record.h"
+#include "6-run/run.h"
+#include "7-web/page_keys.h"
 
 namespace particulas {
 
-// Everything a desktop run keeps on its stack between start-up and
-// shut-down, and its front end's state, kept here between animation frames.
+// A page's run: the run, the fast sweep's cache beside it, and the page's
+// keys, kept here between animation frames.
 struct PageRun {
-    Gas gas;
+    explicit PageRun(RunSettings settings)
+        : run(std::move(settings), [this](Gas& gas) { return fast_sweep(gas, cache); }) {}
     SweepCache cache;
-    Graphics screen;
-    BoxSnapshot box;                // as the last redraw pass kept it
-    std::uint64_t box_drawn = 0;    // the snapshot the screen shows
-    PanelCanvas panel_canvas;
-    DataFiles files;
-    Keyboard keyboard;
+    Run run;
     PageKeys keys;
-    Readings readings;
-    RunProgress progress;
-    TableFile table;
-    RecordFile record;
-    FrontState front;  // the pace, the pace reached, the panel
-    std::uint16_t seed = 0;
-    long max_passes = 0;
-    long pass = 0;
-    bool ended = false;
 };
-
-namespace {
-
-void end_run(PageRun& run, RunEndCause cause) {
-    if (run.ended) return;
-    run.ended = true;
-    close_data_files(run.files);
-    close_table(run.table, run.files);
-    close_record(run.record, run.files, run.pass, cause);
-}
-
-// One pass, as the desktop loop runs it.  False when the run has ended.
-bool next_pass(PageRun& run) {
-    RunIO io{run.keyboard, run.files, &run.box, &run.readings};
-    io.progress = &run.progress;
-    io.table = &run.table;
-    io.record = &run.record;
-    ++run.pass;
-    if (run_pass(run.gas, [&run](Gas& gas) { return fast_sweep(gas, run.cache); }, io, run.pass)) {
-        end_run(run, RunEndCause::esc);
-    } else if (run.max_passes > 0 && run.pass >= run.max_passes) {
-        end_run(run, RunEndCause::sweeps);
-    }
-    return !run.ended;
-}
-
-}  // namespace
 
 }  // namespace particulas
 
@@ -92,101 +41,87 @@ PageRun* page_new_run(int seed, long sweeps, double pace, int panel, double now,
         std::fprintf(stderr, "particulas: cannot make the run's folder %s: %s\n", folder, std::strerror(errno));
         return nullptr;
     }
-    auto run = std::make_unique<PageRun>();
-    // The order of the desktop start-up: the header, the gas, the files.
-    initgraph(run->screen, nullptr, nullptr, "");
-    draw_header(run->screen);
-    const std::int32_t seconds = seed >= 0 ? seed : calendar_seconds();
-    init_gas(run->gas, seconds);
-    run->seed = generator_seed(seconds);
-    run->max_passes = std::max(0L, sweeps);
+    RunSettings settings;
+    if (seed >= 0) settings.seconds = seed;
+    settings.sweeps = std::max(0L, sweeps);
+    settings.table = kPageTable;
+    settings.record = kPageRecord;
+    settings.pace = pace < 0 ? kWindowPace : pace;
+    settings.panel = panel != 0;
+    auto page = std::make_unique<PageRun>(std::move(settings));
     // The folder is new and the run's alone: nothing else can hold its lock.
-    open_data_files(run->files);
-    open_table(run->table, run->files, kPageTable);
-    open_record(run->record, run->files, kPageRecord, run->seed);
-    run->keyboard.add_source(&run->keys);
-    run->front.panel = panel != 0;
-    start_front(run->front, pace < 0 ? kWindowPace : pace, now, 0);
-    return run.release();
+    page->run.start(now);
+    page->run.add_key_source(&page->keys);
+    return page.release();
 }
 
-void page_free_run(PageRun* run) {
-    if (run == nullptr) return;
-    particulas::end_run(*run, particulas::RunEndCause::window);
-    delete run;
+void page_free_run(PageRun* page) {
+    if (page == nullptr) return;
+    page->run.stop(particulas::RunEndCause::window, "leaving the page");
+    page->run.finish();
+    delete page;
 }
 
-long page_frame(PageRun* run, double now, long most) {
-    using namespace particulas;
-    if (run == nullptr) return 0;
-    run->keyboard.pump();
-    take_front_keys(run->front, run->keyboard.take_front_keys(), now, run->pass);
-    if (run->ended) return 0;
-    const long before = run->pass;
-    while (run->pass - before < most &&
-           (run->keyboard.holds(static_cast<std::uint8_t>(kKeyEsc)) || next_pass_due(run->front.pace, now, run->pass) <= now)) {
-        if (!next_pass(*run)) break;
-    }
-    note_pace_reached(run->front, now, run->pass);
-    return run->pass - before;
+long page_frame(PageRun* page, double now, long most) {
+    if (page == nullptr) return 0;
+    particulas::Run& run = page->run;
+    run.pump_keys();
+    run.take_front_keys(now);
+    if (run.ended()) return 0;
+    const long ran = run.run_due(now, most);
+    run.note_pace(now);
+    // Ended, its files are closed and complete, ready to be downloaded.
+    if (run.ended()) run.finish();
+    return ran;
 }
 
-int page_key(PageRun* run, const char* name) {
-    if (run == nullptr || name == nullptr) return 0;
-    return run->keys.press(name) ? 1 : 0;
+int page_key(PageRun* page, const char* name) {
+    if (page == nullptr || name == nullptr) return 0;
+    return page->keys.press(name) ? 1 : 0;
 }
 
-int page_hold(PageRun* run, double now) {
-    using namespace particulas;
-    if (run == nullptr || run->ended || run->front.pace.paused) return 0;
-    take_front_key(run->front, FrontKey::Pause, now, run->pass);
+int page_hold(PageRun* page, double now) {
+    if (page == nullptr || page->run.ended() || page->run.front().pace.paused) return 0;
+    page->run.take_front_key(particulas::FrontKey::Pause, now);
     return 1;
 }
 
-int page_ended(const PageRun* run) { return run == nullptr || run->ended ? 1 : 0; }
+int page_ended(const PageRun* page) { return page == nullptr || page->run.ended() ? 1 : 0; }
 
-long page_pass(const PageRun* run) { return run == nullptr ? 0 : run->pass; }
+long page_pass(const PageRun* page) { return page == nullptr ? 0 : page->run.passes(); }
 
-int page_seed(const PageRun* run) { return run == nullptr ? 0 : run->seed; }
+int page_seed(const PageRun* page) { return page == nullptr ? 0 : page->run.seed(); }
 
-int page_files_failed(const PageRun* run) { return run != nullptr && run->files.failed ? 1 : 0; }
+int page_files_failed(const PageRun* page) { return page != nullptr && page->run.files_failed() ? 1 : 0; }
 
-int page_paused(const PageRun* run) { return run != nullptr && run->front.pace.paused ? 1 : 0; }
+int page_paused(const PageRun* page) { return page != nullptr && page->run.front().pace.paused ? 1 : 0; }
 
-double page_pace(const PageRun* run) { return run == nullptr ? 0 : run->front.pace.set; }
+double page_pace(const PageRun* page) { return page == nullptr ? 0 : page->run.front().pace.set; }
 
-double page_pace_reached(const PageRun* run) { return run == nullptr ? 0 : run->front.reached; }
+double page_pace_reached(const PageRun* page) { return page == nullptr ? 0 : page->run.front().reached; }
 
-int page_panel(const PageRun* run) { return run != nullptr && run->front.panel ? 1 : 0; }
+int page_panel(const PageRun* page) { return page != nullptr && page->run.front().panel ? 1 : 0; }
 
 int page_pace_allowed(double pace) {
     return pace >= particulas::kSlowestPace && pace <= particulas::kFastestPace ? 1 : 0;
 }
 
-const std::uint8_t* page_picture(PageRun* run) {
-    if (run == nullptr) return nullptr;
-    if (run->box.taken != run->box_drawn) {
-        particulas::redraw_box(run->screen, run->box);
-        run->box_drawn = run->box.taken;
-    }
-    return &run->screen.pixels[0][0];
+const std::uint8_t* page_picture(PageRun* page) {
+    if (page == nullptr) return nullptr;
+    return &page->run.picture().pixels[0][0];
 }
 
-const std::uint8_t* page_draw_panel(PageRun* run) {
-    using namespace particulas;
-    if (run == nullptr) return nullptr;
-    draw_panel(run->panel_canvas,
-               gather_panel_data(run->gas, run->files, run->pass, run->front.reached, run->front.pace.paused), run->readings);
-    return &run->panel_canvas.pixels[0][0];
+const std::uint8_t* page_draw_panel(PageRun* page) {
+    if (page == nullptr) return nullptr;
+    return &page->run.panel().pixels[0][0];
 }
 
 std::uint32_t page_palette(int colour) { return particulas::palette_rgb(colour); }
 
-int page_write_png(PageRun* run, const char* path) {
-    if (run == nullptr || path == nullptr) return 0;
-    page_picture(run);
+int page_write_png(PageRun* page, const char* path) {
+    if (page == nullptr || path == nullptr) return 0;
     std::string why;
-    if (particulas::write_png(run->screen, path, &why)) return 1;
+    if (particulas::write_png(page->run.picture(), path, &why)) return 1;
     std::fprintf(stderr, "particulas: cannot write the picture: %s\n", why.c_str());
     return 0;
 }

@@ -1,16 +1,17 @@
 // The run a page holds, behind the small C API the page's script calls
 // (7-web/page.js, through the WebAssembly module's exports).
 //
-// One run at a time lives in the module.  Its files are written into a
-// folder of the module's in-memory file system, with the same code and so
-// the same bytes as the desktop program's; the page reads them from there
-// when the user downloads them.  Each animation frame the page asks the run
-// to go on: the run takes the front end's keys (pace, pause, panel), runs
-// the passes its pace has made due (6-run/pace.h, the window's pace) and
-// keeps the box for the next picture, exactly as the desktop loop does
-// between its sleeps.  Times are seconds on the page's steady clock,
-// handed in: nothing here reads a clock, so that a test can drive a page's
-// run frame by frame as a browser would.
+// One run at a time lives in the module: the desktop program's run
+// (6-run/run.h), started, ended and closed by the same object in the same
+// order.  Its files are written into a folder of the module's in-memory
+// file system, with the same code and so the same bytes as the desktop
+// program's; the page reads them from there when the user downloads them.
+// Each animation frame the page asks the run to go on: the run takes the
+// front end's keys (pace, pause, panel), runs the passes due (at its pace,
+// or at once up to an ESC waiting) and keeps the box for the next picture,
+// as the desktop loop has it do between its sleeps.  Times are seconds on
+// the page's steady clock, handed in: nothing here reads a clock, so that a
+// test can drive a page's run frame by frame as a browser would.
 //
 // The functions compile natively as well, so that the unit tests can hold a
 // page's run to the golden runs without a browser.

@@ -10,12 +10,10 @@
 #include <string>
 #include <utility>
 
-#include "6-run/data_files.h"
-#include "6-run/keyboard.h"
 #include "2-sim/fast/fast_sweep.h"
 #include "2-sim/gas.h"
-#include "2-sim/init.h"
-#include "6-run/run_loop.h"
+#include "6-run/data_files.h"
+#include "6-run/run.h"
 #include "tests/support/gas_check.h"
 #include "tests/support/scratch_folder.h"
 
@@ -66,12 +64,10 @@ struct Watch {
 class LongRun : public testing::InScratchFolder {};
 
 TEST_F(LongRun, KeepsEveryInvariantAndItsMemoryFlat) {
-    static Gas gas;
-    init_gas(gas, 31);
     // 5 units above the lower bound, less a fifth of a move: the piston
     // reaches the bound in the very last step of sweep 100, and the I read
     // right after it holds the piston there until the I of pass 150.
-    gas.Ly = 25.0 - 1e-5;
+    const double start_Ly = 25.0 - 1e-5;
 
     // The program's own sweep, checked as it ends.
     Watch watch;
@@ -92,20 +88,22 @@ TEST_F(LongRun, KeepsEveryInvariantAndItsMemoryFlat) {
         return due;
     };
 
-    Keyboard keyboard;
-    keyboard.schedule(100, {'I'});
-    keyboard.schedule(120, {'H'});
-    keyboard.schedule(150, {'I'});
-    DataFiles files;
-    files.messages = nullptr;
-    open_data_files(files);
-    RunIO io{keyboard, files, nullptr};
-    RunOptions options;
-    options.max_passes = kSweeps;
-
-    EXPECT_EQ(run_passes(gas, watched_sweep, io, options).passes, kSweeps);
+    RunSettings settings;
+    settings.seconds = 31;
+    settings.keys = {{100, {'I'}}, {120, {'H'}}, {150, {'I'}}};
+    settings.sweeps = kSweeps;
+    settings.messages = nullptr;
+    settings.seen = false;
+    particulas::Run run(std::move(settings), watched_sweep);
+    ASSERT_TRUE(run.start(0));
+    run.gas().Ly = start_Ly;
+    while (run.pass()) {
+    }
+    EXPECT_EQ(run.passes(), kSweeps);
+    EXPECT_EQ(run.end().cause, RunEndCause::sweeps);
     const std::size_t heap_at_end = heap_in_use();
-    close_data_files(files);
+    run.finish();
+    const Gas& gas = run.gas();
 
     EXPECT_EQ(watch.sweeps, kSweeps);
     EXPECT_EQ(watch.broken_at, 0) << "after sweep " << watch.broken_at << ": " << watch.broken;
@@ -114,7 +112,7 @@ TEST_F(LongRun, KeepsEveryInvariantAndItsMemoryFlat) {
     EXPECT_GT(gas.Ly, kPistonBottom) << "the piston never left its bound";
     EXPECT_EQ(gas.tempo, 0);
     EXPECT_EQ(gas.k, kSweeps / kSweepsPerRecord);
-    EXPECT_FALSE(files.failed);
+    EXPECT_FALSE(run.files_failed());
 
     EXPECT_LE(heap_at_end, watch.heap_settled)
         << "the heap grew by " << heap_at_end - watch.heap_settled << " bytes in "

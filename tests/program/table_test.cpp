@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "2-sim/data_format.h"
 #include "6-run/data_files.h"
 #include "1-num/number_text.h"
 #include "tests/support/program_fixture.h"

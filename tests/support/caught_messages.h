@@ -1,5 +1,5 @@
 // The messages the run's files would write on stderr, caught in a file of
-// their own for a test to read back: point DataFiles::messages at file(),
+// their own for a test to read back: point FileFaults::messages at file(),
 // then compare said() with what the program should have said.
 #pragma once
 

@@ -97,7 +97,7 @@ plant "up" 2-sim/gas.h 6-run/keyboard.h "2-sim/gas.h:1: #include \"6-run/keyboar
 plant "up into a cycle" 1-num/random.h 2-sim/gas.h "the folders include each other in a cycle"
 plant "sideways" 7-desktop/cli.cpp 7-web/page_api.h "points sideways, from 7-desktop to 7-web"
 plant "the simulation into its fast sweep" 2-sim/step.cpp 2-sim/fast/fast_sweep.h "points up, from 2-sim to 2-sim/fast"
-plant "past the fast sweep's header" 6-run/run_loop.cpp 2-sim/fast/sweep_pass.h "reaches into the fast sweep"
+plant "past the fast sweep's header" 6-run/run.cpp 2-sim/fast/sweep_pass.h "reaches into the fast sweep"
 plant "a file that is not there" 3-canvas/frame.h 3-canvas/missing.h "names no file under src/"
 
 finish

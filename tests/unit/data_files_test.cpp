@@ -19,16 +19,30 @@ namespace {
 
 using testing::read_file;
 
+// The records of the gas as it stands, as a measurement writes them.
+void write_records_of(const Gas& gas, DataFiles& files, FileFaults& faults) {
+    build_records(gas, files.lines);
+    write_records(files, faults, files.lines);
+}
+
 class DataFilesTest : public testing::InScratchFolder {
 protected:
     void SetUp() override {
         InScratchFolder::SetUp();
         testing::quiet_gas(gas);
-        files.messages = messages.file();
+        faults.messages = messages.file();
     }
     std::string said() const { return messages.said(); }
+    void records() { write_records_of(gas, files, faults); }
+    // What H does: the count into the gas, then its file.
+    void histograma(std::int16_t index) {
+        count_histogram(gas);
+        write_histogram(histograms, files.lines, faults, index, histogram_counts(gas));
+    }
     static inline Gas gas;
     DataFiles files;
+    HistogramFiles histograms;
+    FileFaults faults;
     testing::CaughtMessages messages;
 };
 
@@ -39,36 +53,36 @@ TEST_F(DataFilesTest, RecordsAreTextLinesEndingInCrLf) {
         std::fputs("an earlier run\n", old);
         std::fclose(old);
     }
-    open_data_files(files);
+    open_data_files(files, faults);
     EXPECT_EQ(read_file("pressao.dat"), "") << "an existing file is emptied";
     gas.k = 1;
     gas.Pre_x = 12.5f;
     gas.Pre_y = 0.0305432f;
     gas.Pre_z = 1234567;
     gas.PVT = 999.98765432;
-    write_records(gas, files);
+    records();
     gas.k = 1000;  // written in full, not as 1e+03
     gas.Pre_x = -0.5f;
     gas.Pre_y = 0;
     gas.Pre_z = 100000;
     gas.PVT = 0;
-    write_records(gas, files);
+    records();
     // Records are on disk as soon as they are made.
     EXPECT_EQ(read_file("pvt.dat"), "999.98765\r\n0\r\n");
-    close_data_files(files);
+    close_data_files(files, faults);
     EXPECT_EQ(read_file("pressao.dat"),
               "1 ; 12.5 ; 0.0305432 ; 1.23457e+06\r\n"
               "1000 ; -0.5 ; 0 ; 100000\r\n");
-    EXPECT_FALSE(files.failed);
+    EXPECT_FALSE(faults.failed);
     EXPECT_EQ(said(), "");
 }
 
 TEST_F(DataFilesTest, AFileThatCannotBeWrittenIsNamedOnceAndTheOtherGoesOn) {
     std::filesystem::create_directory("pressao.dat");
-    open_data_files(files);
-    for (int n = 0; n < 3; ++n) write_records(gas, files);
-    close_data_files(files);
-    EXPECT_TRUE(files.failed);
+    open_data_files(files, faults);
+    for (int n = 0; n < 3; ++n) records();
+    close_data_files(files, faults);
+    EXPECT_TRUE(faults.failed);
     const std::string message = said();
     EXPECT_NE(message.find("pressao.dat"), std::string::npos) << message;
     EXPECT_NE(message.find("Is a directory"), std::string::npos) << message;
@@ -78,12 +92,12 @@ TEST_F(DataFilesTest, AFileThatCannotBeWrittenIsNamedOnceAndTheOtherGoesOn) {
 
 TEST_F(DataFilesTest, AFullDiskIsNoticedAtTheRecordThatMeetsIt) {
     std::filesystem::create_symlink("/dev/full", "pvt.dat");
-    open_data_files(files);
-    write_records(gas, files);
-    EXPECT_TRUE(files.failed);
+    open_data_files(files, faults);
+    records();
+    EXPECT_TRUE(faults.failed);
     EXPECT_NE(said().find("pvt.dat: No space left on device"), std::string::npos);
-    write_records(gas, files);
-    close_data_files(files);
+    records();
+    close_data_files(files, faults);
     EXPECT_EQ(said().find("pvt.dat", said().find('\n')), std::string::npos) << "named once";
     EXPECT_EQ(read_file("pressao.dat"), "0 ; 0 ; 0 ; 0\r\n0 ; 0 ; 0 ; 0\r\n");
 }
@@ -91,21 +105,22 @@ TEST_F(DataFilesTest, AFullDiskIsNoticedAtTheRecordThatMeetsIt) {
 // pressao.dat is locked before anything is emptied: a second opening in the
 // folder finds it held, and leaves both files as they are.
 TEST_F(DataFilesTest, ASecondRunInTheFolderTouchesNothing) {
-    ASSERT_TRUE(open_data_files(files));
-    write_records(gas, files);
+    ASSERT_TRUE(open_data_files(files, faults));
+    records();
     DataFiles second;
-    second.messages = messages.file();
-    EXPECT_FALSE(open_data_files(second));
+    FileFaults second_faults;
+    second_faults.messages = messages.file();
+    EXPECT_FALSE(open_data_files(second, second_faults));
     EXPECT_FALSE(second.arquivo.is_open());
     EXPECT_FALSE(second.arqPVT.is_open());
-    write_records(gas, files);
-    close_data_files(files);
+    records();
+    close_data_files(files, faults);
     EXPECT_EQ(read_file("pressao.dat"), "0 ; 0 ; 0 ; 0\r\n0 ; 0 ; 0 ; 0\r\n");
     EXPECT_EQ(read_file("pvt.dat"), "0\r\n0\r\n");
     EXPECT_EQ(said(), "");
     // Closed, the folder is free again.
-    EXPECT_TRUE(open_data_files(second));
-    close_data_files(second);
+    EXPECT_TRUE(open_data_files(second, second_faults));
+    close_data_files(second, second_faults);
 }
 
 TEST_F(DataFilesTest, AFileRemovedOrReplacedUnderTheRunIsNamedOnce) {
@@ -129,15 +144,16 @@ TEST_F(DataFilesTest, AFileRemovedOrReplacedUnderTheRunIsNamedOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DataFiles run;
+        FileFaults run_faults;
         testing::CaughtMessages caught;
-        run.messages = caught.file();
-        ASSERT_TRUE(open_data_files(run));
-        write_records(gas, run);
+        run_faults.messages = caught.file();
+        ASSERT_TRUE(open_data_files(run, run_faults));
+        write_records_of(gas, run, run_faults);
         c.make();
-        write_records(gas, run);
-        write_records(gas, run);
-        close_data_files(run);
-        EXPECT_TRUE(run.failed);
+        write_records_of(gas, run, run_faults);
+        write_records_of(gas, run, run_faults);
+        close_data_files(run, run_faults);
+        EXPECT_TRUE(run_faults.failed);
         EXPECT_EQ(caught.said(), c.message);
         EXPECT_EQ(read_file("pressao.dat"), "0 ; 0 ; 0 ; 0\r\n0 ; 0 ; 0 ; 0\r\n0 ; 0 ; 0 ; 0\r\n");
         if (std::string(c.what) == "replaced") {
@@ -177,8 +193,8 @@ TEST_F(DataFilesTest, HistogramBinsAreHalfOpenFromBelow) {
 
 TEST_F(DataFilesTest, HistogramFileHas200LinesOfLabelAndCount) {
     for (int i = 0; i < kParticles; ++i) gas.Vy[i] = (i % 2 == 0) ? -0.5f : 49.5f;
-    histograma(gas, files, 0);
-    histograma(gas, files, -5);
+    histograma(0);
+    histograma(-5);
     const std::string text = read_file("VEL_0.DAT");
     EXPECT_EQ(text, read_file("VEL_-5.DAT"));
     std::string expected;
@@ -188,14 +204,14 @@ TEST_F(DataFilesTest, HistogramFileHas200LinesOfLabelAndCount) {
         expected += std::to_string(label) + " ; " + std::to_string(count) + "\r\n";
     }
     EXPECT_EQ(text, expected);
-    EXPECT_FALSE(files.failed);
+    EXPECT_FALSE(faults.failed);
 }
 
 TEST_F(DataFilesTest, AnUnwritableHistogramIsNamedAndTheGasUntouched) {
     std::filesystem::create_directory("VEL_3.DAT");
     const auto before = testing::hash_state(gas);
-    histograma(gas, files, 3);
-    EXPECT_TRUE(files.failed);
+    histograma(3);
+    EXPECT_TRUE(faults.failed);
     EXPECT_NE(said().find("VEL_3.DAT"), std::string::npos);
     gas.velo = 0;
     for (auto& c : gas.histo) c = 0;
@@ -203,30 +219,32 @@ TEST_F(DataFilesTest, AnUnwritableHistogramIsNamedAndTheGasUntouched) {
 }
 
 // What shows the run learns which histogram was written last and which
-// file cannot be written: a histogram that fails stays named until a later
-// one is written whole; pressao.dat and pvt.dat, once failed, stay failed.
-TEST_F(DataFilesTest, TheLastHistogramAndTheFailingFilesAreNamed) {
-    EXPECT_TRUE(failing_files(files).empty());
-    histograma(gas, files, 0);
-    EXPECT_EQ(files.last_histogram, "VEL_0.DAT");
+// cannot be written: a histogram that fails stays named until a later one
+// is written whole; pvt.dat, once failed, stays failed.
+TEST_F(DataFilesTest, TheLastHistogramAndTheFailingOneAreKept) {
+    EXPECT_EQ(histograms.last, "");
+    EXPECT_EQ(histograms.failing, "");
+    histograma(0);
+    EXPECT_EQ(histograms.last, "VEL_0.DAT");
     std::filesystem::create_directory("VEL_1.DAT");
     std::filesystem::create_directory("VEL_2.DAT");
-    histograma(gas, files, 1);
-    histograma(gas, files, 2);
-    EXPECT_EQ(files.last_histogram, "VEL_0.DAT");
-    EXPECT_EQ(failing_files(files), (std::vector<std::string>{"VEL_2.DAT"}));
-    histograma(gas, files, 3);
-    EXPECT_EQ(files.last_histogram, "VEL_3.DAT");
-    EXPECT_TRUE(failing_files(files).empty());
+    histograma(1);
+    histograma(2);
+    EXPECT_EQ(histograms.last, "VEL_0.DAT");
+    EXPECT_EQ(histograms.failing, "VEL_2.DAT");
+    histograma(3);
+    EXPECT_EQ(histograms.last, "VEL_3.DAT");
+    EXPECT_EQ(histograms.failing, "");
+    EXPECT_EQ(histograms.written, 2);
 
     std::filesystem::create_directory("pvt.dat");
-    open_data_files(files);
-    write_records(gas, files);
-    std::filesystem::create_directory("VEL_4.DAT");
-    histograma(gas, files, 4);
-    EXPECT_EQ(failing_files(files), (std::vector<std::string>{"pvt.dat", "VEL_4.DAT"}));
-    close_data_files(files);
-    EXPECT_EQ(failing_files(files), (std::vector<std::string>{"pvt.dat", "VEL_4.DAT"}));
+    open_data_files(files, faults);
+    records();
+    close_data_files(files, faults);
+    EXPECT_FALSE(files.arquivo.failed());
+    EXPECT_TRUE(files.arqPVT.failed());
+    EXPECT_TRUE(reported(faults, RunFile::pvt));
+    EXPECT_FALSE(reported(faults, RunFile::pressure));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "2-sim/histogram.h"
 #include "6-run/data_files.h"
 #include "6-run/earlier_histograms.h"
 #include "6-run/histogram_file.h"
@@ -41,10 +42,17 @@ protected:
     void SetUp() override {
         InScratchFolder::SetUp();
         testing::quiet_gas(gas);
-        files.messages = nullptr;
+        faults.messages = nullptr;
+    }
+    // What H does: the count into the gas, then its file.
+    void histograma(std::int16_t index) {
+        count_histogram(gas);
+        write_histogram(histograms, lines, faults, index, histogram_counts(gas));
     }
     static inline Gas gas;
-    DataFiles files;
+    LineBuffers lines;
+    HistogramFiles histograms;
+    FileFaults faults;
 };
 
 TEST_F(EarlierHistogramsTest, TheListShrinksAsThisRunsHistogramsTakeTheirNumbers) {
@@ -54,19 +62,19 @@ TEST_F(EarlierHistogramsTest, TheListShrinksAsThisRunsHistogramsTakeTheirNumbers
     const auto earlier = histogram_numbers(regular_files_in("."));
     EXPECT_EQ(earlier, (std::vector<std::int16_t>{-4, 0, 1, 2}));
 
-    begin_earlier_histograms(files, earlier);
+    begin_earlier_histograms(histograms.earlier, faults, earlier);
     EXPECT_EQ(listed(), "VEL_-4.DAT VEL_0.DAT VEL_1.DAT VEL_2.DAT");
-    histograma(gas, files, 0);
+    histograma(0);
     EXPECT_EQ(listed(), "VEL_-4.DAT VEL_1.DAT VEL_2.DAT");
-    histograma(gas, files, 5);  // none of theirs
+    histograma(5);  // none of theirs
     EXPECT_EQ(listed(), "VEL_-4.DAT VEL_1.DAT VEL_2.DAT");
-    histograma(gas, files, 1);
-    histograma(gas, files, 2);
+    histograma(1);
+    histograma(2);
     EXPECT_EQ(listed(), "VEL_-4.DAT");
-    histograma(gas, files, -4);
+    histograma(-4);
     EXPECT_EQ(listed(), "none") << "with none left, no list is left either";
-    EXPECT_FALSE(files.failed);
-    EXPECT_EQ(files.histograms, 5);
+    EXPECT_FALSE(faults.failed);
+    EXPECT_EQ(histograms.written, 5);
 }
 
 // A histogram that could not even be opened left what was there as it was
@@ -74,15 +82,15 @@ TEST_F(EarlierHistogramsTest, TheListShrinksAsThisRunsHistogramsTakeTheirNumbers
 // root, who runs the tests on CI).
 TEST_F(EarlierHistogramsTest, WhatCouldNotBeReplacedStaysListed) {
     fs::create_directory("VEL_0.DAT");
-    begin_earlier_histograms(files, {0});
-    histograma(gas, files, 0);
-    EXPECT_TRUE(files.failed);
+    begin_earlier_histograms(histograms.earlier, faults, {0});
+    histograma(0);
+    EXPECT_TRUE(faults.failed);
     EXPECT_EQ(listed(), "VEL_0.DAT");
 }
 
 TEST_F(EarlierHistogramsTest, AListFromAnEarlierRunIsRemovedWhenNoneIsLeft) {
     leave(kEarlierHistogramsFile);
-    begin_earlier_histograms(files, {});
+    begin_earlier_histograms(histograms.earlier, faults, {});
     EXPECT_EQ(listed(), "none");
 }
 

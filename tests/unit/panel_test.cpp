@@ -19,11 +19,9 @@
 #include "4-view/box_view.h"
 #include "4-view/header.h"
 #include "4-view/window_frame.h"
-#include "6-run/histogram_file.h"
 #include "1-num/number_text.h"
-#include "6-run/keyboard.h"
 #include "2-sim/init.h"
-#include "6-run/run_loop.h"
+#include "6-run/run.h"
 #include "2-sim/step.h"
 #include "tests/support/gas_fixture.h"
 #include "tests/support/scratch_folder.h"
@@ -81,29 +79,30 @@ std::set<Pixel> pixels_of(const PanelCanvas& panel, int colour) {
 }
 
 // A run of seed 42 through its third measurement, with a histogram at pass
-// 50, its files written as the program writes them.
+// 50, its files written as the program writes them; two more histograms
+// wait for passes 611 and 801.
 class PanelRun : public testing::InScratchFolder {
 protected:
     void SetUp() override {
         InScratchFolder::SetUp();
-        init_gas(*gas, 42);
-        files.messages = nullptr;
-        open_data_files(files);
-        Keyboard keyboard;
-        keyboard.schedule(50, {'H'});
-        RunIO io{keyboard, files, nullptr, &readings, &progress};
-        RunOptions options;
-        options.max_passes = 610;
-        run_passes(*gas, plain_sweep, io, options);
-        close_data_files(files);
+        RunSettings settings;
+        settings.seconds = 42;
+        settings.keys = {{50, {'H'}}, {611, {'H'}}, {801, {'H'}}};
+        settings.messages = nullptr;
+        run = std::make_unique<particulas::Run>(std::move(settings), plain_sweep);
+        ASSERT_TRUE(run->start(0));
+        run_to(610);
+    }
+    void run_to(long pass) {
+        while (run->passes() < pass) run->pass();
     }
     void draw(double pace = 200, bool paused = false) {
-        draw_panel(*panel, gather_panel_data(*gas, files, progress.pass, pace, paused), readings);
+        PanelData data = run->panel_data();
+        data.pace = pace;
+        data.paused = paused;
+        draw_panel(*panel, data, run->readings());
     }
-    std::unique_ptr<Gas> gas = std::make_unique<Gas>();
-    DataFiles files;
-    Readings readings;
-    RunProgress progress;
+    std::unique_ptr<particulas::Run> run;
     std::unique_ptr<PanelCanvas> panel = std::make_unique<PanelCanvas>();
 };
 
@@ -114,7 +113,7 @@ TEST_F(PanelRun, ItShowsTheLastMeasurementAsTheDataFilesHaveIt) {
     ASSERT_EQ(pressures.size(), 4u);
     ASSERT_EQ(pressures[0], "3");
     ASSERT_EQ(pvt.size(), 1u);
-    const Reading& last = readings.last;
+    const Reading& last = run->readings().last;
     ASSERT_EQ(last.k, 3);
 
     const struct {
@@ -126,20 +125,20 @@ TEST_F(PanelRun, ItShowsTheLastMeasurementAsTheDataFilesHaveIt) {
         {layout::kRowSeed, "seed", "42"},
         {layout::kRowPace, "pace", "200 sweeps/s"},
         // The piston now, ten sweeps after the measurement.
-        {layout::kRowLy, "Ly", gcvt_text(gas->Ly, 6)},
-        {layout::kRowV, "V", gcvt_text(90000 * gas->Ly, 6)},
+        {layout::kRowLy, "Ly", gcvt_text(run->gas().Ly, 6)},
+        {layout::kRowV, "V", gcvt_text(90000 * run->gas().Ly, 6)},
         {layout::kRowMeasurement, "measurement", pressures[0] + " at V " + gcvt_text(90000 * last.Ly, 6)},
         {layout::kRowPre_x, "Pre_x", pressures[1]},
         {layout::kRowPre_y, "Pre_y", pressures[2]},
         {layout::kRowPre_z, "Pre_z", pressures[3]},
         {layout::kRowP, "P", gcvt_text(last.P, 6)},
-        {layout::kRowT, "T", gcvt_text(gas->T, 6)},
+        {layout::kRowT, "T", gcvt_text(run->gas().T, 6)},
         {layout::kRowPvt, "P.V/T", pvt[0]},
     };
     for (const auto& line : lines) EXPECT_TRUE(shows_reading(*panel, line.row, line.label, line.value));
-    EXPECT_NE(gas->Ly, last.Ly) << "the piston moved since the measurement";
+    EXPECT_NE(run->gas().Ly, last.Ly) << "the piston moved since the measurement";
 
-    const std::string mean = gcvt_text(readings.pvt_mean, 8);
+    const std::string mean = gcvt_text(run->readings().pvt_mean, 8);
     EXPECT_TRUE(shows_reading(*panel, layout::kRowPvtMean, "mean P.V/T", mean));
     EXPECT_TRUE(shows(*panel, layout::kValueColumn + 8 * static_cast<int>(mean.size()), layout::kRowPvtMean,
                       layout::kLabel, " over 3"));
@@ -167,12 +166,14 @@ TEST_F(PanelRun, RedIsForAFailingFileAlone) {
     EXPECT_TRUE(pixels_of(*panel, 12).empty());
     EXPECT_TRUE(pixels_of(*panel, 4).empty());
 
+    // The histogram of pass 611 meets a folder in its way; pvt.dat is gone
+    // before the measurement of pass 800.
     std::filesystem::create_directory("VEL_1.DAT");
-    histograma(*gas, files, 1);
-    files.arqPVT.open("no_such_folder/pvt.dat");
+    std::filesystem::remove("pvt.dat");
+    run_to(800);
     draw();
     EXPECT_TRUE(shows(*panel, layout::kLabelColumn, layout::kRowFirstFailing, layout::kFailing,
-                      "cannot write no_such_folder/pvt.dat"));
+                      "cannot write pvt.dat"));
     EXPECT_TRUE(shows(*panel, layout::kLabelColumn, layout::kRowFirstFailing + layout::kLine, layout::kFailing,
                       "cannot write VEL_1.DAT"));
     for (const auto& [x, y] : pixels_of(*panel, 12)) {
@@ -182,12 +183,16 @@ TEST_F(PanelRun, RedIsForAFailingFileAlone) {
     EXPECT_TRUE(pixels_of(*panel, 4).empty());
     EXPECT_TRUE(shows(*panel, layout::kValueColumn, layout::kRowLastHistogram, layout::kValue, "VEL_0.DAT"));
 
-    // The next histogram is written: its failing neighbour is no longer red.
-    files.arqPVT.close();
-    files.arqPVT.open("pvt.dat");
-    histograma(*gas, files, 2);
+    // The next histogram is written: its failing neighbour is no longer
+    // red, while pvt.dat, failed for the run, stays so.
+    run_to(801);
     draw();
-    EXPECT_TRUE(pixels_of(*panel, 12).empty());
+    for (const auto& [x, y] : pixels_of(*panel, 12)) {
+        ASSERT_TRUE(y >= layout::kRowFirstFailing && y < layout::kRowFirstFailing + layout::kLine)
+            << "red at (" << x << ", " << y << ")";
+    }
+    EXPECT_TRUE(shows(*panel, layout::kLabelColumn, layout::kRowFirstFailing, layout::kFailing,
+                      "cannot write pvt.dat"));
     EXPECT_TRUE(shows(*panel, layout::kValueColumn, layout::kRowLastHistogram, layout::kValue, "VEL_2.DAT"));
 }
 
@@ -199,8 +204,7 @@ TEST(Panel, TheVelocityBarsAreTheHistogramsBins) {
     testing::quiet_gas(*gas);
     for (int i = 0; i < kParticles; ++i) gas->Vy[i] = i < 600 ? 0.5f : i < 999 ? -30.5f : 99.5f;
     gas->histo[7] = 123;
-    DataFiles files;
-    const PanelData data = gather_panel_data(*gas, files, 1, 0, false);
+    const PanelData data = gather_panel_data(*gas, 1, FrontState{}, HistogramFiles{}, {});
     EXPECT_EQ(gas->histo[7], 123);
     auto panel = std::make_unique<PanelCanvas>();
     draw_panel(*panel, data, Readings{});
@@ -293,9 +297,8 @@ TEST(Panel, ThePvGraphPutsEachMeasurementOnItsAxes) {
 TEST(Panel, BeforeTheFirstMeasurementItSaysSo) {
     auto gas = std::make_unique<Gas>();
     init_gas(*gas, 7);
-    DataFiles files;
     auto panel = std::make_unique<PanelCanvas>();
-    draw_panel(*panel, gather_panel_data(*gas, files, 9, 0, false), Readings{});
+    draw_panel(*panel, gather_panel_data(*gas, 9, FrontState{}, HistogramFiles{}, {}), Readings{});
     EXPECT_TRUE(shows_reading(*panel, layout::kRowMeasurement, "measurement", "none yet"));
     for (const auto& [row, label] : {std::pair{layout::kRowPre_x, "Pre_x"}, std::pair{layout::kRowPvt, "P.V/T"},
                                      std::pair{layout::kRowPvtMean, "mean P.V/T"}}) {
@@ -316,7 +319,7 @@ TEST(Panel, AClockSeedIsShownAsTheSeedThatStartsTheSameGas) {
     auto gas = std::make_unique<Gas>();
     init_gas(*gas, 1700000000);
     auto again = std::make_unique<Gas>();
-    const std::uint16_t seed = gather_panel_data(*gas, DataFiles{}, 0, 0, false).seed;
+    const std::uint16_t seed = gather_panel_data(*gas, 0, FrontState{}, HistogramFiles{}, {}).seed;
     init_gas(*again, seed);
     EXPECT_EQ(std::memcmp(gas->Vy, again->Vy, sizeof gas->Vy), 0);
     EXPECT_EQ(seed, 1700000000 % 65536);
@@ -338,7 +341,7 @@ TEST(WindowFrame, IsThePictureUnchangedWithThePanelBesideIt) {
     init_gas(*gas, 3);
     redraw_box(*screen, *gas);
     auto panel = std::make_unique<PanelCanvas>();
-    draw_panel(*panel, gather_panel_data(*gas, DataFiles{}, 10, 0, false), Readings{});
+    draw_panel(*panel, gather_panel_data(*gas, 10, FrontState{}, HistogramFiles{}, {}), Readings{});
     auto frame = std::make_unique<WindowFrame>();
     compose_frame(*frame, *screen, *panel);
     for (int y = 0; y < kScreenHeight; ++y) {

@@ -24,22 +24,22 @@ class RecordFileTest : public testing::InScratchFolder {
 protected:
     void SetUp() override {
         InScratchFolder::SetUp();
-        files.messages = nullptr;
+        faults.messages = nullptr;
     }
-    DataFiles files;
+    FileFaults faults;
     RecordFile record;
 };
 
 TEST_F(RecordFileTest, WhatIsWrittenReadsBackAsTheRun) {
-    open_record(record, files, "rec.txt", 42);
+    open_record(record, faults, "rec.txt", 42);
     EXPECT_EQ(read_file("rec.txt"), "particulas record 1\r\nseed 42\r\n") << "the seed is on disk from the start";
-    record_keys(record, files, 1, {72});
-    record_keys(record, files, 300, {0, 73, 27});
+    record_keys(record, faults, 1, {72});
+    record_keys(record, faults, 300, {0, 73, 27});
     EXPECT_EQ(without_cr(read_file("rec.txt")), "particulas record 1\nseed 42\nkey 1 72\nkey 300 0\nkey 300 73\n"
                                                 "key 300 27\n")
         << "every key is on disk as it comes";
-    close_record(record, files, 302, RunEndCause::esc);
-    EXPECT_FALSE(files.failed);
+    close_record(record, faults, 302, RunEndCause::esc);
+    EXPECT_FALSE(faults.failed);
 
     const std::string text = read_file("rec.txt");
     const RecordParse parse = parse_run_record(text);
@@ -116,14 +116,14 @@ TEST(RunRecord, AFaultIsNamedByItsLineAndWhatBelongsThere) {
 
 TEST_F(RecordFileTest, ARecordThatCannotBeWrittenIsNamedOnce) {
     testing::CaughtMessages messages;
-    files.messages = messages.file();
-    open_record(record, files, "no/such/folder/rec.txt", 1);
-    record_keys(record, files, 1, {72});
-    close_record(record, files, 2, RunEndCause::sweeps);
-    EXPECT_TRUE(files.failed);
+    faults.messages = messages.file();
+    open_record(record, faults, "no/such/folder/rec.txt", 1);
+    record_keys(record, faults, 1, {72});
+    close_record(record, faults, 2, RunEndCause::sweeps);
+    EXPECT_TRUE(faults.failed);
     EXPECT_EQ(messages.said(), "particulas: cannot write no/such/folder/rec.txt: No such file or directory; "
                                "the run goes on without it\n");
-    EXPECT_EQ(failing_files(files), std::vector<std::string>{"no/such/folder/rec.txt"});
+    EXPECT_TRUE(record.file.failed());
 }
 
 }  // namespace

@@ -84,43 +84,43 @@ class TableFileTest : public testing::InScratchFolder {
 protected:
     void SetUp() override {
         InScratchFolder::SetUp();
-        files.messages = messages.file();
+        faults.messages = messages.file();
     }
     std::string said() const { return messages.said(); }
-    DataFiles files;
+    FileFaults faults;
     TableFile table;
     testing::CaughtMessages messages;
 };
 
 TEST_F(TableFileTest, TheHeaderComesFirstAndEveryRowIsOnDiskAsItIsMade) {
-    open_table(table, files, "gas.csv");
+    open_table(table, faults, "gas.csv");
     EXPECT_EQ(read_file("gas.csv"), "measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT\r\n")
         << "nothing before the header, not even a byte-order mark";
     const auto readings = measured(2);
-    write_table_row(table, files, readings[0]);
+    write_table_row(table, faults, readings[0]);
     char row[kTableRowCapacity];
     table_row(readings[0], row);
     std::string first = row;
     first.pop_back();
     first += "\r\n";
     EXPECT_EQ(read_file("gas.csv"), std::string(kTableHeader) + "\r\n" + first);
-    write_table_row(table, files, readings[1]);
-    close_table(table, files);
+    write_table_row(table, faults, readings[1]);
+    close_table(table, faults);
     const std::string text = read_file("gas.csv");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
     EXPECT_EQ(text.find("\n\n"), std::string::npos);
-    EXPECT_FALSE(files.failed);
+    EXPECT_FALSE(faults.failed);
     EXPECT_EQ(said(), "");
 }
 
 TEST_F(TableFileTest, ATableThatCannotBeWrittenIsNamedOnceAndTheRunGoesOn) {
     std::filesystem::create_directory("gas.csv");
-    open_table(table, files, "gas.csv");
-    for (const Reading& r : measured(2)) write_table_row(table, files, r);
-    close_table(table, files);
-    EXPECT_TRUE(files.failed);
+    open_table(table, faults, "gas.csv");
+    for (const Reading& r : measured(2)) write_table_row(table, faults, r);
+    close_table(table, faults);
+    EXPECT_TRUE(faults.failed);
     EXPECT_EQ(said(), "particulas: cannot write gas.csv: Is a directory; the run goes on without it\n");
-    EXPECT_EQ(failing_files(files), std::vector<std::string>{"gas.csv"}) << "the panel names it in red";
+    EXPECT_TRUE(table.file.failed()) << "the panel names it in red";
 }
 
 }  // namespace

@@ -1,0 +1,219 @@
+// A run, from its start to its closing: the one object that holds the
+// state of a run and keeps its order, whichever front end drives it (the
+// desktop program in its window or on its terminal, the page in a browser,
+// the program under node, a test).
+//
+//   start()   graphics mode and the header; the gas drawn from the seed;
+//             the keys of the command line, or of a record, queued; the
+//             data files created or emptied, then the table and the record
+//             (or every write held until open_files(), while a window that
+//             decides whether there is a run at all opens)
+//   pass()    one pass: count it in `h` and, on every tenth, keep the box
+//             as the previous sweep left it; one sweep, with its records
+//             when a measurement falls due; one key code at most:
+//               H, h  write a velocity histogram VEL_<numero_arquivo>.DAT
+//               I, i  reverse the piston
+//               ESC   end the run
+//             Any other code is consumed and ignored.  A key without a
+//             character code arrives as 0 and then its scan code, each
+//             handled on a pass of its own, so Up (72) acts as H and PgUp
+//             (73) as I, as on the console.  The run ends with the pass
+//             that read ESC, or with its last pass (--sweeps, or the end of
+//             the record it replays).
+//   stop()    the run ends between passes, from outside: a signal, the
+//             window closed or lost, the page left
+//   finish()  the data files, the table and the record closed, in that
+//             order, the record with the run's end
+//
+// Nothing in a pass waits, and nothing here reads a clock but the
+// calendar's seconds the gas is drawn from when no seed is given: the
+// front end hands in the time (seconds on its own steady clock) and the
+// live key sources, asks when the next pass is due (the pace, a pause, and
+// an ESC waiting in the key buffer) and takes the pictures.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "2-sim/gas.h"
+#include "2-sim/readings.h"
+#include "3-canvas/graphics.h"
+#include "4-view/box_view.h"
+#include "4-view/panel.h"
+#include "4-view/status_text.h"
+#include "4-view/window_frame.h"
+#include "5-os/key_source.h"
+#include "6-run/data_files.h"
+#include "6-run/file_faults.h"
+#include "6-run/front_state.h"
+#include "6-run/held_writes.h"
+#include "6-run/histogram_file.h"
+#include "6-run/keyboard.h"
+#include "6-run/run_record.h"
+#include "6-run/table_file.h"
+
+namespace particulas {
+
+inline constexpr int kKeyH = 72, kKeyh = 104, kKeyI = 73, kKeyi = 105, kKeyEsc = 27;
+
+// Advances the gas by one sweep; true when a measurement was made and its
+// records are due.  The program passes the fast sweep with its cache, the
+// plain-step program `plain_sweep` (2-sim/step.h).
+using Sweep = std::function<bool(Gas&)>;
+
+// What a run is asked to be.  Everything not given is what the program has
+// always done.
+struct RunSettings {
+    // The seconds the gas is drawn from (the seed is their low 16 bits);
+    // nullopt: the calendar's, read at the start.
+    std::optional<std::int32_t> seconds;
+    // Keys typed by the command line, each before the key poll of its pass.
+    std::vector<ScriptedKey> keys;
+    // A record run again: its seed, its keys and nothing live, its end.
+    std::optional<RunRecord> replay;
+    std::string replay_name;  // the record's file, as the summary names it
+    // End after this pass, as if ESC were read in its key poll; 0: no end
+    // but ESC.  A replay ends at its record's end, or here if earlier.
+    long sweeps = 0;
+
+    std::string table;   // the CSV table to write (--table); "" none
+    std::string record;  // the record to write (--record); "" none
+
+    double pace = 0;     // sweeps a second to start at; 0 flat out
+    bool panel = true;   // the panel starts shown
+    // Someone may see the picture (a window, a screenshot): the box is kept
+    // at every redraw pass.  Nothing is kept when nobody will see it.
+    bool seen = true;
+    // Every write waits until open_files(): a window is still opening.
+    bool hold_files = false;
+
+    // Where a file that cannot be written is named (FileFaults).
+    std::FILE* messages = stderr;
+    std::function<void()> before_message;
+    std::string folder;                      // "out/run1/", as messages name a file there; "" for here
+    std::string folder_named = "this folder";  // or "the folder 'out/run1'"
+};
+
+// The last pass of a run, what ended it there, and in the summary's words.
+struct RunEnd {
+    long passes = 0;
+    RunEndCause cause = RunEndCause::esc;
+    std::string ended_by = "ESC";
+};
+
+class Run {
+public:
+    Run(RunSettings settings, Sweep sweep);
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+    ~Run();
+
+    // The start, in its order, with the pace set from `now`.  False, with
+    // no file touched, when another run is writing its files in the folder.
+    bool start(double now);
+    // The files of a run that held its writes, opened now and the held
+    // writes made.  False, with no file touched, as start().
+    bool open_files();
+
+    // The front end's live keys: polled at every key poll and by pump_keys;
+    // their front keys (pace, pause, panel) taken with take_front_keys.
+    void add_key_source(KeySource* source);
+    void pump_keys();
+    bool front_keys_waiting() const;
+    void take_front_keys(double now);
+    void take_front_key(FrontKey key, double now);
+
+    // When the next pass may start: at once while an ESC waits in the key
+    // buffer (the passes then run on, unpaced, to the key poll that reads
+    // it, as they would have), never while paused, else at the pace.
+    double next_pass_at(double now);
+    bool pass_due(double now) { return next_pass_at(now) <= now; }
+    // Counts the pace reached by `now`.
+    void note_pace(double now);
+
+    // One pass.  False when the run has ended, with it or before it.
+    bool pass();
+    // The passes due by `now`, at most `most`: how many ran.
+    long run_due(double now, long most);
+    // Ends the run after the passes run so far; nothing once it has ended.
+    void stop(RunEndCause cause, std::string ended_by);
+    // Closes the run's files; once, and only when they were opened.  A run
+    // that has not ended ends here as a window closed under it.
+    void finish();
+    // Leaves graphics mode: the screen is blank from here on.
+    void leave_graphics();
+
+    bool ended() const { return ended_; }
+    const RunEnd& end() const { return end_; }
+    long passes() const { return passes_; }
+    // The pass the run ends after (--sweeps, a record's end); 0: no end.
+    long last_pass() const { return last_pass_; }
+    std::uint16_t seed() const { return seed_; }
+    const Gas& gas() const { return gas_; }
+    // The gas to set a state of a test's own after start(), one the run
+    // would reach only after hours (a counter about to wrap, the piston at
+    // its bound).  Whatever writes a particle there must make the fast
+    // sweep forget its steps first (2-sim/fast/fast_sweep.h).
+    Gas& gas() { return gas_; }
+    const Readings& readings() const { return readings_; }
+    const FrontState& front() const { return front_; }
+    // Redraw passes that kept the box: the picture changes with it.
+    std::uint64_t box_taken() const { return box_.taken; }
+    bool files_failed() const { return faults_.failed; }
+    // The run's files that cannot be written now.
+    std::vector<std::string> failing_files() const;
+    // What the panel shows besides the readings.
+    PanelData panel_data() const;
+
+    // The picture, with the box as the last redraw pass kept it.
+    const Graphics& picture();
+    // The panel, drawn anew from the run as it stands.
+    const PanelCanvas& panel();
+    // The picture with the panel to its right, as one frame.
+    const WindowFrame& picture_with_panel();
+    // What the summary says of the run, its files as far as the run wrote
+    // them; a front end adds the files it wrote besides.
+    RunSummary summary() const;
+
+private:
+    void queue_keys();
+    void keep_picture();
+    void measured();
+    bool poll_keys();
+    bool handle_key(int code);
+    void histograma();
+    RunEnd last_pass_end() const;
+    std::vector<std::string> files_written() const;
+
+    RunSettings settings_;
+    Sweep sweep_;
+    Gas gas_;
+    std::unique_ptr<Graphics> screen_;
+    BoxSnapshot box_;               // as the last redraw pass kept it
+    std::uint64_t box_drawn_ = 0;   // the snapshot the screen shows
+    std::unique_ptr<PanelCanvas> panel_;   // made when first drawn
+    std::unique_ptr<WindowFrame> frame_;   // likewise
+    Keyboard keyboard_;
+    FrontState front_;
+    Readings readings_;
+    FileFaults faults_;
+    HeldWrites held_;
+    DataFiles files_;
+    HistogramFiles histograms_;
+    TableFile table_;
+    RecordFile record_;
+    std::uint16_t seed_ = 0;
+    long last_pass_ = 0;
+    long passes_ = 0;
+    bool ended_ = false;
+    RunEnd end_;
+    bool files_open_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace particulas
