@@ -55,32 +55,156 @@ std::optional<double> positive_real(const std::string& text) {
     return value;
 }
 
-// The options that name a file, each with where its name goes.
-struct FileOption {
-    std::string_view name;
-    std::string Options::*file;
-};
-constexpr FileOption kFileOptions[] = {
-    {"--screenshot", &Options::screenshot}, {"--screenshot-window", &Options::screenshot_window},
-    {"--record", &Options::record},         {"--replay", &Options::replay},
-    {"--table", &Options::table},
+// What each option sets, from its value: "" when the value is good, else
+// what is wrong with it.
+template <bool Options::*flag>
+std::string set_flag(Options& o, const std::string&) {
+    o.*flag = true;
+    return "";
+}
+
+std::string set_seed(Options& o, const std::string& value) {
+    const auto seed = whole_number(value, 0, 65535);
+    if (!seed) return "invalid seed " + quote_argument(value) + ": a whole number from 0 to 65535 is expected";
+    o.seed = static_cast<std::uint16_t>(*seed);
+    return "";
+}
+
+std::string set_sweeps(Options& o, const std::string& value) {
+    const auto sweeps = whole_number(value, 1, std::numeric_limits<long>::max());
+    if (!sweeps) return "invalid sweep count " + quote_argument(value) + ": a whole number of at least 1 is expected";
+    o.sweeps = *sweeps;
+    return "";
+}
+
+std::string set_key(Options& o, const std::string& value) {
+    const auto colon = value.find(':');
+    if (colon == std::string::npos) return "invalid key " + quote_argument(value) + ": PASS:KEY is expected, as in 300:I";
+    const auto pass = whole_number(value.substr(0, colon), 1, std::numeric_limits<long>::max());
+    if (!pass) return "invalid pass in key " + quote_argument(value) + ": passes count from 1";
+    const auto codes = key_codes(std::string_view(value).substr(colon + 1));
+    if (!codes) {
+        return "unknown key name " + quote_argument(value.substr(colon + 1)) + " in " + quote_argument(value);
+    }
+    o.keys.push_back({*pass, *codes});
+    return "";
+}
+
+std::string set_pace(Options& o, const std::string& value) {
+    // Bounded here, before anything turns it into a time: a pace of 1e-300
+    // would make an interval no clock can hold.
+    const auto pace = value == "max" ? std::optional<double>(0) : positive_real(value);
+    if (!pace || (*pace != 0 && (*pace < kSlowestPace || *pace > kFastestPace))) {
+        return "invalid pace " + quote_argument(value) +
+               ": a number of sweeps a second from 0.001 to 1000000, or max, is expected";
+    }
+    o.pace = *pace;
+    return "";
+}
+
+// An option that names a file (or, for --output, a folder).
+template <std::string Options::*name, const char* option, const char* what>
+std::string set_name(Options& o, const std::string& value) {
+    if (value.empty()) return std::string("option ") + option + " needs " + what;
+    o.*name = value;
+    return "";
+}
+
+constexpr char kScreenshot[] = "--screenshot", kScreenshotWindow[] = "--screenshot-window", kRecord[] = "--record",
+               kReplay[] = "--replay", kTable[] = "--table", kOutput[] = "--output";
+constexpr char kFileName[] = "a file name", kFolderName[] = "a folder name";
+
+// The one list of the options, in the order --help gives them.  Each help
+// line after the first is indented under it; an example starts with two
+// spaces more.
+constexpr CommandLineOption kOptions[] = {
+    {"--headless", "", set_flag<&Options::headless>,
+     "run without a window (the picture is drawn in memory)\n"
+     "  particulas --headless --sweeps 4000"},
+    {"--seed", "N", set_seed,
+     "seed the gas with N (0 to 65535) instead of the clock\n"
+     "  particulas --seed 42"},
+    {"--sweeps", "N", set_sweeps,
+     "end after pass N, as if ESC were pressed then\n"
+     "  particulas --headless --sweeps 20000"},
+    {"--key", "PASS:KEY", set_key,
+     "press KEY just before the key poll of pass PASS\n"
+     "(passes count from 1; repeatable).  KEY is one\n"
+     "character, ESC, ENTER, TAB, BACKSPACE, UP, DOWN, LEFT,\n"
+     "RIGHT, PGUP, PGDN, HOME, END, INS, DEL, F1..F10,\n"
+     "ALT+F1..ALT+F10, or #N for the raw code N (0 to 255)\n"
+     "  particulas --headless --sweeps 500 --key 1:H --key 300:I"},
+    {"--pace", "N", set_pace,
+     "at most N sweeps a second (0.001 to 1000000), or max for\n"
+     "as fast as the machine goes.  A window starts at 200,\n"
+     "which the eye can follow; a headless run goes flat out\n"
+     "  particulas --pace 20    particulas --pace max"},
+    {kScreenshot, "FILE", set_name<&Options::screenshot, kScreenshot, kFileName>,
+     "write the picture as it stands at the end to FILE (PNG);\n"
+     "FILE may not be one of the run's own data files\n"
+     "  particulas --headless --seed 7 --sweeps 25 --screenshot shot.png"},
+    {kScreenshotWindow, "FILE", set_name<&Options::screenshot_window, kScreenshotWindow, kFileName>,
+     "write the picture and the panel beside it, as they\n"
+     "stand at the end, to FILE (PNG); also headless\n"
+     "  particulas --headless --sweeps 2000 --screenshot-window w.png"},
+    {kRecord, "FILE", set_name<&Options::record, kRecord, kFileName>,
+     "write the seed, every key and the end of the run to\n"
+     "FILE, from which --replay runs it again\n"
+     "  particulas --record lesson.txt"},
+    {kReplay, "FILE", set_name<&Options::replay, kReplay, kFileName>,
+     "run the record FILE again, to the same bytes in every\n"
+     "file (not with --seed or --key; --sweeps ends it early)\n"
+     "  particulas --headless --replay lesson.txt"},
+    {kTable, "FILE", set_name<&Options::table, kTable, kFileName>,
+     "also write every measurement to FILE as a CSV table\n"
+     "for spreadsheets, one row each\n"
+     "  particulas --headless --sweeps 20000 --table gas.csv"},
+    {kOutput, "DIR", set_name<&Options::output, kOutput, kFolderName>,
+     "write every file of the run into DIR, made if missing;\n"
+     "a relative FILE of the screenshots, --record or\n"
+     "--table is taken in DIR, that of --replay where you are\n"
+     "  particulas --output runs/monday --table gas.csv"},
+    {"--quiet", "", set_flag<&Options::quiet>, "no status line and no summary on a terminal"},
+    {"--help", "", set_flag<&Options::help>, "show this help and exit", "-h"},
+    {"--version", "", set_flag<&Options::version>, "show the version and exit"},
 };
 
-const FileOption* file_option(std::string_view name) {
-    for (const FileOption& option : kFileOptions) {
-        if (option.name == name) return &option;
+const CommandLineOption* option_named(std::string_view name) {
+    for (const CommandLineOption& option : kOptions) {
+        if (option.name == name || (!option.alias.empty() && option.alias == name)) return &option;
     }
     return nullptr;
 }
 
-bool takes_value(std::string_view name) {
-    return name == "--seed" || name == "--sweeps" || name == "--key" || name == "--pace" || name == "--output" ||
-           file_option(name) != nullptr;
+// The column the help of every option starts in.
+constexpr std::size_t kHelpColumn = 22;
+
+// An option's lines in --help: its name and value, then its help beside
+// them (or below, when they are too long), each further line under it.
+std::string help_of(const CommandLineOption& option) {
+    std::string text = "  ";
+    text.append(option.name);
+    if (!option.value.empty()) text.append(" ").append(option.value);
+    if (text.size() + 1 < kHelpColumn) {
+        text.append(kHelpColumn - text.size(), ' ');
+    } else {
+        text.append("\n").append(kHelpColumn, ' ');
+    }
+    for (const char c : option.help) {
+        text.push_back(c);
+        if (c == '\n') text.append(kHelpColumn, ' ');
+    }
+    text.push_back('\n');
+    return text;
 }
 
 }  // namespace
 
+std::span<const CommandLineOption> command_line_options() { return kOptions; }
+
 std::string usage_text() {
+    std::string options;
+    for (const CommandLineOption& option : kOptions) options += help_of(option);
     return
         "Usage: particulas [OPTION]...\n"
         "An ideal gas of 1000 free particles in a box closed by a moving piston.\n"
@@ -92,46 +216,8 @@ std::string usage_text() {
         "on the terminal of a headless run; they change no data file); in the\n"
         "window, Tab hides and shows the panel of readings.\n"
         "\n"
-        "Options:\n"
-        "  --headless          run without a window (the picture is drawn in memory)\n"
-        "                        particulas --headless --sweeps 4000\n"
-        "  --seed N            seed the gas with N (0 to 65535) instead of the clock\n"
-        "                        particulas --seed 42\n"
-        "  --sweeps N          end after pass N, as if ESC were pressed then\n"
-        "                        particulas --headless --sweeps 20000\n"
-        "  --key PASS:KEY      press KEY just before the key poll of pass PASS\n"
-        "                      (passes count from 1; repeatable).  KEY is one\n"
-        "                      character, ESC, ENTER, TAB, BACKSPACE, UP, DOWN, LEFT,\n"
-        "                      RIGHT, PGUP, PGDN, HOME, END, INS, DEL, F1..F10,\n"
-        "                      ALT+F1..ALT+F10, or #N for the raw code N (0 to 255)\n"
-        "                        particulas --headless --sweeps 500 --key 1:H --key 300:I\n"
-        "  --pace N            at most N sweeps a second (0.001 to 1000000), or max for\n"
-        "                      as fast as the machine goes.  A window starts at 200,\n"
-        "                      which the eye can follow; a headless run goes flat out\n"
-        "                        particulas --pace 20    particulas --pace max\n"
-        "  --screenshot FILE   write the picture as it stands at the end to FILE (PNG);\n"
-        "                      FILE may not be one of the run's own data files\n"
-        "                        particulas --headless --seed 7 --sweeps 25 --screenshot shot.png\n"
-        "  --screenshot-window FILE\n"
-        "                      write the picture and the panel beside it, as they\n"
-        "                      stand at the end, to FILE (PNG); also headless\n"
-        "                        particulas --headless --sweeps 2000 --screenshot-window w.png\n"
-        "  --record FILE       write the seed, every key and the end of the run to\n"
-        "                      FILE, from which --replay runs it again\n"
-        "                        particulas --record lesson.txt\n"
-        "  --replay FILE       run the record FILE again, to the same bytes in every\n"
-        "                      file (not with --seed or --key; --sweeps ends it early)\n"
-        "                        particulas --headless --replay lesson.txt\n"
-        "  --table FILE        also write every measurement to FILE as a CSV table\n"
-        "                      for spreadsheets, one row each\n"
-        "                        particulas --headless --sweeps 20000 --table gas.csv\n"
-        "  --output DIR        write every file of the run into DIR, made if missing;\n"
-        "                      a relative FILE of the screenshots, --record or\n"
-        "                      --table is taken in DIR, that of --replay where you are\n"
-        "                        particulas --output runs/monday --table gas.csv\n"
-        "  --quiet             no status line and no summary on a terminal\n"
-        "  --help              show this help and exit\n"
-        "  --version           show the version and exit\n"
+        "Options:\n" +
+        options +
         "\n"
         "The files are written in the current folder (or DIR), which one run at a\n"
         "time can use: a second run there is refused while the first goes on.  A\n"
@@ -149,6 +235,34 @@ std::string usage_text() {
         "window could be opened, or the display did not answer within 5 seconds.\n";
 }
 
+namespace {
+
+// An option, "--name" or "--name=value", or "-h"; any other word, and "-"
+// alone, is an argument, which the program takes none of.
+bool is_option(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
+
+// The option `arguments[n]` with its value, set in `options`, and n past
+// its value; "" or what is wrong.
+std::string take_option(const std::vector<std::string>& arguments, std::size_t& n, Options& options) {
+    std::string name = arguments[n];
+    std::optional<std::string> inline_value;
+    if (const auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
+        inline_value = name.substr(equals + 1);
+        name.resize(equals);
+    }
+    const CommandLineOption* option = option_named(name);
+    if (option == nullptr) return "unknown option " + quote_argument(arguments[n]);
+    if (option->value.empty()) {
+        if (inline_value) return "option " + quote_argument(name) + " takes no value";
+        return option->set(options, "");
+    }
+    if (inline_value) return option->set(options, *inline_value);
+    if (n + 1 >= arguments.size()) return "option " + name + " needs a value";
+    return option->set(options, arguments[++n]);
+}
+
+}  // namespace
+
 ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) {
     ParsedCommandLine parsed;
     Options& o = parsed.options;
@@ -156,73 +270,15 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
         parsed.error = message;
         return parsed;
     };
-
     for (std::size_t n = 0; n < arguments.size(); ++n) {
-        std::string option = arguments[n];
-        std::optional<std::string> inline_value;
-        if (option.rfind("--", 0) == 0) {
-            const auto equals = option.find('=');
-            if (equals != std::string::npos) {
-                inline_value = option.substr(equals + 1);
-                option.resize(equals);
-            }
+        // "--" ends the options: whatever follows is an argument.
+        const bool options_end = arguments[n] == "--";
+        if (options_end) ++n;
+        if (n < arguments.size() && (options_end || !is_option(arguments[n]))) {
+            return fail("unexpected argument " + quote_argument(arguments[n]));
         }
-        if (!takes_value(option) && inline_value) {
-            return fail("option " + quote_argument(option) + " takes no value");
-        }
-        std::string value;
-        if (takes_value(option)) {
-            if (inline_value) {
-                value = *inline_value;
-            } else if (n + 1 < arguments.size()) {
-                value = arguments[++n];
-            } else {
-                return fail("option " + option + " needs a value");
-            }
-        }
-
-        if (option == "--help" || option == "-h") {
-            o.help = true;
-        } else if (option == "--version") {
-            o.version = true;
-        } else if (option == "--headless") {
-            o.headless = true;
-        } else if (option == "--seed") {
-            auto seed = whole_number(value, 0, 65535);
-            if (!seed) return fail("invalid seed " + quote_argument(value) + ": a whole number from 0 to 65535 is expected");
-            o.seed = static_cast<std::uint16_t>(*seed);
-        } else if (option == "--sweeps") {
-            auto sweeps = whole_number(value, 1, std::numeric_limits<long>::max());
-            if (!sweeps) return fail("invalid sweep count " + quote_argument(value) + ": a whole number of at least 1 is expected");
-            o.sweeps = *sweeps;
-        } else if (option == "--pace") {
-            // Bounded here, before anything turns it into a time: a pace of
-            // 1e-300 would make an interval no clock can hold.
-            auto pace = value == "max" ? std::optional<double>(0) : positive_real(value);
-            if (!pace || (*pace != 0 && (*pace < kSlowestPace || *pace > kFastestPace))) {
-                return fail("invalid pace " + quote_argument(value) +
-                            ": a number of sweeps a second from 0.001 to 1000000, or max, is expected");
-            }
-            o.pace = *pace;
-        } else if (const FileOption* named = file_option(option)) {
-            if (value.empty()) return fail("option " + option + " needs a file name");
-            o.*(named->file) = value;
-        } else if (option == "--output") {
-            if (value.empty()) return fail("option --output needs a folder name");
-            o.output = value;
-        } else if (option == "--quiet") {
-            o.quiet = true;
-        } else if (option == "--key") {
-            const auto colon = value.find(':');
-            if (colon == std::string::npos) return fail("invalid key " + quote_argument(value) + ": PASS:KEY is expected, as in 300:I");
-            auto pass = whole_number(value.substr(0, colon), 1, std::numeric_limits<long>::max());
-            if (!pass) return fail("invalid pass in key " + quote_argument(value) + ": passes count from 1");
-            auto codes = key_codes(std::string_view(value).substr(colon + 1));
-            if (!codes) return fail("unknown key name " + quote_argument(value.substr(colon + 1)) + " in " + quote_argument(value));
-            o.keys.push_back({*pass, *codes});
-        } else {
-            return fail("unknown option " + quote_argument(arguments[n]));
-        }
+        if (options_end) break;
+        if (const std::string error = take_option(arguments, n, o); !error.empty()) return fail(error);
     }
     // A replay's gas and keys are those of its record, and only those.
     if (!o.replay.empty() && o.seed) {

@@ -1,10 +1,14 @@
-// The command line.  With no arguments the program runs as it always has:
-// a window, a gas seeded from the clock, no end but ESC.
+// The command line: options only, from one table (command_line_options);
+// "--" ends them, and the program takes no other argument.  With no
+// arguments the program runs as it always has: a window, a gas seeded from
+// the clock, no end but ESC.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "6-run/keyboard.h"
@@ -30,6 +34,22 @@ struct Options {
     std::string output;                 // --output: the folder of every file
     bool quiet = false;                 // no status line, no summary
 };
+
+// One option of the command line: the one place its name, its value, what
+// it sets and its help are written, which the parser, --help and the
+// manual page's test (through --help) all read.
+struct CommandLineOption {
+    std::string_view name;   // "--seed"
+    std::string_view value;  // what it takes, as --help names it ("N"); "" for none
+    // Sets what the option asks from its value: "" when the value is good,
+    // else what is wrong with it.
+    std::string (*set)(Options& options, const std::string& value);
+    std::string_view help;   // its lines in --help, "\n" between them
+    std::string_view alias = "";  // another name for it ("-h")
+};
+
+// Every option, in the order --help gives them.
+std::span<const CommandLineOption> command_line_options();
 
 struct ParsedCommandLine {
     Options options;

@@ -11,7 +11,8 @@ inline constexpr int kStatusOk = 0;
 // or a data file was removed or replaced while the run wrote it; the run
 // went on without that file, which was named once on stderr.
 inline constexpr int kStatusFileFailed = 1;
-// A bad command line: an option or its value; a --screenshot,
+// A bad command line: an option or its value, an argument that is no
+// option; a --screenshot,
 // --screenshot-window, --record or --table naming one of the run's own
 // files, another of them or the record being replayed; a record that cannot
 // be read or is malformed; an output folder that cannot be made.  No run

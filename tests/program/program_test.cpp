@@ -135,7 +135,7 @@ TEST_F(Program, BadCommandLinesAreRefusedBeforeAnyFileIsMade) {
         "--seed 70000", "--seed abc", "--seed -1", "--seed", "--sweeps -5", "--sweeps 0",
         "--sweeps 1x", "--key 5:NOPE", "--key 0:H", "--key H", "--key 3:", "--pace 0",
         "--pace fast", "--pace 1e-300", "--pace 2e6", "--frobnicate", "extra", "--headless=yes", "--screenshot",
-        "--screenshot-window", "--screenshot-window=",
+        "--screenshot-window", "--screenshot-window=", "-- --sweeps 5",
     };
     for (const char* args : bad) {
         Outcome o = run(std::string("--headless ") + args);
@@ -144,6 +144,18 @@ TEST_F(Program, BadCommandLinesAreRefusedBeforeAnyFileIsMade) {
         EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 2) << o.err;
         EXPECT_TRUE(data_files().empty()) << args;
     }
+}
+
+// An argument that is no option is named as one, wherever it stands.
+TEST_F(Program, AStrayArgumentIsNamedAsOne) {
+    for (const char* args : {"--headless --sweeps 5 run1", "--headless -- run1", "run1 --headless --sweeps 5"}) {
+        Outcome o = run(args);
+        EXPECT_EQ(o.status, 2) << args;
+        EXPECT_EQ(o.err, "particulas: unexpected argument 'run1'\nTry 'particulas --help' for more information.\n")
+            << args;
+        EXPECT_TRUE(data_files().empty()) << args;
+    }
+    EXPECT_EQ(run("--headless --sweeps 5 --").status, 0) << "-- ends the options, and nothing follows it";
 }
 
 TEST_F(Program, HelpAndVersion) {

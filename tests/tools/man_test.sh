@@ -1,9 +1,11 @@
 #!/bin/sh
 # The manual pages against the programs they describe: every option that a
-# program's --help lists is in its page, the exit statuses particulas's
-# --help gives are those its page's EXIT STATUS lists (src/7-desktop/exit_status.h is
-# the one list), each page names the program's version and a date, and
-# groff formats each page without a warning.
+# program's --help lists is in its page, particulas's table of options
+# (src/7-desktop/cli.cpp, as its --help lists it) is the page's OPTIONS
+# section entry for entry, the exit statuses particulas's --help gives are
+# those its page's EXIT STATUS lists (src/7-desktop/exit_status.h is the one
+# list), each page names the program's version and a date, and groff
+# formats each page without a warning.
 #
 # Usage: man_test.sh DOC_DIR PROGRAM PLOT_TOOL   (DOC_DIR: the build's doc/)
 set -u
@@ -24,6 +26,17 @@ for pair in "particulas.1 $program" "particulas-plot.1 $plot"; do
         grep -qF -- "$written" "$page" || fail "${page##*/} does not describe $option"
     done
 done
+
+# particulas's options come from one table, which its --help lists one an
+# entry ("  --name VALUE  help"): the page's OPTIONS section has an entry
+# (".TP", then the option in bold) for each of them and for nothing else.
+table_options=$("$program" --help | sed -n 's/^  \(--[a-z][a-z-]*\).*/\1/p' | sort -u | tr '\n' ' ')
+page_options=$(awk '/^\.SH / { inside = ($0 == ".SH OPTIONS") }
+    inside && previous == ".TP" && /^\.B[IR]? / { gsub(/\\-/, "-", $2); print $2 }
+    { previous = $0 }' "$doc/particulas.1" | sort -u | tr '\n' ' ')
+[ -n "$table_options" ] || fail "particulas --help lists no option"
+[ "$table_options" = "$page_options" ] ||
+    fail "particulas --help lists the options $table_options; particulas.1 describes $page_options"
 
 # The statuses: "N when" or "N for" in the --help paragraph, ".TP" then
 # ".B N" in the page's section.

@@ -8,6 +8,33 @@ namespace {
 
 ParsedCommandLine parse(std::vector<std::string> args) { return parse_command_line(args); }
 
+// "--" ends the options; a value may still begin with a dash.
+TEST(CommandLine, TwoDashesEndTheOptions) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--"}, {"--headless", "--"}}) {
+        EXPECT_EQ(parse(args).error, "") << args.size();
+    }
+    EXPECT_TRUE(parse({"--headless", "--"}).options.headless);
+    EXPECT_EQ(parse({"--table", "-t.csv"}).options.table, "-t.csv");
+    EXPECT_EQ(parse({"--table", "--"}).options.table, "--") << "the value of an option is never an option";
+}
+
+// The table is what --help shows and what the parser takes: each option is
+// listed, and each one listed is taken, with its value when it has one.
+TEST(CommandLine, TheTableIsWhatHelpListsAndWhatIsTaken) {
+    const std::string help = usage_text();
+    for (const CommandLineOption& option : command_line_options()) {
+        const std::string head = "  " + std::string(option.name) + (option.value.empty() ? "" : " ") +
+                                 std::string(option.value);
+        const bool listed = help.find("\n" + head + " ") != std::string::npos ||
+                            help.find("\n" + head + "\n") != std::string::npos;
+        EXPECT_TRUE(listed) << head;
+        std::vector<std::string> args{std::string(option.name)};
+        if (!option.value.empty()) args.push_back(option.name == "--key" ? "1:H" : "7");
+        EXPECT_EQ(parse(args).error, "") << option.name;
+    }
+    EXPECT_TRUE(parse({"-h"}).options.help);
+}
+
 TEST(CommandLine, NoArgumentsIsTheClassicRun) {
     const auto p = parse({});
     ASSERT_EQ(p.error, "");
@@ -91,6 +118,14 @@ TEST(CommandLine, BadValuesSayWhatIsExpected) {
         {{"--seed"}, "needs a value"},
         {{"--headless=1"}, "takes no value"},
         {{"-x"}, "unknown option '-x'"},
+        {{"--bogus=1"}, "unknown option '--bogus=1'"},
+        // The program takes options only; "--" ends them.
+        {{"foo"}, "unexpected argument 'foo'"},
+        {{"--headless", "run1"}, "unexpected argument 'run1'"},
+        {{"-"}, "unexpected argument '-'"},
+        {{"--", "--headless"}, "unexpected argument '--headless'"},
+        {{"--headless", "--", "x"}, "unexpected argument 'x'"},
+        {{"--seed", "3", "4"}, "unexpected argument '4'"},
         {{"--screenshot="}, "needs a file name"},
         {{"--screenshot-window", ""}, "--screenshot-window needs a file name"},
         {{"--screenshot-window"}, "needs a value"},
@@ -134,7 +169,10 @@ TEST(CommandLine, EchoedArgumentsShowEveryByte) {
     EXPECT_EQ(parse({"--seed", "\x1b[2J"}).error,
               "invalid seed '\\x1b[2J': a whole number from 0 to 65535 is expected");
     EXPECT_EQ(parse({"--bogus\x1b"}).error, "unknown option '--bogus\\x1b'");
-    EXPECT_EQ(parse({"--bogus\n=1"}).error, "option '--bogus\\x0a' takes no value");
+    EXPECT_EQ(parse({"--bogus\n=1"}).error, "unknown option '--bogus\\x0a=1'");
+    EXPECT_EQ(parse({"--quiet\x1b=1"}).error, "unknown option '--quiet\\x1b=1'");
+    EXPECT_EQ(parse({"--quiet=\x1b"}).error, "option '--quiet' takes no value");
+    EXPECT_EQ(parse({"run\x07"}).error, "unexpected argument 'run\\x07'");
 }
 
 }  // namespace
