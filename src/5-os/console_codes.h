@@ -8,7 +8,7 @@
 
 namespace particulas {
 
-// Console codes of the keys the run loop acts on.
+// Console codes of the keys a run acts on.
 inline constexpr std::uint8_t kCodeEsc = 27;
 inline constexpr std::uint8_t kCodeEnter = 13;
 inline constexpr std::uint8_t kCodeTab = 9;

@@ -3,9 +3,8 @@
 // (6-run/pace.h), the pace reached (6-run/pace_meter.h) and whether the panel
 // is shown.  None of it reaches the gas or the files.
 //
-// Kept by the desktop loop (7-desktop/desktop_loop.cpp) and by the page's run
-// (7-web/page_api.cpp), each of which hands in its keys and its
-// clock's time; the panel is drawn from it.
+// Kept by the run (6-run/run.h), to which each front end hands its keys
+// and its clock's time; the panel is drawn from it.
 #pragma once
 
 #include <cstdint>

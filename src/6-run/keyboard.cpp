@@ -31,7 +31,7 @@ bool Keyboard::kbhit() {
 }
 
 int Keyboard::getch() {
-    if (queue_.empty()) return 0;  // the run loop never asks without kbhit()
+    if (queue_.empty()) return 0;  // the run never asks without kbhit()
     int code = queue_.front();
     queue_.pop_front();
     return code;

@@ -40,7 +40,7 @@ public:
     // still come.
     void ignore_live_keys() { live_keys_ = false; }
 
-    // The run loop calls kbhit() exactly once per pass, at the key poll; that
+    // The run calls kbhit() exactly once per pass, at the key poll; that
     // call is what counts passes for the script.  Never blocks.
     bool kbhit();
     // Returns and consumes the next code.  Called only after kbhit() said yes.

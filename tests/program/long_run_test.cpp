@@ -1,4 +1,4 @@
-// A long run through the real run loop: 400000 sweeps, 2000 measurement
+// A long run through the real run object: 400000 sweeps, 2000 measurement
 // intervals, some seventy piston strokes, a histogram and the user holding
 // the piston at its lower bound.  Every sweep is checked as it ends, so a
 // fault that needs hours of running to show is caught here in seconds.
