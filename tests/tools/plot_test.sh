@@ -399,6 +399,84 @@ for injected in "$work"/injected-* "$dir"/injected-*; do
     [ -e "$injected" ] && fail "gnuplot ran a command: ${injected##*/}"
 done
 
+# --- where the pictures go ----------------------------------------------------
+
+# An output folder whose name is no easy one: the pictures go there and the
+# lines that name them name it, written out.
+case_name="an output folder with a newline, an escape and a leading dash"
+dir=$work/odd-output
+write_run "$dir"
+out_name=$(printf -- '-o\n\033[2J')
+(cd "$work" && "$plot" --output "$out_name" "$dir" >"$work/out" 2>"$work/err")
+status=$?
+expect_status 0
+# shellcheck disable=SC2086
+expect_pngs "$work/$out_name" $run_files
+grep -qxF 'wrote -o\x0a\x1b[2J/pvt.png' "$work/out" || fail "pvt.png was not named as written out"
+LC_ALL=C grep -q "$(printf '\033')" "$work/out" && fail "a raw ESC reached the terminal"
+
+# A picture's place that is a folder, an output "folder" that is a file, a
+# folder that cannot be written, a file-size limit, a gnuplot that cuts its
+# pictures short and says nothing (as on a full disk): one line, status 1,
+# and no picture written, half-written or replaced.  Each case is what is
+# put in the way, then the start of the message.
+dir=$work/blocked-run
+write_run "$dir"
+# It writes the first 16 bytes of a PNG for each picture, and exits 0.
+mkdir "$work/cutting-gnuplot"
+cat >"$work/cutting-gnuplot/gnuplot" <<'EOF2'
+#!/bin/sh
+sed -n "s/^set output ('\(.*\)')\$/\1/p" "$1" | while IFS= read -r png; do
+    printf '\211PNG\r\n\032\n\0\0\0\rIHDR' >"$png"
+done
+EOF2
+chmod +x "$work/cutting-gnuplot/gnuplot"
+while IFS='|' read -r obstacle message; do
+    case_name="the pictures' place: $obstacle"
+    out=$work/blocked
+    rm -rf "$out"
+    mkdir "$out"
+    printf 'an old picture' >"$out/pressures.png"
+    limit=unlimited
+    path=$PATH
+    case $obstacle in
+        "pvt.png is a folder") mkdir "$out/pvt.png" ;;
+        "pvt.png is a link to a folder") mkdir "$work/elsewhere-folder" && ln -s "$work/elsewhere-folder" "$out/pvt.png" ;;
+        "the output is a file") rm -rf "$out" && printf 'a file' >"$out" ;;
+        "the output folder is read-only")
+            [ "$(id -u)" = 0 ] && continue  # root writes anyway
+            chmod a-w "$out" ;;
+        "a file-size limit of 40 blocks") limit=40 ;;
+        "a gnuplot that cuts its pictures short") path=$work/cutting-gnuplot:$PATH ;;
+    esac
+    (ulimit -f "$limit" && PATH=$path exec "$plot" --output "$out" "$dir") >"$work/out" 2>"$work/err"
+    status=$?
+    [ -d "$out" ] && chmod u+w "$out"
+    expect_status 1
+    case $message in *BLOCKED*) message=${message%%BLOCKED*}$out${message#*BLOCKED} ;; esac
+    expect_err "$message"
+    [ "$(grep -c . "$work/err")" = 1 ] || [ "$obstacle" = "a file-size limit of 40 blocks" ] || fail "more than one line"
+    [ -s "$work/out" ] && fail "a picture was named: $(cat "$work/out")"
+    if [ -d "$out" ]; then
+        [ "$(cat "$out/pressures.png")" = "an old picture" ] || fail "the old pressures.png was replaced"
+        for left in "$out"/*.png "$out"/*.png/*; do
+            [ -f "$left" ] && [ "$left" != "$out/pressures.png" ] && fail "${left#"$out"/} was written"
+        done
+        for left in "$out"/.particulas-plot.*; do
+            [ -e "$left" ] && fail "the folder ${left#"$out"/} was left"
+        done
+    else
+        [ "$(cat "$out")" = "a file" ] || fail "the file named as the output was changed"
+    fi
+done <<'EOF2'
+pvt.png is a folder|cannot write BLOCKED/pvt.png: it is a folder
+pvt.png is a link to a folder|cannot write BLOCKED/pvt.png: it is a folder
+the output is a file|cannot write the pictures to 'BLOCKED': it is not a folder
+the output folder is read-only|cannot write in the folder 'BLOCKED': Permission denied
+a file-size limit of 40 blocks|gnuplot could not draw the plots
+a gnuplot that cuts its pictures short|gnuplot wrote pressures.png only in part; nothing was plotted
+EOF2
+
 # A line far longer than any the program writes is named by its file and
 # line and passed over in time in proportion to the file, never read whole
 # (bench/plot_bench.sh times it): a last line of 4 MB without its line end,
