@@ -446,7 +446,7 @@ while IFS='|' read -r obstacle message; do
         "the output folder is read-only")
             [ "$(id -u)" = 0 ] && continue  # root writes anyway
             chmod a-w "$out" ;;
-        "a file-size limit of 40 blocks") limit=40 ;;
+        "a file-size limit of 24 blocks") limit=24 ;;
         "a gnuplot that cuts its pictures short") path=$work/cutting-gnuplot:$PATH ;;
     esac
     (ulimit -f "$limit" && PATH=$path exec "$plot" --output "$out" "$dir") >"$work/out" 2>"$work/err"
@@ -455,7 +455,7 @@ while IFS='|' read -r obstacle message; do
     expect_status 1
     case $message in *BLOCKED*) message=${message%%BLOCKED*}$out${message#*BLOCKED} ;; esac
     expect_err "$message"
-    [ "$(grep -c . "$work/err")" = 1 ] || [ "$obstacle" = "a file-size limit of 40 blocks" ] || fail "more than one line"
+    [ "$(grep -c . "$work/err")" = 1 ] || [ "$obstacle" = "a file-size limit of 24 blocks" ] || fail "more than one line"
     [ -s "$work/out" ] && fail "a picture was named: $(cat "$work/out")"
     if [ -d "$out" ]; then
         [ "$(cat "$out/pressures.png")" = "an old picture" ] || fail "the old pressures.png was replaced"
@@ -473,7 +473,7 @@ pvt.png is a folder|cannot write BLOCKED/pvt.png: it is a folder
 pvt.png is a link to a folder|cannot write BLOCKED/pvt.png: it is a folder
 the output is a file|cannot write the pictures to 'BLOCKED': it is not a folder
 the output folder is read-only|cannot write in the folder 'BLOCKED': Permission denied
-a file-size limit of 40 blocks|gnuplot could not draw the plots
+a file-size limit of 24 blocks|gnuplot could not draw the plots
 a gnuplot that cuts its pictures short|gnuplot wrote pressures.png only in part; nothing was plotted
 EOF2
 
