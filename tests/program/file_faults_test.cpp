@@ -384,6 +384,54 @@ TEST_F(FileFaults, AScreenshotNamingADataFileIsRefusedBeforeAnyFileIsTouched) {
     }
 }
 
+// Fault: a data file that was a symbolic link to a file yet to be made was
+// not held against the run's other files: `ln -s shot.png pvt.dat` and
+// --screenshot shot.png left a PNG in pvt.dat, status 0; pressao.dat linked
+// to the table interleaved the two; VEL_0.DAT linked to the record replaced
+// the record by a histogram.  Refused as when the file is there, with the
+// folder left as it was.  Any histogram's name counts, as the keys decide
+// how many the run writes.
+TEST_F(FileFaults, ADataFileLinkedToAnotherOfTheRunsFilesIsRefusedBeforeAnyFileIsTouched) {
+    struct Case {
+        const char* data_file;
+        std::string leads_to;  // the link's own text
+        std::string options;
+        const char* option;  // the option the message names
+    };
+    fs::create_directory("sub");
+    const Case cases[] = {
+        {"pvt.dat", "shot.png", "--screenshot shot.png", "--screenshot"},
+        {"pvt.dat", "shot.png", "--screenshot-window ./shot.png", "--screenshot-window"},
+        {"pressao.dat", "t.csv", "--table t.csv", "--table"},
+        {"VEL_0.DAT", "r.rec", "--record r.rec --key 1:H", "--record"},
+        {"VEL_41.DAT", "sub/w.png", "--screenshot " + folder_.string() + "/sub/w.png", "--screenshot"},
+        {"VEL_-1.DAT", "../" + folder_.filename().string() + "/t.csv", "--table t.csv", "--table"},
+        {"earlier-histograms.txt", "sub/r.rec", "--record sub/r.rec", "--record"},
+        {"pvt.dat", "hop.link", "--table t.csv", "--table"},  // through a second link
+    };
+    fs::create_symlink("t.csv", "hop.link");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.data_file) + " -> " + c.leads_to + ", " + c.options);
+        fs::create_symlink(c.leads_to, c.data_file);
+        const std::vector<std::string> before = data_files();
+        const Outcome o = run("--headless --seed 1 --sweeps 600 " + c.options);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find(std::string(c.option) + " '"), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(std::string(" is ") + c.data_file + ", a file the run writes"), std::string::npos)
+            << o.err;
+        EXPECT_EQ(data_files(), before);
+        EXPECT_TRUE(fs::is_empty("sub"));
+        EXPECT_EQ(fs::read_symlink(c.data_file), c.leads_to);
+        fs::remove(c.data_file);
+    }
+
+    // A link that leads elsewhere is the user's to make.
+    fs::create_symlink("sub/kept.dat", "pvt.dat");
+    EXPECT_EQ(run("--headless --seed 1 --sweeps 600 --screenshot shot.png --table t.csv").status, 0);
+    EXPECT_EQ(lines_of(read_file("sub/kept.dat")), 3u);
+    EXPECT_EQ(read_file("shot.png").substr(1, 3), "PNG");
+}
+
 // Fault: pvt.dat deleted while the run wrote it: status 0, nothing said,
 // every further record gone.
 TEST_F(FileFaults, ADataFileRemovedDuringTheRunIsNamedOnce) {
