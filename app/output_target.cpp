@@ -9,46 +9,13 @@
 
 #include "app/cli.h"
 #include "measure/data_files.h"
+#include "platform/folder.h"
 
 namespace particulas {
 
 namespace {
 
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// The places `path` leads to, one hop at a time through symbolic links:
-// the path as given, then each link's target (taken from the link's own
-// folder when relative), each as its folder and its name there.  `ends`:
-// the last place is no symbolic link, where a file is or would be made; not
-// so when a link cannot be read or the links go on for more than 40 hops.
-struct Place {
-    std::string folder, name;
-};
-struct Hops {
-    std::vector<Place> places;
-    bool ends = false;
-};
-
-Hops hops_of(const std::string& path) {
-    Hops hops;
-    std::string at = path;
-    for (int links = 0; links < 40 && !at.empty(); ++links) {
-        const std::size_t slash = at.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : at.substr(0, slash);
-        hops.places.push_back({folder, slash == std::string::npos ? at : at.substr(slash + 1)});
-        struct stat st {};
-        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            hops.ends = true;
-            break;
-        }
-        char link[4096];
-        const ssize_t length = readlink(at.c_str(), link, sizeof link - 1);
-        if (length <= 0) break;
-        const std::string to(link, static_cast<std::size_t>(length));
-        at = to[0] == '/' || slash == std::string::npos ? to : folder + "/" + to;
-    }
-    return hops;
-}
 
 // What `path` leads to: the file itself when one is there (its inode), or
 // else the place where opening it would make one (the folder and the name
@@ -66,7 +33,7 @@ Target target_of(const std::string& path) {
         target.exists = true;
         return target;
     }
-    const Hops hops = hops_of(path);
+    const PathHops hops = path_hops(path);
     if (!hops.ends) return target;
     target.name = hops.places.back().name;
     target.placed = stat(hops.places.back().folder.c_str(), &target.st) == 0;
@@ -102,7 +69,7 @@ std::string data_file_at(const std::string& path) {
     // directly or through symbolic links that lead nowhere yet.
     struct stat here {};
     if (stat(".", &here) != 0) return "";
-    for (const Place& place : hops_of(path).places) {
+    for (const PathPlace& place : path_hops(path).places) {
         struct stat st {};
         if (is_data_file_name(place.name) && stat(place.folder.c_str(), &st) == 0 && same_file(st, here)) {
             return place.name;
