@@ -522,10 +522,11 @@ protected:
     // Runs the program with `args` on a terminal of its own (standard
     // input and error), and returns all it wrote there and the seconds it
     // took.
-    std::string run_on_terminal(const std::vector<const char*>& args, double* seconds = nullptr) {
+    std::string run_on_terminal(const std::vector<const char*>& args, double* seconds = nullptr,
+                                unsigned short columns = 100) {
         int master = -1, slave = -1;
         winsize size{};
-        size.ws_col = 100;
+        size.ws_col = columns;
         size.ws_row = 30;
         EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
         const auto started = std::chrono::steady_clock::now();
@@ -594,6 +595,32 @@ TEST_F(TerminalStatus, AStatusLineWhileItRunsAndASummaryAtTheEnd) {
         const std::string line = status.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
         EXPECT_LT(line.size(), 100u + 3) << "wider than the terminal: " << line;
         at = next;
+    }
+}
+
+// Fault: on a terminal narrower than 20 columns each showing was 19
+// characters wide, wrapped, and left a new line.  Every showing fits, and a
+// terminal of one column shows none.
+TEST_F(TerminalStatus, ANarrowTerminalKeepsTheLineInPlace) {
+    for (const unsigned short columns : {1, 5, 19}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        const std::string said = run_on_terminal({"--headless", "--seed", "5", "--sweeps", "200000"}, nullptr, columns);
+        const std::size_t summary = said.find("particulas: 200000 passes");
+        ASSERT_NE(summary, std::string::npos) << said;
+        const std::string status = said.substr(0, summary);
+        EXPECT_EQ(status.find('\n'), std::string::npos) << "the status line moved down";
+        std::size_t showings = 0;
+        for (std::size_t at = status.find('\r'); at != std::string::npos; at = status.find('\r', at + 1)) {
+            const std::size_t end = status.find("\x1b[K", at);
+            ASSERT_NE(end, std::string::npos) << status;
+            EXPECT_LT(end - at - 1, columns) << "wider than the terminal: " << status.substr(at + 1, end - at - 1);
+            if (end > at + 1) ++showings;
+        }
+        if (columns == 1) {
+            EXPECT_EQ(showings, 0u) << status;
+        } else {
+            EXPECT_GE(showings, 2u) << status;
+        }
     }
 }
 
