@@ -38,6 +38,32 @@ bool wait_for_file(const char* name) {
     return false;
 }
 
+// Until the terminal on `fd` is in a run's raw mode, for at most 10 s.
+bool raw_within_seconds(int fd) {
+    for (int tries = 0; tries < 2000; ++tries) {
+        termios now{};
+        if (tcgetattr(fd, &now) == 0 && !(now.c_lflag & ICANON)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+void expect_terminal_as(int fd, const termios& before) {
+    termios after{};
+    ASSERT_EQ(tcgetattr(fd, &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+    EXPECT_EQ(after.c_cc[VSUSP], before.c_cc[VSUSP]);
+    EXPECT_EQ(after.c_cc[VQUIT], before.c_cc[VQUIT]);
+    EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+}
+
+// Keys typed on the terminal whose master side is `master`.
+void type_into(int master, const std::string& bytes) {
+    ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
 // A headless run on a pseudo-terminal that is its controlling terminal.
 class TerminalRun : public testing::InScratchFolder {
 protected:
@@ -68,17 +94,8 @@ protected:
         }
     }
     // Until the run has put its terminal into raw mode.
-    bool wait_for_raw() {
-        for (int tries = 0; tries < 2000; ++tries) {
-            termios now{};
-            if (tcgetattr(slave_, &now) == 0 && !(now.c_lflag & ICANON)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
-    void type(const std::string& bytes) {
-        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
+    bool wait_for_raw() { return raw_within_seconds(slave_); }
+    void type(const std::string& bytes) { type_into(master_, bytes); }
     // The child's status once it ends; ended for good (SIGKILL) after
     // `seconds`, so that a run that never ends fails instead of hanging.
     int wait_for_end(double seconds = 60) {
@@ -95,16 +112,7 @@ protected:
         }
         return raw;
     }
-    void expect_terminal_as_before() {
-        termios after{};
-        ASSERT_EQ(tcgetattr(slave_, &after), 0);
-        EXPECT_EQ(after.c_lflag, before_.c_lflag);
-        EXPECT_EQ(after.c_iflag, before_.c_iflag);
-        EXPECT_EQ(after.c_cc[VMIN], before_.c_cc[VMIN]);
-        EXPECT_EQ(after.c_cc[VSUSP], before_.c_cc[VSUSP]);
-        EXPECT_EQ(after.c_cc[VQUIT], before_.c_cc[VQUIT]);
-        EXPECT_EQ(fcntl(slave_, F_GETFL) & O_NONBLOCK, 0);
-    }
+    void expect_terminal_as_before() { expect_terminal_as(slave_, before_); }
 
     int master_ = -1, slave_ = -1;
     pid_t child_ = -1;
@@ -354,25 +362,9 @@ protected:
         }
         return line;
     }
-    // Until the terminal is in the run's raw mode, for at most 10 s.
-    bool raw_within_seconds() {
-        for (int tries = 0; tries < 2000; ++tries) {
-            termios now{};
-            if (tcgetattr(slave_, &now) == 0 && !(now.c_lflag & ICANON)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
-    void expect_terminal_as_before() {
-        termios after{};
-        ASSERT_EQ(tcgetattr(slave_, &after), 0);
-        EXPECT_EQ(after.c_lflag, before_.c_lflag);
-        EXPECT_EQ(after.c_iflag, before_.c_iflag);
-        EXPECT_EQ(after.c_cc[VSUSP], before_.c_cc[VSUSP]);
-    }
-    void type(const std::string& bytes) {
-        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
+    bool raw_within_seconds() { return particulas::raw_within_seconds(slave_); }
+    void expect_terminal_as_before() { expect_terminal_as(slave_, before_); }
+    void type(const std::string& bytes) { type_into(master_, bytes); }
 
     int master_ = -1, slave_ = -1;
     pid_t job_ = -1;
