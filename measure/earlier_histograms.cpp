@@ -11,22 +11,57 @@ namespace particulas {
 
 namespace {
 
-// The list on disk as `earlier.numbers` now stands, or no list at all.
+constexpr const char* kListHead =
+    "# Histograms of an earlier run, found in this folder when the run that wrote pressao.dat began.\n"
+    "# That run writes its own histograms over them as they take their numbers; these it has not\n"
+    "# replaced (yet), and particulas-plot leaves them out.\n";
+
+// The list on disk as it now stands, those replaced left out; or no list
+// at all once none is left.
 void write_list(DataFiles& files) {
     EarlierHistograms& earlier = files.earlier;
-    if (earlier.numbers.empty()) {
+    earlier.crossed_out = 0;
+    if (earlier.listed == 0) {
+        earlier.list.close();
         remove_regular_file(kEarlierHistogramsFile);
         return;
     }
-    std::string text =
-        "# Histograms of an earlier run, found in this folder when the run that wrote pressao.dat began.\n"
-        "# That run writes its own histograms over them as they take their numbers; these it has not\n"
-        "# replaced (yet), and particulas-plot leaves them out.\n";
-    for (const std::int16_t number : earlier.numbers) text += histogram_name(number) + "\n";
-    TextFile list;
-    list.open(kEarlierHistogramsFile);
-    list.write(text.data(), text.size());
-    list.close();
+    std::string text = kListHead;
+    // Every "\n" reaches the file as CR LF: the lines are found by where
+    // they stand there.
+    auto on_disk = static_cast<off_t>(text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    for (std::size_t n = 0; n < earlier.numbers.size(); ++n) {
+        if (earlier.line_at[n] < 0) continue;
+        const std::string name = histogram_name(earlier.numbers[n]);
+        earlier.line_at[n] = on_disk;
+        on_disk += static_cast<off_t>(name.size() + 2);
+        text += name + "\n";
+    }
+    earlier.list.open(kEarlierHistogramsFile);
+    earlier.list.write(text.data(), text.size());
+    report_failure(files, earlier.list, earlier.reported);
+}
+
+// Crosses out the line of earlier histogram `n` where it stands; the list
+// is written again instead once more are crossed out than left, or when it
+// is no longer the run's file to write in place (a FIFO, or removed or
+// replaced meanwhile).  A list that failed is written again only then: it
+// stays named as failed, and each histogram still costs the same.
+void cross_out(DataFiles& files, std::size_t n) {
+    EarlierHistograms& earlier = files.earlier;
+    const off_t at = earlier.line_at[n];
+    earlier.line_at[n] = -1;
+    --earlier.listed;
+    ++earlier.crossed_out;
+    TextFile& list = earlier.list;
+    if (earlier.listed == 0 || earlier.crossed_out > earlier.listed ||
+        (!list.failed() && (!list.is_regular() || !list.in_place()))) {
+        write_list(files);
+        return;
+    }
+    std::string blank(histogram_name(earlier.numbers[n]).size(), ' ');
+    blank[0] = '#';
+    list.overwrite(at, blank);
     report_failure(files, list, earlier.reported);
 }
 
@@ -58,17 +93,20 @@ std::vector<std::int16_t> histogram_numbers(const std::vector<std::string>& name
 }
 
 void begin_earlier_histograms(DataFiles& files, std::vector<std::int16_t> numbers) {
-    files.earlier.numbers = std::move(numbers);
-    files.earlier.reported = false;
+    EarlierHistograms& earlier = files.earlier;
+    earlier.numbers = std::move(numbers);
+    earlier.line_at.assign(earlier.numbers.size(), 0);
+    earlier.listed = earlier.numbers.size();
+    earlier.reported = false;
     write_list(files);
 }
 
 void earlier_histogram_replaced(DataFiles& files, std::int16_t index) {
-    auto& numbers = files.earlier.numbers;
+    const auto& numbers = files.earlier.numbers;
     const auto found = std::lower_bound(numbers.begin(), numbers.end(), index);
     if (found == numbers.end() || *found != index) return;
-    numbers.erase(found);
-    write_list(files);
+    const auto n = static_cast<std::size_t>(found - numbers.begin());
+    if (files.earlier.line_at[n] >= 0) cross_out(files, n);
 }
 
 std::string earlier_histograms_note(const std::vector<std::int16_t>& numbers) {

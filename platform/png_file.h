@@ -17,8 +17,11 @@ namespace particulas {
 // The whole file.
 std::vector<std::uint8_t> png_bytes(PictureView picture);
 
-// Writes `picture` to `path`, replacing any file there.  On failure returns
-// false and, when `why` is not null, puts the reason in *why.
+// Writes `picture` to `path`, replacing any file there whole or not at all:
+// a picture that cannot be written whole leaves no part of itself, and
+// what was there stays.  A FIFO or a device is written into; a FIFO that no
+// process reads fails at once.  On failure returns false and, when `why`
+// is not null, puts the reason in *why ("PATH: reason").
 bool write_png(PictureView picture, const std::string& path, std::string* why);
 
 template <int W, int H>
