@@ -59,4 +59,17 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # will do: the program itself runs without it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")
 
+
+# Every file in the package, and the package's own members, carry the time
+# of the changelog's latest entry, unless the builder gives another in
+# SOURCE_DATE_EPOCH (as dpkg-buildpackage does, from the same changelog):
+# two builds of one tree give the same bytes.  cpack reads this file when
+# it runs.
+string(CONCAT particulas_cpack_config
+    "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
+    "  set(ENV{SOURCE_DATE_EPOCH} ${PARTICULAS_RELEASE_EPOCH})\n"
+    "endif()\n")
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake CONTENT "${particulas_cpack_config}" @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
+
 include(CPack)

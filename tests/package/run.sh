@@ -1,113 +1,199 @@
 #!/bin/bash
-# The Debian package of a build folder: makes it with cpack, checks what a
-# school installs from it (the program and its version, the licence, the
-# changelog, the menu entry and its icons, the manual pages, the maintainer)
-# and runs lintian on it, failing on any error lintian reports.
+# The Debian package of a build folder: makes it with cpack, twice, and
+# checks what a distribution and a school take from it:
+#   - the two packages are the same bytes, every time in them is the
+#     changelog's latest entry's, and, given a second build folder, the
+#     package made there is the same bytes too
+#   - the program and its version, the window's libraries, the licence, the
+#     changelog, the menu entry and its icons, the manual pages, the
+#     maintainer
+#   - lintian reports no error
 #
-# Usage: tests/package/run.sh [BUILD_DIR]   (default: build, as ./test.sh leaves it)
+# Usage: tests/package/run.sh [BUILD_DIR [OTHER_BUILD_DIR]]
+#   BUILD_DIR        default: build, as ./test.sh leaves it
+#   OTHER_BUILD_DIR  another build folder of the same tree, configured the
+#                    same way (it is built here): its package must be the
+#                    same bytes as BUILD_DIR's
+# PARTICULAS_JOBS: the build's jobs (default: every processor).
 # Needs dpkg-dev, file, lintian, desktop-file-utils and ImageMagick
 # (tools/install-deps all).
-set -euo pipefail
+set -u
 cd "$(dirname "$0")/../.."
+. tests/support/shell_test.sh
 build=$(realpath "${1:-build}")
+other=${2:+$(realpath -m "$2")}
 start=$SECONDS
+jobs=${PARTICULAS_JOBS:-$(nproc)}
 
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$jobs" >/dev/null || { echo "FAIL: $build does not build"; exit 1; }
 out=$build/package
 rm -rf "$out"
-(cd "$build" && cpack -G DEB -B "$out" >/dev/null)
-deb=$(ls "$out"/particulas_*.deb)
-echo "package: $deb"
+mkdir -p "$out"
 
-tree=$out/tree
-dpkg-deb -x "$deb" "$tree"
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
+# package BUILD_DIR FOLDER [EPOCH]: the package of BUILD_DIR, made in
+# FOLDER, with SOURCE_DATE_EPOCH=EPOCH or, by default, none of the caller's;
+# prints its path.
+package() {
+    (cd "$1" && env -u SOURCE_DATE_EPOCH ${3:+SOURCE_DATE_EPOCH=$3} cpack -G DEB -B "$2" >"$2.log" 2>&1) ||
+        { cat "$2.log" >&2; return 1; }
+    ls "$2"/particulas_*.deb
 }
 
-field() { dpkg-deb -f "$deb" "$1"; }
-version=$(field Version)
-doc=$tree/usr/share/doc/particulas
+# differences A B: the members of two .deb files that differ, and in a tar
+# member the first entries whose listing (time, size, mode) differs.
+differences() {
+    local a=$out/differences/a b=$out/differences/b member
+    rm -rf "$out/differences"
+    mkdir -p "$a" "$b"
+    (cd "$a" && ar x "$1") && (cd "$b" && ar x "$2") || return
+    diff <(TZ=UTC ar tv "$1") <(TZ=UTC ar tv "$2") | grep '^[<>]' | sed 's/^/  ar: /'
+    for member in "$a"/*; do
+        member=${member##*/}
+        cmp -s "$a/$member" "$b/$member" && continue
+        echo "  $member differs"
+        case $member in
+            *.tar*) diff <(tar -tv --full-time -f "$a/$member") <(tar -tv --full-time -f "$b/$member") |
+                        grep '^[<>]' | head -n 10 | sed 's/^/    /' ;;
+        esac
+    done
+}
 
-# The program in the package says the package's version.
-[ "$("$tree/usr/bin/particulas" --version)" = "particulas $version" ] ||
-    fail "usr/bin/particulas --version is not 'particulas $version'"
-[ -x "$tree/usr/bin/particulas-plot" ] || fail "no usr/bin/particulas-plot"
+# Two packages of one build, a package of another, and every time in them.
+check_reproducible() {
+    local second elsewhere given
+    second=$(package "$build" "$out/second") || { fail "the second cpack failed"; return; }
+    cmp -s "$deb" "$second" || { fail "two packages of one build differ:"; differences "$deb" "$second"; }
+    if [ -n "$other" ]; then
+        if ! cmake --build "$other" -j "$jobs" >/dev/null; then
+            fail "$other does not build"
+        elif ! elsewhere=$(package "$other" "$out/other"); then
+            fail "cpack failed in $other"
+        elif ! cmp -s "$deb" "$elsewhere"; then
+            fail "the packages of $build and $other differ:"
+            differences "$deb" "$elsewhere"
+        fi
+    fi
+    check_times "$deb" "$(dpkg-parsechangelog -l packaging/changelog -S Timestamp)" "the changelog's time"
+    # A builder's own SOURCE_DATE_EPOCH, as dpkg-buildpackage gives one, wins.
+    given=$(package "$build" "$out/given" 86400) && check_times "$given" 86400 "SOURCE_DATE_EPOCH"
+}
+
+# check_times DEB EPOCH WHAT: every time in DEB is EPOCH: the ar members',
+# then every file's and folder's.
+check_times() {
+    local ar_when when late
+    ar_when=$(TZ=UTC LC_ALL=C date -d "@$2" '+%b %e %H:%M %Y')
+    late=$(TZ=UTC LC_ALL=C ar tv "$1" | grep -vF " $ar_when ")
+    [ -z "$late" ] || fail "members of the package not dated $ar_when, $3: $late"
+    when=$(TZ=UTC date -d "@$2" '+%Y-%m-%d %H:%M:%S')
+    late=$(dpkg-deb --fsys-tarfile "$1" | TZ=UTC tar -tv --full-time | grep -vF " $when ")
+    [ -z "$late" ] || fail "files in the package not dated $when, $3: $(head -n 3 <<<"$late")"
+}
 
 # The window's libraries, which the program loads only when a window opens
 # and so does not link, are dependencies all the same.
-depends=$(field Depends)
-echo "depends: $depends"
-for library in 'libsdl2-2.0-0 (>= 2.0.12)' libx11-6; do
-    printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//' | grep -qxF "$library" ||
-        fail "Depends does not name $library"
-done
+check_dependencies() {
+    local depends library
+    depends=$(listed Depends)
+    echo "depends: $(field Depends)"
+    for library in 'libsdl2-2.0-0 (>= 2.0.12)' libx11-6; do
+        grep -qxF "$library" <<<"$depends" || fail "Depends does not name $library"
+    done
+}
 
-# The licence, in Debian's machine-readable form.
-copyright=$doc/copyright
-if [ -f "$copyright" ]; then
-    head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
-        fail "copyright is not in the machine-readable format"
-    grep -qE '^Copyright: [0-9-]+ The particulas authors$' "$copyright" || fail "copyright names no holder"
-    grep -qx 'License: Expat' "$copyright" || fail "copyright names no licence"
-    grep -q '^ Permission is hereby granted, free of charge' "$copyright" || fail "copyright lacks the licence's text"
-else
-    fail "no usr/share/doc/particulas/copyright"
-fi
-
-# The changelog, whose latest entry is this version.
-if [ -f "$doc/changelog.gz" ]; then
-    gzip -dc "$doc/changelog.gz" >"$out/changelog"
-    [ "$(dpkg-parsechangelog -l "$out/changelog" -S Version)" = "$version" ] ||
-        fail "changelog.gz's latest entry is not version $version"
-else
-    fail "no usr/share/doc/particulas/changelog.gz"
-fi
+# The licence, in Debian's machine-readable form, and the changelog, whose
+# latest entry is this version.
+check_documents() {
+    local copyright=$doc/copyright
+    if [ -f "$copyright" ]; then
+        head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+            fail "copyright is not in the machine-readable format"
+        grep -qE '^Copyright: [0-9-]+ The particulas authors$' "$copyright" || fail "copyright names no holder"
+        grep -qx 'License: Expat' "$copyright" || fail "copyright names no licence"
+        grep -q '^ Permission is hereby granted, free of charge' "$copyright" || fail "copyright lacks the licence's text"
+    else
+        fail "no usr/share/doc/particulas/copyright"
+    fi
+    if [ -f "$doc/changelog.gz" ]; then
+        gzip -dc "$doc/changelog.gz" >"$out/changelog"
+        [ "$(dpkg-parsechangelog -l "$out/changelog" -S Version)" = "$version" ] ||
+            fail "changelog.gz's latest entry is not version $version"
+    else
+        fail "no usr/share/doc/particulas/changelog.gz"
+    fi
+}
 
 # The menu entry starts the window, under Education and Science.
-desktop=$tree/usr/share/applications/particulas.desktop
-if [ -f "$desktop" ]; then
+check_menu_entry() {
+    local desktop=$tree/usr/share/applications/particulas.desktop category
+    [ -f "$desktop" ] || { fail "no usr/share/applications/particulas.desktop"; return; }
     desktop-file-validate "$desktop" | grep -v ': hint: ' && fail "desktop-file-validate complains"
     grep -qx 'Exec=particulas' "$desktop" || fail "the menu entry does not start the window"
     grep -qx 'Icon=particulas' "$desktop" || fail "the menu entry names no icon"
     for category in Education Science; do
         grep -qE "^Categories=(.*;)?$category;" "$desktop" || fail "the menu entry is not under $category"
     done
-else
-    fail "no usr/share/applications/particulas.desktop"
-fi
+}
 
-# The icons: PNG pictures, each of the size its folder says; one at least
-# at 48 x 48, the size menus ask for first.
-[ -f "$tree/usr/share/icons/hicolor/48x48/apps/particulas.png" ] || fail "no 48x48 icon"
-for icon in "$tree"/usr/share/icons/hicolor/*/apps/particulas.png; do
-    [ -f "$icon" ] || continue
-    size=${icon%/apps/*}
-    size=${size##*/}
-    [ "$(identify -format '%m %wx%h' "$icon")" = "PNG $size" ] || fail "$icon is not a $size PNG"
-done
+# The icons: PNG pictures, each of the size its folder says; one at least at
+# 48 x 48, the size menus ask for first.
+check_icons() {
+    local icon size
+    [ -f "$tree/usr/share/icons/hicolor/48x48/apps/particulas.png" ] || fail "no 48x48 icon"
+    for icon in "$tree"/usr/share/icons/hicolor/*/apps/particulas.png; do
+        [ -f "$icon" ] || continue
+        size=${icon%/apps/*}
+        size=${size##*/}
+        [ "$(identify -format '%m %wx%h' "$icon")" = "PNG $size" ] || fail "$icon is not a $size PNG"
+    done
+}
 
 # The manual pages carry the version.
-for page in particulas particulas-plot; do
-    gzip -dc "$tree/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH .* \"particulas $version\" " ||
-        fail "the manual page of $page does not name version $version"
-done
+check_manual_pages() {
+    local page
+    for page in particulas particulas-plot; do
+        gzip -dc "$tree/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH .* \"particulas $version\" " ||
+            fail "the manual page of $page does not name version $version"
+    done
+}
 
 # A maintainer who can be written to.
-maintainer=$(field Maintainer)
-echo "maintainer: $maintainer"
-printf '%s\n' "$maintainer" | grep -qE '^[^<>]+ <[^<>@ ]+@[^<> ]+\.[^<> ]+>$' ||
-    fail "Maintainer '$maintainer' is not 'Name <address>'"
-printf '%s\n' "$maintainer" | grep -qE '[.@](example|invalid|test|localhost)>$' &&
-    fail "Maintainer '$maintainer' has an address that reaches nobody"
+check_maintainer() {
+    local maintainer
+    maintainer=$(field Maintainer)
+    echo "maintainer: $maintainer"
+    grep -qE '^[^<>]+ <[^<>@ ]+@[^<> ]+\.[^<> ]+>$' <<<"$maintainer" ||
+        fail "Maintainer '$maintainer' is not 'Name <address>'"
+    grep -qE '[.@](example|invalid|test|localhost)>$' <<<"$maintainer" &&
+        fail "Maintainer '$maintainer' has an address that reaches nobody"
+}
+
+deb=$(package "$build" "$out/first") || { echo "FAIL: cpack failed"; exit 1; }
+echo "package: $deb"
+tree=$out/tree
+dpkg-deb -x "$deb" "$tree"
+field() { dpkg-deb -f "$deb" "$1"; }
+# listed FIELD: the entries of a list FIELD, one a line, as written.
+listed() { field "$1" | tr ',' '\n' | sed 's/^ *//'; }
+version=$(field Version)
+doc=$tree/usr/share/doc/particulas
+program=$tree/usr/bin/particulas
+
+# The program in the package says the package's version.
+[ "$("$program" --version)" = "particulas $version" ] ||
+    fail "usr/bin/particulas --version is not 'particulas $version'"
+[ -x "$tree/usr/bin/particulas-plot" ] || fail "no usr/bin/particulas-plot"
+
+check_reproducible
+check_dependencies
+check_documents
+check_menu_entry
+check_icons
+check_manual_pages
+check_maintainer
 
 # lintian: errors fail, warnings are shown.
 lintian --fail-on error "$deb" || fail "lintian reports an error"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
 echo "package checked in $((SECONDS - start)) s"
+finish
