@@ -8,6 +8,16 @@ include(GNUInstallDirs)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/particulas-plot
         DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# Installed programs lose the compiler's .comment section as well as their
+# symbols, as Debian strips them (the section names the compiler, nothing
+# that runs reads it).  Runs after the program's own install rule.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:particulas>\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
+
 # Debian ships manual pages and changelogs compressed, and `man` and
 # `zless` read them either way.  -n keeps the source's name and time out of
 # the .gz, so that two builds of the same text give the same bytes.
@@ -85,3 +95,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/particulas.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/icons/hicolor
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+# What lintian would wrongly blame the package for, each with its reason.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME particulas)

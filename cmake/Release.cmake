@@ -9,6 +9,10 @@
 # entry's time in seconds since 1970, as dpkg-parsechangelog gives it: the
 # SOURCE_DATE_EPOCH of every file the package holds) and
 # PARTICULAS_RELEASE_SIGNER ("Name <address>").
+#
+# Then the hardening every Debian package gets, for the binaries the build
+# makes: included before the targets are made, so that it reaches all of
+# them.
 
 set(PARTICULAS_CHANGELOG ${PROJECT_SOURCE_DIR}/packaging/changelog)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PARTICULAS_CHANGELOG})
@@ -74,3 +78,43 @@ string(REGEX MATCH "^([-+])(..)(..)$" particulas_zone "${particulas_zone}")
 set(particulas_offset "${CMAKE_MATCH_1}(${CMAKE_MATCH_2} * 3600 + ${CMAKE_MATCH_3} * 60)")
 math(EXPR PARTICULAS_RELEASE_EPOCH "${particulas_days} * 86400 + ${particulas_seconds} - (${particulas_offset})")
 
+# The hardening Debian builds its packages with: the flags dpkg-buildflags
+# (from dpkg-dev) gives with `hardening=+all`, as a package's rules ask for
+# them: fortified string, memory and I/O functions, a strong stack
+# protector, format checks, and relocations read-only and bound at start
+# (-z relro -z now); Debian's compiler makes position-independent programs
+# by default.  DEB_BUILD_MAINT_OPTIONS and DEB_*FLAGS_* in the environment
+# change them as for any package.  None of it changes a result: the
+# arithmetic's flags (CMakeLists.txt) are untouched, and the build type
+# keeps its own -O (dpkg-buildflags' -O2 and -g are left out), so that the
+# golden runs hold the hardened program.  Fortification needs an optimising
+# build; a Debug build goes without it.  Only for this machine's own
+# programs: not for WebAssembly, another machine's or a sanitized or
+# fuzzing build, which are not packaged.
+option(PARTICULAS_HARDENING "Build with the hardening flags of dpkg-buildflags" ON)
+find_program(PARTICULAS_DPKG_BUILDFLAGS dpkg-buildflags)
+if(PARTICULAS_HARDENING AND NOT (EMSCRIPTEN OR CMAKE_CROSSCOMPILING OR PARTICULAS_SANITIZE OR PARTICULAS_FUZZ))
+  if(NOT PARTICULAS_DPKG_BUILDFLAGS)
+    message(STATUS "Not hardened: dpkg-buildflags is not installed (Debian package dpkg-dev: tools/install-deps all)")
+  else()
+    foreach(flags CPPFLAGS CXXFLAGS LDFLAGS)
+      execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env "DEB_BUILD_MAINT_OPTIONS=hardening=+all $ENV{DEB_BUILD_MAINT_OPTIONS}"
+                ${PARTICULAS_DPKG_BUILDFLAGS} --get ${flags}
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        OUTPUT_VARIABLE particulas_${flags} OUTPUT_STRIP_TRAILING_WHITESPACE
+        RESULT_VARIABLE particulas_status)
+      if(NOT particulas_status EQUAL 0)
+        message(FATAL_ERROR "dpkg-buildflags --get ${flags} failed (${particulas_status}); "
+                            "configure with -DPARTICULAS_HARDENING=OFF to build without its flags")
+      endif()
+      separate_arguments(particulas_${flags} UNIX_COMMAND "${particulas_${flags}}")
+      list(FILTER particulas_${flags} EXCLUDE REGEX "^-(O|g)")
+    endforeach()
+    string(JOIN " " particulas_hardening ${particulas_CPPFLAGS} ${particulas_CXXFLAGS} ${particulas_LDFLAGS})
+    message(STATUS "Hardened with dpkg-buildflags: ${particulas_hardening}")
+    list(TRANSFORM particulas_CPPFLAGS REPLACE "^(-D_FORTIFY_SOURCE.*)$" "$<$<NOT:$<CONFIG:Debug>>:\\1>")
+    add_compile_options(${particulas_CPPFLAGS} ${particulas_CXXFLAGS})
+    add_link_options(${particulas_LDFLAGS})
+  endif()
+endif()

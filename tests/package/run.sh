@@ -4,10 +4,14 @@
 #   - the two packages are the same bytes, every time in them is the
 #     changelog's latest entry's, and, given a second build folder, the
 #     package made there is the same bytes too
+#   - the program is hardened as dpkg-buildflags asks (bind now, read-only
+#     relocations, fortified functions, stack protector) and the packaged
+#     program still writes the golden runs' bytes
 #   - the program and its version, the window's libraries, the licence, the
 #     changelog, the menu entry and its icons, the manual pages, the
 #     maintainer
-#   - lintian reports no error
+#   - lintian reports nothing, information included, beyond the overrides
+#     that packaging/lintian-overrides explains
 #
 # Usage: tests/package/run.sh [BUILD_DIR [OTHER_BUILD_DIR]]
 #   BUILD_DIR        default: build, as ./test.sh leaves it
@@ -15,8 +19,9 @@
 #                    same way (it is built here): its package must be the
 #                    same bytes as BUILD_DIR's
 # PARTICULAS_JOBS: the build's jobs (default: every processor).
-# Needs dpkg-dev, file, lintian, desktop-file-utils and ImageMagick
-# (tools/install-deps all).
+# Needs dpkg-dev, file, lintian, desktop-file-utils, ImageMagick and
+# binutils, and uses hardening-check (devscripts) where it is installed:
+# tools/install-deps all.
 set -u
 cd "$(dirname "$0")/../.."
 . tests/support/shell_test.sh
@@ -88,6 +93,33 @@ check_times() {
     when=$(TZ=UTC date -d "@$2" '+%Y-%m-%d %H:%M:%S')
     late=$(dpkg-deb --fsys-tarfile "$1" | TZ=UTC tar -tv --full-time | grep -vF " $when ")
     [ -z "$late" ] || fail "files in the package not dated $when, $3: $(head -n 3 <<<"$late")"
+}
+
+# The program as dpkg-buildflags hardens it: bound at start, relocations
+# read-only, fortified calls, the stack protector; and still the golden
+# runs' bytes, stripped and hardened as it is packaged.
+check_hardening() {
+    local dynamic report unchecked case_dir name
+    dynamic=$(readelf -d "$program")
+    grep -qE '\(FLAGS\) +BIND_NOW|\(FLAGS_1\) +Flags:.* NOW' <<<"$dynamic" || fail "the program is not bound now (-z now)"
+    readelf -lW "$program" | grep -q GNU_RELRO || fail "the program has no read-only relocations (-z relro)"
+    grep -qE '\(FLAGS_1\) +Flags:.* PIE' <<<"$dynamic" || fail "the program is not position-independent"
+    nm -D "$program" | grep -qE ' U __[a-z]+_chk@' || fail "the program calls no fortified function (_FORTIFY_SOURCE)"
+    nm -D "$program" | grep -q ' U __stack_chk_fail@' || fail "the program has no stack protector"
+    if command -v hardening-check >/dev/null 2>&1; then
+        # Control-flow protection only where dpkg-buildflags gives it (not
+        # on Debian 12).
+        DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS | grep -q -- -fcf-protection ||
+            unchecked=--nocfprotection
+        report=$(hardening-check ${unchecked-} "$program") || fail "hardening-check: $report"
+    else
+        echo "hardening-check is not installed (Debian package devscripts): readelf and nm only"
+    fi
+    for case_dir in tests/golden/*/; do
+        name=$(basename "$case_dir")
+        bash tests/golden/check "$case_dir" "$out/golden/$name" "$program" >"$out/golden-$name.log" 2>&1 ||
+            { fail "the packaged program differs from the golden run $name:"; cat "$out/golden-$name.log"; }
+    done
 }
 
 # The window's libraries, which the program loads only when a window opens
@@ -185,6 +217,7 @@ program=$tree/usr/bin/particulas
 [ -x "$tree/usr/bin/particulas-plot" ] || fail "no usr/bin/particulas-plot"
 
 check_reproducible
+check_hardening
 check_dependencies
 check_documents
 check_menu_entry
@@ -192,8 +225,14 @@ check_icons
 check_manual_pages
 check_maintainer
 
-# lintian: errors fail, warnings are shown.
-lintian --fail-on error "$deb" || fail "lintian reports an error"
+# lintian: nothing, information included, beyond the explained overrides;
+# a hardening tag is named as such.
+lintian --display-info --fail-on error,warning,info "$deb" >"$out/lintian" 2>&1
+status=$?
+grep -v '^running with root privileges' "$out/lintian"
+hardening=$(grep -oE '^[EWI]: particulas: hardening-[a-z-]+' "$out/lintian" | sort -u)
+[ -z "$hardening" ] || fail "lintian finds the program not hardened: $(echo $hardening)"
+[ "$status" = 0 ] || fail "lintian reports something (status $status)"
 
 echo "package checked in $((SECONDS - start)) s"
 finish
