@@ -38,27 +38,34 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "the gas in a window and writes the pressure on three walls and P.V/T to\n"
     "text files every 200 sweeps, and histograms of the y velocities on\n"
     "request.  particulas-plot turns those files into PNG plots with gnuplot.\n"
-    "Meant for physics students and teachers.")
+    "Without the recommended SDL 2 and Xlib, as on a cluster's nodes, it runs\n"
+    "headless only.  Meant for physics students and teachers.")
 set(CPACK_STRIP_FILES TRUE)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the program links (the C++ runtime) are found by
-# dpkg-shlibdeps, from the dpkg-dev package.  The window's SDL 2 and Xlib
-# are loaded only when a window opens (platform/sdl_library.h), so
-# dpkg-shlibdeps cannot see them: they are named here.  2.0.12 is the
-# oldest SDL that Debian's symbols file gives for any function the window
-# binds, as dpkg-shlibdeps found it when the program linked SDL.
-if(PARTICULAS_WINDOW)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.12), libx11-6")
-endif()
+# The libraries the program links (the C++ runtime) are its dependencies,
+# found by dpkg-shlibdeps, from the dpkg-dev package.  The rest is
+# recommended: what a desktop wants and a cluster's node does without,
+# which `apt-get install --no-install-recommends` leaves out.
+# - The window's SDL 2 and Xlib, loaded only when a window opens
+#   (platform/sdl_library.h): headless runs, --help and --version never load
+#   them, and a window asked for without them is refused in one line that
+#   names the library.  2.0.12 is the oldest SDL that Debian's symbols file
+#   gives for any function the window binds, as dpkg-shlibdeps found it when
+#   the program linked SDL.  With them the package's dependencies come to
+#   57 packages, against 4 without (the closure that `apt-cache depends
+#   --recurse` gives on Debian 12).
+# - gnuplot, for particulas-plot alone; any of Debian's gnuplot packages.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Only particulas-plot needs gnuplot, and any of Debian's gnuplot packages
-# will do: the program itself runs without it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")
-
+set(particulas_recommends)
+if(PARTICULAS_WINDOW)
+  list(APPEND particulas_recommends "libsdl2-2.0-0 (>= 2.0.12)" libx11-6)
+endif()
+list(APPEND particulas_recommends "gnuplot-nox | gnuplot")
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS ${particulas_recommends})
 
 # Every file in the package, and the package's own members, carry the time
 # of the changelog's latest entry, unless the builder gives another in

@@ -7,9 +7,11 @@
 #   - the program is hardened as dpkg-buildflags asks (bind now, read-only
 #     relocations, fortified functions, stack protector) and the packaged
 #     program still writes the golden runs' bytes
-#   - the program and its version, the window's libraries, the licence, the
-#     changelog, the menu entry and its icons, the manual pages, the
-#     maintainer
+#   - it depends on the C++ runtime alone; SDL 2 and Xlib, which the window
+#     loads when it opens, are recommended, and without SDL the packaged
+#     program says so in one line
+#   - the program and its version, the licence, the changelog, the menu
+#     entry and its icons, the manual pages, the maintainer
 #   - lintian reports nothing, information included, beyond the overrides
 #     that packaging/lintian-overrides explains
 #
@@ -122,15 +124,38 @@ check_hardening() {
     done
 }
 
-# The window's libraries, which the program loads only when a window opens
-# and so does not link, are dependencies all the same.
+# Depends: the C++ runtime, as dpkg-shlibdeps finds it, and nothing else.
+# Recommends: SDL 2 and Xlib, which the window loads when it opens (by the
+# sonames below), and gnuplot for particulas-plot.  The package of each
+# library the window loads, where it is installed here, is the one
+# recommended; and the packaged program, without SDL, refuses a window in
+# one line and runs headless (tests/program/no_sdl_test.sh).
 check_dependencies() {
-    local depends library
+    local depends recommends entry library soname owner
     depends=$(listed Depends)
+    recommends=$(listed Recommends)
     echo "depends: $(field Depends)"
-    for library in 'libsdl2-2.0-0 (>= 2.0.12)' libx11-6; do
-        grep -qxF "$library" <<<"$depends" || fail "Depends does not name $library"
+    echo "recommends: $(field Recommends)"
+    while read -r entry; do
+        case ${entry%% *} in
+            libc6 | libgcc-s1 | libstdc++6) ;;
+            *) fail "Depends names $entry: a headless install takes the C++ runtime alone" ;;
+        esac
+    done <<<"$depends"
+    for library in 'libsdl2-2.0-0 (>= 2.0.12)' libx11-6 'gnuplot-nox | gnuplot'; do
+        grep -qxF "$library" <<<"$recommends" || fail "Recommends does not name $library"
     done
+    for soname in libSDL2-2.0.so.0 libX11.so.6; do
+        owner=$(dpkg-query -S "*/$soname" 2>/dev/null | sed -n '1s/[:,].*//p')
+        [ -z "$owner" ] || grep -qE "^$owner( |$)" <<<"$recommends" ||
+            fail "$soname is in the package $owner, which is not recommended"
+    done
+    bash tests/program/no_sdl_test.sh "$program" >"$out/no_sdl.log" 2>&1
+    case $? in
+        0) ;;
+        77) echo "without SDL: $(grep SKIP "$out/no_sdl.log")" ;;
+        *) fail "the packaged program without SDL:"; cat "$out/no_sdl.log" ;;
+    esac
 }
 
 # The licence, in Debian's machine-readable form, and the changelog, whose
