@@ -1,7 +1,7 @@
 # What `cmake --install` puts beside the program: the plot tool, the manual
-# pages, the menu entry and its icon, the licence and the changelog.  The
-# Debian package (cmake/Packaging.cmake) is made of this tree.  Needs
-# cmake/Release.cmake.
+# pages, the menu entry, its icon and its AppStream metainfo, the licence
+# and the changelog.  The Debian package (cmake/Packaging.cmake) is made of
+# this tree.  Needs cmake/Release.cmake.
 
 include(GNUInstallDirs)
 
@@ -95,6 +95,14 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/particulas.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/icons/hicolor
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+# What software centres show of the program: AppStream metainfo, under the
+# reverse-domain id AppStream asks for (the project's GitHub account), tied
+# to the menu entry by its file name.
+set(PARTICULAS_APPSTREAM_ID io.github.particulas.particulas)
+set(particulas_metainfo ${PROJECT_BINARY_DIR}/doc/${PARTICULAS_APPSTREAM_ID}.metainfo.xml)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/particulas.metainfo.xml ${particulas_metainfo} @ONLY)
+install(FILES ${particulas_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # What lintian would wrongly blame the package for, each with its reason.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides

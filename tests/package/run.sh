@@ -11,7 +11,8 @@
 #     loads when it opens, are recommended, and without SDL the packaged
 #     program says so in one line
 #   - the program and its version, the licence, the changelog, the menu
-#     entry and its icons, the manual pages, the maintainer
+#     entry under one main category, its icons, the AppStream metainfo, the
+#     manual pages, the maintainer
 #   - lintian reports nothing, information included, beyond the overrides
 #     that packaging/lintian-overrides explains
 #
@@ -21,9 +22,9 @@
 #                    same way (it is built here): its package must be the
 #                    same bytes as BUILD_DIR's
 # PARTICULAS_JOBS: the build's jobs (default: every processor).
-# Needs dpkg-dev, file, lintian, desktop-file-utils, ImageMagick and
-# binutils, and uses hardening-check (devscripts) where it is installed:
-# tools/install-deps all.
+# Needs dpkg-dev, file, lintian, desktop-file-utils, appstream, ImageMagick
+# and binutils, and uses hardening-check (devscripts) where it is
+# installed: tools/install-deps all.
 set -u
 cd "$(dirname "$0")/../.."
 . tests/support/shell_test.sh
@@ -180,16 +181,20 @@ check_documents() {
     fi
 }
 
-# The menu entry starts the window, under Education and Science.
+# The menu entry starts the window from one main category, Education (a
+# second would show it twice), with Physics beside it; desktop-file-validate
+# says nothing, not even a hint.
 check_menu_entry() {
-    local desktop=$tree/usr/share/applications/particulas.desktop category
+    local desktop=$tree/usr/share/applications/particulas.desktop categories main complaints
     [ -f "$desktop" ] || { fail "no usr/share/applications/particulas.desktop"; return; }
-    desktop-file-validate "$desktop" | grep -v ': hint: ' && fail "desktop-file-validate complains"
+    complaints=$(desktop-file-validate "$desktop")
+    [ -z "$complaints" ] || fail "desktop-file-validate: $complaints"
     grep -qx 'Exec=particulas' "$desktop" || fail "the menu entry does not start the window"
     grep -qx 'Icon=particulas' "$desktop" || fail "the menu entry names no icon"
-    for category in Education Science; do
-        grep -qE "^Categories=(.*;)?$category;" "$desktop" || fail "the menu entry is not under $category"
-    done
+    categories=$(sed -n 's/^Categories=//p' "$desktop" | tr ';' '\n')
+    main=$(grep -xE 'AudioVideo|Audio|Video|Development|Education|Game|Graphics|Network|Office|Science|Settings|System|Utility' <<<"$categories")
+    [ "$main" = Education ] || fail "the menu entry's main categories are '$(echo $main)', not Education alone"
+    grep -qx Physics <<<"$categories" || fail "the menu entry is not under Physics"
 }
 
 # The icons: PNG pictures, each of the size its folder says; one at least at
@@ -203,6 +208,20 @@ check_icons() {
         size=${size##*/}
         [ "$(identify -format '%m %wx%h' "$icon")" = "PNG $size" ] || fail "$icon is not a $size PNG"
     done
+}
+
+# The AppStream metainfo: valid with its menu entry and icons (no network),
+# tied to the menu entry, and naming this release.
+check_metainfo() {
+    local metainfo report
+    metainfo=$(ls "$tree"/usr/share/metainfo/*.metainfo.xml 2>/dev/null)
+    [ -n "$metainfo" ] || { fail "no usr/share/metainfo/*.metainfo.xml"; return; }
+    [ "$(basename "$metainfo")" = "$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo").metainfo.xml" ] ||
+        fail "$(basename "$metainfo") is not named by its id"
+    report=$(appstreamcli validate-tree --no-net --pedantic "$tree" 2>&1) || fail "appstreamcli validate-tree: $report"
+    grep -qF '<launchable type="desktop-id">particulas.desktop</launchable>' "$metainfo" ||
+        fail "the metainfo does not launch particulas.desktop"
+    grep -qF "<release version=\"$version\" " "$metainfo" || fail "the metainfo names no release $version"
 }
 
 # The manual pages carry the version.
@@ -247,6 +266,7 @@ check_dependencies
 check_documents
 check_menu_entry
 check_icons
+check_metainfo
 check_manual_pages
 check_maintainer
 
