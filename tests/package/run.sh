@@ -13,6 +13,8 @@
 #   - the program and its version, the licence, the changelog, the menu
 #     entry under one main category, its icons, the AppStream metainfo, the
 #     manual pages, the maintainer
+#   - the browser page and particulas-web, wherever Emscripten is installed
+#     (as in CI), and particulas-web's answers with and without a display
 #   - lintian reports nothing, information included, beyond the overrides
 #     that packaging/lintian-overrides explains
 #
@@ -22,8 +24,8 @@
 #                    same way (it is built here): its package must be the
 #                    same bytes as BUILD_DIR's
 # PARTICULAS_JOBS: the build's jobs (default: every processor).
-# Needs dpkg-dev, file, lintian, desktop-file-utils, appstream, ImageMagick
-# and binutils, and uses hardening-check (devscripts) where it is
+# Needs dpkg-dev, file, lintian, desktop-file-utils, appstream, ImageMagick,
+# binutils and groff, and uses hardening-check (devscripts) where it is
 # installed: tools/install-deps all.
 set -u
 cd "$(dirname "$0")/../.."
@@ -224,12 +226,24 @@ check_metainfo() {
     grep -qF "<release version=\"$version\" " "$metainfo" || fail "the metainfo names no release $version"
 }
 
-# The manual pages carry the version.
+# The manual pages carry the version; every option a command's --help names
+# is in its page, and groff formats the page without a warning.
 check_manual_pages() {
-    local page
-    for page in particulas particulas-plot; do
-        gzip -dc "$tree/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH .* \"particulas $version\" " ||
-            fail "the manual page of $page does not name version $version"
+    local command page options option warnings
+    for command in particulas particulas-plot particulas-web; do
+        page=$tree/usr/share/man/man1/$command.1.gz
+        [ -x "$tree/usr/bin/$command" ] || continue
+        [ -f "$page" ] || { fail "no manual page for $command"; continue; }
+        gzip -dc "$page" >"$out/$command.1"
+        grep -q "^\.TH .* \"particulas $version\" " "$out/$command.1" ||
+            fail "the manual page of $command does not name version $version"
+        options=$("$tree/usr/bin/$command" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
+        for option in $options; do
+            grep -qF -- "$(sed 's/-/\\-/g' <<<"$option")" "$out/$command.1" ||
+                fail "the manual page of $command does not describe $option"
+        done
+        warnings=$(groff -man -ww -z "$out/$command.1" 2>&1)
+        [ -z "$warnings" ] || fail "groff on $command.1: $warnings"
     done
 }
 
@@ -242,6 +256,54 @@ check_maintainer() {
         fail "Maintainer '$maintainer' is not 'Name <address>'"
     grep -qE '[.@](example|invalid|test|localhost)>$' <<<"$maintainer" &&
         fail "Maintainer '$maintainer' has an address that reaches nobody"
+}
+
+# web_case NAME STATUS OUT DISPLAY [ARG...]: particulas-web run with
+# DISPLAY (empty: none) and the stand-in xdg-open first on PATH ends with
+# STATUS and prints OUT, and the stand-in was asked for the page, or not
+# (IN_BROWSER=1 or 0).
+web_case() {
+    local case_name=$1 status=$2 want=$3 display=$4 got
+    shift 4
+    rm -f "$out/opened"
+    got=$(env -u WAYLAND_DISPLAY DISPLAY="$display" PATH="$out/bin:$PATH" \
+        "$tree/usr/bin/particulas-web" "$@" 2>"$out/web.err")
+    [ $? = "$status" ] || fail "status is not $status: $(cat "$out/web.err")"
+    [ "$got" = "$want" ] || fail "it printed '$got', not '$want'"
+    if [ "$IN_BROWSER" = 1 ]; then
+        [ "$(cat "$out/opened" 2>/dev/null)" = "$page" ] || fail "xdg-open was not asked for $page"
+    else
+        [ ! -e "$out/opened" ] || fail "xdg-open was asked for $(cat "$out/opened")"
+    fi
+}
+
+# The browser page: wherever Emscripten is installed (as in CI) and the
+# build was not told to leave it out, the package carries it, as the build
+# made it, and particulas-web, which opens it or names it.
+check_web_page() {
+    local installed=$tree/usr/share/particulas/web/index.html artefact=$build/particulas-web-$version.html
+    page=$installed
+    if ! command -v emcmake >/dev/null 2>&1 || grep -qx 'PARTICULAS_WEB_PAGE:BOOL=OFF' "$build/CMakeCache.txt"; then
+        echo "no browser page: Emscripten is not installed, or the build leaves the page out"
+        [ ! -e "$installed" ] && [ ! -e "$tree/usr/bin/particulas-web" ] ||
+            fail "a build without the page packages part of it"
+        return
+    fi
+    [ -f "$installed" ] || { fail "the package carries no usr/share/particulas/web/index.html"; return; }
+    cmp -s "$installed" "$artefact" || fail "the page installed is not the build's $(basename "$artefact")"
+    grep -q '^<!DOCTYPE html>' "$installed" || fail "the page is not an HTML file"
+    grep -qF "particulas $version" "$installed" || fail "the page does not name version $version"
+    [ -x "$tree/usr/bin/particulas-web" ] || { fail "no usr/bin/particulas-web"; return; }
+    [ "$("$tree/usr/bin/particulas-web" --version)" = "particulas-web $version" ] ||
+        fail "particulas-web --version is not 'particulas-web $version'"
+    mkdir -p "$out/bin"
+    printf '#!/bin/sh\nprintf "%%s" "$1" >"%s/opened"\nexit "${XDG_OPEN_STATUS:-0}"\n' "$out" >"$out/bin/xdg-open"
+    chmod +x "$out/bin/xdg-open"
+    IN_BROWSER=0 web_case "--path" 0 "$page" :0 --path
+    IN_BROWSER=0 web_case "no display" 0 "$page" ""
+    IN_BROWSER=1 web_case "a display" 0 "Opened $page" :0
+    XDG_OPEN_STATUS=3 IN_BROWSER=1 web_case "no browser starts" 1 "$page" :0
+    IN_BROWSER=0 web_case "a wrong argument" 2 "" :0 --open
 }
 
 deb=$(package "$build" "$out/first") || { echo "FAIL: cpack failed"; exit 1; }
@@ -269,6 +331,7 @@ check_icons
 check_metainfo
 check_manual_pages
 check_maintainer
+check_web_page
 
 # lintian: nothing, information included, beyond the explained overrides;
 # a hardening tag is named as such.
