@@ -28,7 +28,7 @@
 # binutils and groff, and uses hardening-check (devscripts) where it is
 # installed: tools/install-deps all.
 set -u
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 . tests/support/shell_test.sh
 build=$(realpath "${1:-build}")
 other=${2:+$(realpath -m "$2")}
@@ -195,7 +195,7 @@ check_menu_entry() {
     grep -qx 'Icon=particulas' "$desktop" || fail "the menu entry names no icon"
     categories=$(sed -n 's/^Categories=//p' "$desktop" | tr ';' '\n')
     main=$(grep -xE 'AudioVideo|Audio|Video|Development|Education|Game|Graphics|Network|Office|Science|Settings|System|Utility' <<<"$categories")
-    [ "$main" = Education ] || fail "the menu entry's main categories are '$(echo $main)', not Education alone"
+    [ "$main" = Education ] || fail "the menu entry's main categories are '$(tr '\n' ' ' <<<"$main")', not Education alone"
     grep -qx Physics <<<"$categories" || fail "the menu entry is not under Physics"
 }
 
@@ -239,7 +239,7 @@ check_manual_pages() {
             fail "the manual page of $command does not name version $version"
         options=$("$tree/usr/bin/$command" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
         for option in $options; do
-            grep -qF -- "$(sed 's/-/\\-/g' <<<"$option")" "$out/$command.1" ||
+            grep -qF -- "${option//-/\\-}" "$out/$command.1" ||
                 fail "the manual page of $command does not describe $option"
         done
         warnings=$(groff -man -ww -z "$out/$command.1" 2>&1)
@@ -285,8 +285,9 @@ check_web_page() {
     page=$installed
     if ! command -v emcmake >/dev/null 2>&1 || grep -qx 'PARTICULAS_WEB_PAGE:BOOL=OFF' "$build/CMakeCache.txt"; then
         echo "no browser page: Emscripten is not installed, or the build leaves the page out"
-        [ ! -e "$installed" ] && [ ! -e "$tree/usr/bin/particulas-web" ] ||
+        if [ -e "$installed" ] || [ -e "$tree/usr/bin/particulas-web" ]; then
             fail "a build without the page packages part of it"
+        fi
         return
     fi
     [ -f "$installed" ] || { fail "the package carries no usr/share/particulas/web/index.html"; return; }
@@ -297,6 +298,7 @@ check_web_page() {
     [ "$("$tree/usr/bin/particulas-web" --version)" = "particulas-web $version" ] ||
         fail "particulas-web --version is not 'particulas-web $version'"
     mkdir -p "$out/bin"
+    # shellcheck disable=SC2016 # the stand-in's own $1
     printf '#!/bin/sh\nprintf "%%s" "$1" >"%s/opened"\nexit "${XDG_OPEN_STATUS:-0}"\n' "$out" >"$out/bin/xdg-open"
     chmod +x "$out/bin/xdg-open"
     IN_BROWSER=0 web_case "--path" 0 "$page" :0 --path
@@ -339,7 +341,7 @@ lintian --display-info --fail-on error,warning,info "$deb" >"$out/lintian" 2>&1
 status=$?
 grep -v '^running with root privileges' "$out/lintian"
 hardening=$(grep -oE '^[EWI]: particulas: hardening-[a-z-]+' "$out/lintian" | sort -u)
-[ -z "$hardening" ] || fail "lintian finds the program not hardened: $(echo $hardening)"
+[ -z "$hardening" ] || fail "lintian finds the program not hardened: $(tr '\n' ' ' <<<"$hardening")"
 [ "$status" = 0 ] || fail "lintian reports something (status $status)"
 
 echo "package checked in $((SECONDS - start)) s"
