@@ -1,12 +1,25 @@
-# What `cmake --install` puts beside the program: the plot tool, the manual
-# pages, the menu entry and its icon, the licence and the changelog.  The
-# Debian package (cmake/Packaging.cmake) is made of this tree.  Needs
-# cmake/Release.cmake.
+# What `cmake --install` puts beside the program: the plot tool, the browser
+# page and particulas-web, the manual pages, the menu entry, its icon and
+# its AppStream metainfo, the licence and the changelog.  The Debian package
+# (cmake/Packaging.cmake) is made of this tree.  Needs cmake/Release.cmake.
 
 include(GNUInstallDirs)
 
+# Where the Debian package installs, for the texts that name a path.
+set(PARTICULAS_PACKAGE_PREFIX /usr)
+
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/particulas-plot
         DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Installed programs lose the compiler's .comment section as well as their
+# symbols, as Debian strips them (the section names the compiler, nothing
+# that runs reads it).  Runs after the program's own install rule.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:particulas>\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 
 # Debian ships manual pages and changelogs compressed, and `man` and
 # `zless` read them either way.  -n keeps the source's name and time out of
@@ -32,12 +45,65 @@ function(particulas_compressed source output_variable)
   set(${output_variable} ${compressed} PARENT_SCOPE)
 endfunction()
 
+# The browser page, ready-made: tools/build-web builds it with Emscripten,
+# as the page tests do and in the same folder (tests/web), so that the suite
+# finds it built and tests the very page the package carries.  The build
+# keeps it as the release's particulas-web-VERSION.html, and the install
+# puts it in share/particulas/web/index.html with particulas-web, the
+# command that opens it.  Without Emscripten the page is left out, and so is
+# particulas-web; the build and the package say so.
+option(PARTICULAS_WEB_PAGE "Build the browser page (needs Emscripten) and install it" ON)
+# PARTICULAS_WEB_PAGE_MISSING says why a build has no page.
+set(PARTICULAS_WEB_PAGE_BUILT OFF)
+set(PARTICULAS_WEB_PAGE_MISSING "")
+if(EMSCRIPTEN OR CMAKE_CROSSCOMPILING OR PARTICULAS_SANITIZE OR PARTICULAS_FUZZ)
+  set(PARTICULAS_WEB_PAGE_MISSING "a WebAssembly, cross, sanitized or fuzzing build makes no page")
+elseif(NOT PARTICULAS_WEB_PAGE)
+  set(PARTICULAS_WEB_PAGE_MISSING "the build was configured with -DPARTICULAS_WEB_PAGE=OFF")
+else()
+  find_program(PARTICULAS_EMCMAKE emcmake)
+  if(PARTICULAS_EMCMAKE)
+    set(PARTICULAS_WEB_PAGE_BUILT ON)
+  else()
+    set(PARTICULAS_WEB_PAGE_MISSING "Emscripten is not installed (Debian package emscripten: tools/install-deps test)")
+    message(STATUS "No browser page in this build or its package: ${PARTICULAS_WEB_PAGE_MISSING}")
+  endif()
+endif()
+set(PARTICULAS_WEB_PAGE_FILE ${PROJECT_BINARY_DIR}/particulas-web-${PROJECT_VERSION}.html)
+set(particulas_web_page_dir ${CMAKE_INSTALL_DATADIR}/particulas/web)
+set(particulas_web_page_path ${PARTICULAS_PACKAGE_PREFIX}/${particulas_web_page_dir}/index.html)
+set(particulas_web_binary "")
+set(particulas_pages doc/particulas.1 doc/particulas-plot.1)
+if(PARTICULAS_WEB_PAGE_BUILT)
+  if(BUILD_TESTING)
+    set(particulas_web ${PROJECT_BINARY_DIR}/tests/web)
+  else()
+    set(particulas_web ${PROJECT_BINARY_DIR}/web)
+  endif()
+  # The page's own build is make's too: the jobs it is given are its own.
+  add_custom_target(particulas-web-page ALL
+    COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS --unset=MAKELEVEL
+            sh ${PROJECT_SOURCE_DIR}/tools/build-web --build ${particulas_web}/build ${particulas_web}/site
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${particulas_web}/site/index.html ${PARTICULAS_WEB_PAGE_FILE}
+    BYPRODUCTS ${PARTICULAS_WEB_PAGE_FILE}
+    COMMENT "The browser page: ${PARTICULAS_WEB_PAGE_FILE}"
+    VERBATIM)
+  install(FILES ${PARTICULAS_WEB_PAGE_FILE} DESTINATION ${particulas_web_page_dir} RENAME index.html)
+  file(RELATIVE_PATH particulas_web_page_from_bindir
+       /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${particulas_web_page_dir}/index.html)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/particulas-web ${PROJECT_BINARY_DIR}/particulas-web @ONLY)
+  install(PROGRAMS ${PROJECT_BINARY_DIR}/particulas-web DESTINATION ${CMAKE_INSTALL_BINDIR})
+  list(APPEND particulas_pages packaging/particulas-web.1)
+  set(particulas_web_binary "\n    <binary>particulas-web</binary>")
+endif()
+
 # The manual pages carry the version and the date of the release they
 # describe; their sources hold @PROJECT_VERSION@ and @PARTICULAS_RELEASE_DATE@
 # in the .TH line.  The pages ready to read are in the build's doc/.
 set(particulas_man_files)
-foreach(page particulas.1 particulas-plot.1)
-  configure_file(${PROJECT_SOURCE_DIR}/doc/${page} ${PROJECT_BINARY_DIR}/doc/${page} @ONLY)
+foreach(source ${particulas_pages})
+  get_filename_component(page ${source} NAME)
+  configure_file(${PROJECT_SOURCE_DIR}/${source} ${PROJECT_BINARY_DIR}/doc/${page} @ONLY)
   particulas_compressed(${PROJECT_BINARY_DIR}/doc/${page} installed)
   list(APPEND particulas_man_files ${installed})
 endforeach()
@@ -85,3 +151,30 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/particulas.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/icons/hicolor
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+# What software centres show of the program: AppStream metainfo, under the
+# reverse-domain id AppStream asks for (the project's GitHub account), tied
+# to the menu entry by its file name.
+set(PARTICULAS_APPSTREAM_ID io.github.particulas.particulas)
+set(particulas_metainfo ${PROJECT_BINARY_DIR}/doc/${PARTICULAS_APPSTREAM_ID}.metainfo.xml)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/particulas.metainfo.xml ${particulas_metainfo} @ONLY)
+install(FILES ${particulas_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# What lintian would wrongly blame the package for, each with its reason;
+# the page's only where the package carries it.
+set(particulas_overrides ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides)
+if(PARTICULAS_WEB_PAGE_BUILT)
+  list(APPEND particulas_overrides ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides-web)
+endif()
+set(particulas_overrides_text "")
+foreach(overrides ${particulas_overrides})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${overrides})
+  file(READ ${overrides} text)
+  if(particulas_overrides_text)
+    string(APPEND particulas_overrides_text "\n")
+  endif()
+  string(APPEND particulas_overrides_text "${text}")
+endforeach()
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/doc/lintian-overrides CONTENT "${particulas_overrides_text}" @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/doc/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME particulas)

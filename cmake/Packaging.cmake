@@ -32,31 +32,69 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${particulas_maintainer}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "ideal gas in a box with a moving piston, to watch and measure")
+set(particulas_web_description "")
+if(PARTICULAS_WEB_PAGE_BUILT)
+  string(CONCAT particulas_web_description
+      "The same gas runs in a web browser from one offline page, which\n"
+      "particulas-web opens or names, to copy to a course site or a USB stick.\n")
+endif()
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "particulas simulates 1000 free point particles in a box of 300 x Ly x 300\n"
     "length units whose y wall is a piston moving between 20 and 300.  It shows\n"
     "the gas in a window and writes the pressure on three walls and P.V/T to\n"
     "text files every 200 sweeps, and histograms of the y velocities on\n"
     "request.  particulas-plot turns those files into PNG plots with gnuplot.\n"
-    "Meant for physics students and teachers.")
+    "${particulas_web_description}"
+    "Without the recommended SDL 2 and Xlib, as on a cluster's nodes, it runs\n"
+    "headless only.  Meant for physics students and teachers.")
 set(CPACK_STRIP_FILES TRUE)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${PARTICULAS_PACKAGE_PREFIX})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the program links (the C++ runtime) are found by
-# dpkg-shlibdeps, from the dpkg-dev package.  The window's SDL 2 and Xlib
-# are loaded only when a window opens (src/5-os/sdl_library.h), so
-# dpkg-shlibdeps cannot see them: they are named here.  2.0.12 is the
-# oldest SDL that Debian's symbols file gives for any function the window
-# binds, as dpkg-shlibdeps found it when the program linked SDL.
-if(PARTICULAS_WINDOW)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.12), libx11-6")
-endif()
+# The libraries the program links (the C++ runtime) are its dependencies,
+# found by dpkg-shlibdeps, from the dpkg-dev package.  The rest is
+# recommended: what a desktop wants and a cluster's node does without,
+# which `apt-get install --no-install-recommends` leaves out.
+# - The window's SDL 2 and Xlib, loaded only when a window opens
+#   (src/5-os/sdl_library.h): headless runs, --help and --version never load
+#   them, and a window asked for without them is refused in one line that
+#   names the library.  2.0.12 is the oldest SDL that Debian's symbols file
+#   gives for any function the window binds, as dpkg-shlibdeps found it when
+#   the program linked SDL.  With them the package's dependencies come to
+#   57 packages, against 4 without (the closure that `apt-cache depends
+#   --recurse` gives on Debian 12).
+# - gnuplot, for particulas-plot alone; any of Debian's gnuplot packages.
+# - xdg-open, with which particulas-web opens the page (without it, it
+#   names the page's file).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Only particulas-plot needs gnuplot, and any of Debian's gnuplot packages
-# will do: the program itself runs without it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")
+set(particulas_recommends)
+if(PARTICULAS_WINDOW)
+  list(APPEND particulas_recommends "libsdl2-2.0-0 (>= 2.0.12)" libx11-6)
+endif()
+list(APPEND particulas_recommends "gnuplot-nox | gnuplot")
+if(PARTICULAS_WEB_PAGE_BUILT)
+  list(APPEND particulas_recommends xdg-utils)
+endif()
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS ${particulas_recommends})
+
+# Every file in the package, and the package's own members, carry the time
+# of the changelog's latest entry, unless the builder gives another in
+# SOURCE_DATE_EPOCH (as dpkg-buildpackage does, from the same changelog):
+# two builds of one tree give the same bytes.  cpack reads this file when
+# it runs, and so does what it tells.
+string(CONCAT particulas_cpack_config
+    "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
+    "  set(ENV{SOURCE_DATE_EPOCH} ${PARTICULAS_RELEASE_EPOCH})\n"
+    "endif()\n")
+if(NOT PARTICULAS_WEB_PAGE_BUILT)
+  string(APPEND particulas_cpack_config
+      "message(STATUS \"The package carries no browser page and no particulas-web: \"\n"
+      "               \"${PARTICULAS_WEB_PAGE_MISSING}\")\n")
+endif()
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake CONTENT "${particulas_cpack_config}" @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 
 include(CPack)

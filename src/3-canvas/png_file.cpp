@@ -1,9 +1,6 @@
 #include "3-canvas/png_file.h"
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "3-canvas/zlib_stream.h"
 
@@ -35,13 +32,6 @@ void chunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::vec
     out.insert(out.end(), data.begin(), data.end());
     put32(out, crc32(out.data() + from, out.size() - from));
 }
-
-bool fail(std::string* why, const std::string& reason) {
-    if (why != nullptr) *why = reason;
-    return false;
-}
-
-std::string system_reason(const std::string& path, int error) { return path + ": " + std::strerror(error); }
 
 }  // namespace
 
@@ -89,18 +79,6 @@ std::vector<std::uint8_t> png_bytes(PictureView picture) {
     chunk(out, "IDAT", zlib_compress(rows.data(), rows.size()));
     chunk(out, "IEND", {});
     return out;
-}
-
-bool write_png(PictureView picture, const std::string& path, std::string* why) {
-    const std::vector<std::uint8_t> bytes = png_bytes(picture);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return fail(why, system_reason(path, errno));
-    errno = 0;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int write_errno = errno;
-    if (std::fclose(file) != 0) return fail(why, system_reason(path, errno));
-    if (!written) return fail(why, system_reason(path, write_errno != 0 ? write_errno : EIO));
-    return true;
 }
 
 }  // namespace particulas

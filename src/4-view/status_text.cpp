@@ -14,7 +14,7 @@ std::string number(double value) { return gcvt_text(value, kDigitsPressure); }
 }  // namespace
 
 std::string status_line_text(long pass, long last_pass, const Readings& readings, int width) {
-    width = std::max(width, 20);
+    if (width < 2) return "";
     std::string head = std::string("pass ") + std::to_string(pass);
     if (last_pass > 0) head += std::string(1, '/') + std::to_string(last_pass);
 

@@ -15,8 +15,8 @@
 
 namespace particulas {
 
-// One line of at most `width` characters (at least 20); at 80, seed 42 at
-// pass 11790 of 20000:
+// One line of fewer than `width` characters, cut to fit whatever the width
+// ("" at 1 column); at 80, seed 42 at pass 11790 of 20000:
 //   "pass 11790/20000 [##########.......] 58%  P 0.0325907  T 832.149  P.V/T 986.945"
 // `last_pass` is the pass the run will end at, 0 when it has no end
 // (no --sweeps): then there is no bar.

@@ -1,6 +1,7 @@
 #include "5-os/file_read.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -33,6 +34,55 @@ ReadOutcome read_whole_file(const std::string& name, std::size_t limit, std::str
     }
     ::close(fd);
     return ReadOutcome::read;
+}
+
+ReadOutcome read_lines(const std::string& name, std::size_t limit, std::size_t keep,
+                       const std::function<bool(std::string_view line, bool cut)>& each, int* error) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (error != nullptr) *error = errno;
+        return ReadOutcome::failed;
+    }
+    std::string line;
+    line.reserve(keep);
+    bool cut = false;
+    std::size_t total = 0;
+    char chunk[65536];
+    ReadOutcome outcome = ReadOutcome::read;
+    for (bool going = true; going;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            if (error != nullptr) *error = errno;
+            outcome = ReadOutcome::failed;
+            break;
+        }
+        if (got == 0) {
+            if (!line.empty() || cut) each(line, cut);
+            break;
+        }
+        total += static_cast<std::size_t>(got);
+        if (total > limit) {
+            outcome = ReadOutcome::too_large;
+            break;
+        }
+        // Each line of the chunk, the last of which may go on in the next.
+        for (const char* at = chunk; going && at < chunk + got;) {
+            const std::size_t left = static_cast<std::size_t>(chunk + got - at);
+            const char* newline = static_cast<const char*>(std::memchr(at, '\n', left));
+            const std::size_t length = newline != nullptr ? static_cast<std::size_t>(newline - at) : left;
+            const std::size_t room = keep - line.size();
+            line.append(at, length < room ? length : room);
+            cut = cut || length > room;
+            if (newline == nullptr) break;
+            going = each(line, cut);
+            line.clear();
+            cut = false;
+            at = newline + 1;
+        }
+    }
+    ::close(fd);
+    return outcome;
 }
 
 }  // namespace particulas

@@ -60,4 +60,25 @@ void remove_regular_file(const std::string& name) {
     if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(name.c_str());
 }
 
+PathHops path_hops(const std::string& path) {
+    PathHops hops;
+    std::string at = path;
+    for (int links = 0; links < 40 && !at.empty(); ++links) {
+        const std::size_t slash = at.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : at.substr(0, slash);
+        hops.places.push_back({folder, slash == std::string::npos ? at : at.substr(slash + 1)});
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            hops.ends = true;
+            break;
+        }
+        char link[4096];
+        const ssize_t length = ::readlink(at.c_str(), link, sizeof link - 1);
+        if (length <= 0) break;
+        const std::string to(link, static_cast<std::size_t>(length));
+        at = to[0] == '/' || slash == std::string::npos ? to : folder + "/" + to;
+    }
+    return hops;
+}
+
 }  // namespace particulas

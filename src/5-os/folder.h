@@ -1,5 +1,6 @@
 // Folders and names in them: making the folder a run writes in (--output),
-// listing what a folder holds, removing a file the run owns.
+// listing what a folder holds, removing a file the run owns, following a
+// name through its symbolic links.
 //
 // Called by the program's start-up (7-desktop/program.cpp) before any file
 // of the run exists, by the run's start (6-run/run.cpp), and by the list of
@@ -30,5 +31,20 @@ std::vector<std::string> regular_files_in(const std::string& folder);
 
 // Removes `name` when it is a regular file; anything else is left alone.
 void remove_regular_file(const std::string& name);
+
+// The places `path` leads to, one hop at a time through symbolic links:
+// the path as given, then each link's target (taken from the link's own
+// folder when relative), each as its folder and its name there.  `ends`:
+// the last place is no symbolic link, where a file is or would be made; not
+// so when a link cannot be read or the links go on for more than 40 hops.
+struct PathPlace {
+    std::string folder, name;
+    std::string path() const { return folder + "/" + name; }
+};
+struct PathHops {
+    std::vector<PathPlace> places;
+    bool ends = false;
+};
+PathHops path_hops(const std::string& path);
 
 }  // namespace particulas

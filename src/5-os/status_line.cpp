@@ -33,6 +33,11 @@ bool status_due(StatusLine& line) {
 
 void show_status(StatusLine& line, const std::string& text) {
     if (line.fd < 0) return;
+    // A terminal too narrow for any text shows none.
+    if (text.empty()) {
+        clear_status(line);
+        return;
+    }
     // A terminal that is gone takes nothing: the run goes on unseen.
     const std::string bytes = "\r" + text + "\x1b[K";
     write_all(line.fd, bytes.data(), bytes.size());

@@ -35,6 +35,9 @@ int status_width(const StatusLine& line);
 // does not draw over the shell's line).
 bool status_due(StatusLine& line);
 
+// Shows `text`, which must be narrower than the terminal (a line that
+// reaches its last column wraps on some terminals, and the carriage return
+// would not undo it); an empty text shows nothing.
 void show_status(StatusLine& line, const std::string& text);
 
 // Erases the line, if one stands there, and leaves the cursor at its start.

@@ -1,6 +1,11 @@
 // The terminal a headless run reads its keys from, taken into raw mode and
 // always put back as it was found: when the run ends, and when a fatal
 // signal ends the process (SIGQUIT, SIGABRT, SIGSEGV, SIGUSR1, SIGALRM, ...).
+// Under job control the terminal is the foreground's: a run stopped
+// (SIGTSTP) puts it back first, a run continued in the foreground takes it
+// again, and a run in the background neither reads it nor sets it, not even
+// at its end, when the shell or another program holds it in a mode of its
+// own.
 //
 // Only SIGKILL and SIGSTOP cannot be caught; after a SIGKILL the terminal
 // stays raw until `stty sane` is typed (blind, as it does not echo).

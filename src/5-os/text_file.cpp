@@ -109,6 +109,28 @@ void TextFile::write(const char* text, std::size_t length) {
     complete_ += static_cast<off_t>(record_.size());
 }
 
+void TextFile::overwrite(off_t offset, std::string_view bytes) {
+    if (fd_ < 0 || failed()) return;
+    if (offset < 0 || offset + static_cast<off_t>(bytes.size()) > complete_) {
+        fail(EINVAL);
+        return;
+    }
+    while (!bytes.empty()) {
+        const ssize_t wrote = ::pwrite(fd_, bytes.data(), bytes.size(), offset);
+        if (wrote <= 0) {
+            fail(wrote < 0 ? errno : EIO);
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(wrote));
+        offset += wrote;
+    }
+}
+
+bool TextFile::in_place() const {
+    struct stat st {};
+    return fd_ >= 0 && ::stat(name_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_;
+}
+
 void TextFile::check_in_place() {
     if (fd_ < 0 || failed()) return;
     struct stat st {};

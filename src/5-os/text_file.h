@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace particulas {
@@ -46,6 +47,13 @@ public:
     // One record of `length` characters, each '\n' reaching the disk as
     // CR LF.  Ignored once the file has failed.
     void write(const char* text, std::size_t length);
+    // Writes `bytes` as they are (no CR is added) over the file's own from
+    // `offset` on, all of them inside the records written whole: a record
+    // corrected in place.  Ignored once the file has failed, and fails it
+    // when they cannot all be written.
+    void overwrite(off_t offset, std::string_view bytes);
+    // Whether its name still leads to it.
+    bool in_place() const;
     // Fails the file if its name no longer leads to it: it was removed or
     // replaced while it was written, and what goes on being written is lost.
     void check_in_place();
@@ -58,6 +66,7 @@ public:
     bool close();
 
     bool is_open() const { return fd_ >= 0; }
+    bool is_regular() const { return fd_ >= 0 && regular_; }  // and so can be overwritten in place
     bool failed() const { return error_ != 0; }
     int error() const { return error_; }  // errno of the first failure
     // The first failure in words: the system's, or ours where it would mislead.

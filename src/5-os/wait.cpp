@@ -68,10 +68,13 @@ void wait_a_while(double until, const Wakeup* wakeup, int input_fd) {
     // says: a stop signal ends the wait at once.
     if (poll(watched, count, timeout_ms) <= 0 || input_fd < 0) return;
     // A terminal that hung up, or a descriptor gone bad, is "ready" for
-    // ever: it must not turn the wait into a spin.  The slice is slept out
-    // without it.
+    // ever: it must not turn the wait into a spin.  So is a terminal whose
+    // foreground is another process group (the run was sent to the
+    // background) while its keys wait for that group.  The slice is slept
+    // out without it.
     const pollfd& input = watched[count - 1];
-    if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    const pid_t foreground = (input.revents & POLLIN) != 0 ? tcgetpgrp(input_fd) : -1;
+    if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || (foreground >= 0 && foreground != getpgrp())) {
         const double rest = until - steady_seconds();
         const int rest_ms = static_cast<int>(std::ceil((rest < seconds ? rest : seconds) * 1000.0));
         if (rest_ms > 0) poll(watched, count - 1, rest_ms);

@@ -10,21 +10,55 @@ namespace particulas {
 
 namespace {
 
-// The list on disk as `earlier.numbers` now stands, or no list at all.
-void write_list(const EarlierHistograms& earlier, FileFaults& faults) {
-    if (earlier.numbers.empty()) {
+constexpr const char* kListHead =
+    "# Histograms of an earlier run, found in this folder when the run that wrote pressao.dat began.\n"
+    "# That run writes its own histograms over them as they take their numbers; these it has not\n"
+    "# replaced (yet), and particulas-plot leaves them out.\n";
+
+// The list on disk as it now stands, those replaced left out; or no list
+// at all once none is left.
+void write_list(EarlierHistograms& earlier, FileFaults& faults) {
+    earlier.crossed_out = 0;
+    if (earlier.listed == 0) {
+        earlier.list.close();
         remove_regular_file(kEarlierHistogramsFile);
         return;
     }
-    std::string text =
-        "# Histograms of an earlier run, found in this folder when the run that wrote pressao.dat began.\n"
-        "# That run writes its own histograms over them as they take their numbers; these it has not\n"
-        "# replaced (yet), and particulas-plot leaves them out.\n";
-    for (const std::int16_t number : earlier.numbers) text += histogram_name(number) + "\n";
-    TextFile list;
-    list.open(kEarlierHistogramsFile);
-    list.write(text.data(), text.size());
-    list.close();
+    std::string text = kListHead;
+    // Every "\n" reaches the file as CR LF: the lines are found by where
+    // they stand there.
+    auto on_disk = static_cast<off_t>(text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    for (std::size_t n = 0; n < earlier.numbers.size(); ++n) {
+        if (earlier.line_at[n] < 0) continue;
+        const std::string name = histogram_name(earlier.numbers[n]);
+        earlier.line_at[n] = on_disk;
+        on_disk += static_cast<off_t>(name.size() + 2);
+        text += name + "\n";
+    }
+    earlier.list.open(kEarlierHistogramsFile);
+    earlier.list.write(text.data(), text.size());
+    report_failure(faults, RunFile::earlier_list, earlier.list);
+}
+
+// Crosses out the line of earlier histogram `n` where it stands; the list
+// is written again instead once more are crossed out than left, or when it
+// is no longer the run's file to write in place (a FIFO, or removed or
+// replaced meanwhile).  A list that failed is written again only then: it
+// stays named as failed, and each histogram still costs the same.
+void cross_out(EarlierHistograms& earlier, FileFaults& faults, std::size_t n) {
+    const off_t at = earlier.line_at[n];
+    earlier.line_at[n] = -1;
+    --earlier.listed;
+    ++earlier.crossed_out;
+    TextFile& list = earlier.list;
+    if (earlier.listed == 0 || earlier.crossed_out > earlier.listed ||
+        (!list.failed() && (!list.is_regular() || !list.in_place()))) {
+        write_list(earlier, faults);
+        return;
+    }
+    std::string blank(histogram_name(earlier.numbers[n]).size(), ' ');
+    blank[0] = '#';
+    list.overwrite(at, blank);
     report_failure(faults, RunFile::earlier_list, list);
 }
 
@@ -57,16 +91,18 @@ std::vector<std::int16_t> histogram_numbers(const std::vector<std::string>& name
 
 void begin_earlier_histograms(EarlierHistograms& earlier, FileFaults& faults, std::vector<std::int16_t> numbers) {
     earlier.numbers = std::move(numbers);
+    earlier.line_at.assign(earlier.numbers.size(), 0);
+    earlier.listed = earlier.numbers.size();
     faults.reported[static_cast<std::size_t>(RunFile::earlier_list)] = false;
     write_list(earlier, faults);
 }
 
 void earlier_histogram_replaced(EarlierHistograms& earlier, FileFaults& faults, std::int16_t index) {
-    auto& numbers = earlier.numbers;
+    const auto& numbers = earlier.numbers;
     const auto found = std::lower_bound(numbers.begin(), numbers.end(), index);
     if (found == numbers.end() || *found != index) return;
-    numbers.erase(found);
-    write_list(earlier, faults);
+    const auto n = static_cast<std::size_t>(found - numbers.begin());
+    if (earlier.line_at[n] >= 0) cross_out(earlier, faults, n);
 }
 
 std::string earlier_histograms_note(const std::vector<std::int16_t>& numbers) {

@@ -6,20 +6,26 @@
 //   earlier-histograms.txt     one name a line ("VEL_3.DAT"), after a few
 //                              comment lines ('#') that say what it is
 //
-// written when the run starts, rewritten whenever one of them is
-// overwritten, and removed when none is left (or there was none).  Whoever
-// reads the folder (particulas-plot) leaves the files it names out of this
-// run.  The file is on disk as it changes, so it is right while the run
-// goes on, and right after any end but a kill in the middle of a histogram
-// (which then errs to the safe side: a new file still listed as old).
+// written when the run starts, and removed when none is left (or there was
+// none).  As one of them is overwritten its name is crossed out where it
+// stands, the line made a comment ('#' and spaces) in one small write, so
+// that each histogram costs the same however long the list; once more lines
+// are crossed out than are left, the list is written again without them.
+// Whoever reads the folder (particulas-plot) leaves the files it names out
+// of this run.  The file is on disk as it changes, so it is right while the
+// run goes on, and right after any end but a kill in the middle of a
+// histogram (which then errs to the safe side: a new file still listed as
+// old).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
+#include "5-os/text_file.h"
 #include "6-run/file_faults.h"
 
 namespace particulas {
@@ -27,7 +33,11 @@ namespace particulas {
 inline constexpr const char* kEarlierHistogramsFile = "earlier-histograms.txt";
 
 struct EarlierHistograms {
-    std::vector<std::int16_t> numbers;  // in increasing order
+    std::vector<std::int16_t> numbers;  // found when the run began, in increasing order
+    std::vector<off_t> line_at;         // where each one's line starts in the list; -1 once replaced
+    std::size_t listed = 0;             // how many are still listed
+    std::size_t crossed_out = 0;        // lines of the list as it stands that are crossed out
+    TextFile list;                      // open while any is listed
 };
 
 // The number of a histogram's file name, spelled as the histogram spells

@@ -1,12 +1,12 @@
 #include "6-run/output_target.h"
 
 #include <dirent.h>
-#include <iterator>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "5-os/folder.h"
 #include "6-run/data_files.h"
 #include "6-run/quote.h"
 
@@ -16,98 +16,65 @@ namespace {
 
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// A data file that exists now under any name: `target` is its very inode.
-std::string existing_data_file(const struct stat& target) {
-    std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir("."), closedir);
-    if (!folder) return "";
-    while (const dirent* entry = readdir(folder.get())) {
-        struct stat st {};
-        if (is_data_file_name(entry->d_name) && stat(entry->d_name, &st) == 0 && same_file(st, target)) {
-            return entry->d_name;
-        }
-    }
-    return "";
-}
-
-// The places `path` leads to, one hop at a time through symbolic links:
-// the path as given, then each link's target (taken from the link's own
-// folder when relative), each as its folder and its name there.  `ends`:
-// the last place is no symbolic link, where a file is or would be made; not
-// so when a link cannot be read or the links go on for more than 40 hops.
-struct Place {
-    std::string folder, name;
-};
-struct Hops {
-    std::vector<Place> places;
-    bool ends = false;
+// What `path` leads to: the file itself when one is there (its inode), or
+// else the place where opening it would make one (the folder and the name
+// there, through the symbolic links that lead nowhere yet); neither when not
+// even that folder exists.
+struct Target {
+    bool exists = false, placed = false;
+    struct stat st {};  // the file's, or the folder's it would be made in
+    std::string name;   // its name there, for one yet to be made
 };
 
-Hops hops_of(const std::string& path) {
-    Hops hops;
-    std::string at = path;
-    for (int links = 0; links < 40 && !at.empty(); ++links) {
-        const std::size_t slash = at.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : at.substr(0, slash);
-        hops.places.push_back({folder, slash == std::string::npos ? at : at.substr(slash + 1)});
-        struct stat st {};
-        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            hops.ends = true;
-            break;
-        }
-        char link[4096];
-        const ssize_t length = readlink(at.c_str(), link, sizeof link - 1);
-        if (length <= 0) break;
-        const std::string to(link, static_cast<std::size_t>(length));
-        at = to[0] == '/' || slash == std::string::npos ? to : folder + "/" + to;
+Target target_of(const std::string& path) {
+    Target target;
+    if (stat(path.c_str(), &target.st) == 0) {
+        target.exists = true;
+        return target;
     }
-    return hops;
+    const PathHops hops = path_hops(path);
+    if (!hops.ends) return target;
+    target.name = hops.places.back().name;
+    target.placed = stat(hops.places.back().folder.c_str(), &target.st) == 0;
+    return target;
 }
 
-// Where a file that does not exist yet would be made: the folder it would
-// be made in and its name there, through the symbolic links that lead
-// nowhere yet.  False when not even the folder exists.
-bool place_of(const std::string& path, struct stat& folder_st, std::string& name) {
-    const Hops hops = hops_of(path);
-    if (!hops.ends) return false;
-    name = hops.places.back().name;
-    return stat(hops.places.back().folder.c_str(), &folder_st) == 0;
+// Whether two paths lead to the same file, one that exists (the same inode)
+// or one yet to be made (the same name in the same folder).
+bool same_target(const Target& a, const Target& b) {
+    if (a.exists || b.exists) return a.exists && b.exists && same_file(a.st, b.st);
+    return a.placed && b.placed && same_file(a.st, b.st) && a.name == b.name;
 }
 
 // The name of the data file in the current folder that `path` leads to
 // ("pressao.dat", "pvt.dat", "VEL_n.DAT", the list of an earlier run's
 // histograms), or "" when it leads to none.  The same file under another
 // spelling counts: another path to this folder, a link, a symbolic link, a
-// hard link.
+// hard link; and so does a data file's name that is itself a symbolic link
+// leading where `path` does, to a file there or yet to be made: the run
+// would write its data through it.  Every histogram's name counts, as any
+// may be written: the keys decide how many.
 std::string data_file_at(const std::string& path) {
-    struct stat target {};
-    if (stat(path.c_str(), &target) == 0) {
-        const std::string name = existing_data_file(target);
-        if (!name.empty()) return name;
+    const Target target = target_of(path);
+    if (std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir("."), closedir); folder) {
+        while (const dirent* entry = readdir(folder.get())) {
+            if (is_data_file_name(entry->d_name) && same_target(target_of(entry->d_name), target)) {
+                return entry->d_name;
+            }
+        }
     }
 
-    // A file the run is yet to make: a data file's name in this folder,
-    // reached directly or through symbolic links that lead nowhere yet.
+    // A data file the run is yet to make: its name in this folder, reached
+    // directly or through symbolic links that lead nowhere yet.
     struct stat here {};
     if (stat(".", &here) != 0) return "";
-    for (const Place& place : hops_of(path).places) {
+    for (const PathPlace& place : path_hops(path).places) {
         struct stat st {};
         if (is_data_file_name(place.name) && stat(place.folder.c_str(), &st) == 0 && same_file(st, here)) {
             return place.name;
         }
     }
     return "";
-}
-
-// Whether `a` and `b` lead to the same file, one that exists (the same
-// inode) or one yet to be made (the same name in the same folder, through
-// whatever symbolic links lead there).
-bool same_file_at(const std::string& a, const std::string& b) {
-    struct stat sa {};
-    struct stat sb {};
-    const bool a_exists = stat(a.c_str(), &sa) == 0, b_exists = stat(b.c_str(), &sb) == 0;
-    if (a_exists || b_exists) return a_exists && b_exists && same_file(sa, sb);
-    std::string name_a, name_b;
-    return place_of(a, sa, name_a) && place_of(b, sb, name_b) && same_file(sa, sb) && name_a == name_b;
 }
 
 }  // namespace
@@ -126,7 +93,7 @@ std::string output_clash(std::span<const NamedOutput> outputs, const struct stat
         }
         for (std::size_t m = n + 1; m < outputs.size(); ++m) {
             const NamedOutput& b = outputs[m];
-            if (!b.path.empty() && same_file_at(a.path, b.path)) {
+            if (!b.path.empty() && same_target(target_of(a.path), target_of(b.path))) {
                 return std::string(a.option) + " and " + b.option + " name the same file, " + quote_argument(a.path) +
                        "; give each a name of its own";
             }

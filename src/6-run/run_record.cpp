@@ -57,99 +57,172 @@ void write_line(RecordFile& record, FileFaults& faults, const std::string& line)
 
 const char* cause_name(RunEndCause cause) { return kCauseNames[static_cast<int>(cause)]; }
 
-RecordParse parse_run_record(std::string_view text) {
-    RecordParse parse;
-    RunRecord& record = parse.record;
-    enum class Expect { first, seed, keys, nothing } expect = Expect::first;
-    int number = 0;
-    auto fault = [&parse](int line, std::string reason) {
-        parse.line = line;
-        parse.reason = std::move(reason);
-        return parse;
-    };
+namespace {
 
-    while (!text.empty()) {
-        const std::size_t newline = text.find('\n');
-        std::string_view line = text.substr(0, newline);
-        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const auto words = words_of(line);
-        if (words.empty() || words[0].front() == '#') continue;
+using Expect = RecordReader::Expect;
 
-        switch (expect) {
-        case Expect::first:
-            if (words.size() == 3 && words[0] == "particulas" && words[1] == "record") {
-                if (words[2] == "1") {
-                    expect = Expect::seed;
-                    continue;
-                }
-                if (whole(words[2], 0, kLastPass)) {
-                    return fault(number, std::string("this is a record of version ") + std::string(words[2]) +
-                                             ", and this program reads version 1 only");
-                }
-            }
-            return fault(number, "not a particulas record: its first line must be 'particulas record 1'");
-        case Expect::seed:
-            if (words.size() == 2 && words[0] == "seed") {
-                if (const auto seed = whole(words[1], 0, 65535)) {
-                    record.seed = static_cast<std::uint16_t>(*seed);
-                    expect = Expect::keys;
-                    continue;
-                }
-            }
-            return fault(number, "'seed N' is expected here, with N a whole number from 0 to 65535");
-        case Expect::keys:
-            if (words[0] == "key") {
-                const auto pass = words.size() == 3 ? whole(words[1], 1, kLastPass) : std::nullopt;
-                const auto code = words.size() == 3 ? whole(words[2], 0, 255) : std::nullopt;
-                if (!pass || !code) {
-                    return fault(number,
-                                 "'key PASS CODE' is expected, with PASS a whole number from 1 on "
-                                 "and CODE one from 0 to 255");
-                }
-                if (!record.keys.empty() && *pass < record.keys.back().pass) {
-                    return fault(number, std::string("pass ") + std::to_string(*pass) + " comes after pass " +
-                                             std::to_string(record.keys.back().pass) +
-                                             ": the keys of a record are in the order they came");
-                }
-                record.keys.push_back({*pass, static_cast<std::uint8_t>(*code)});
-                continue;
-            }
-            if (words[0] == "end") {
-                const auto pass = words.size() == 3 ? whole(words[1], 1, kLastPass) : std::nullopt;
-                const auto cause = words.size() == 3 ? cause_of(words[2]) : std::nullopt;
-                if (!pass || !cause) {
-                    return fault(number,
-                                 "'end PASS HOW' is expected, with PASS a whole number from 1 on "
-                                 "and HOW one of esc, sweeps, window, signal");
-                }
-                if (!record.keys.empty() && *pass < record.keys.back().pass) {
-                    return fault(number, std::string("the run ends at pass ") + std::to_string(*pass) +
-                                             std::string(", before the key of pass ") +
-                                             std::to_string(record.keys.back().pass));
-                }
-                record.end_pass = *pass;
-                record.end_cause = *cause;
-                expect = Expect::nothing;
-                continue;
-            }
-            return fault(number, "a key ('key PASS CODE') or the end of the run ('end PASS HOW') is expected here");
-        case Expect::nothing: return fault(number, "nothing but comments may follow the end line");
+bool fault(RecordReader& reader, std::string reason) {
+    reader.parse.line = reader.number;
+    reader.parse.reason = std::move(reason);
+    return false;
+}
+
+bool all_digits(std::string_view word) {
+    return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool read_first_line(RecordReader& reader, const std::vector<std::string_view>& words) {
+    if (words.size() == 3 && words[0] == "particulas" && words[1] == "record") {
+        if (words[2] == "1") {
+            reader.expect = Expect::seed;
+            return true;
+        }
+        if (all_digits(words[2])) {
+            return fault(reader, std::string("this is a record of version ") + std::string(words[2]) +
+                                     ", and this program reads version 1 only");
         }
     }
+    return fault(reader, "not a particulas record: its first line must be 'particulas record 1'");
+}
 
-    switch (expect) {
-    case Expect::first:
-        return fault(number + 1, "the file holds no record: its first line must be 'particulas record 1'");
-    case Expect::seed: return fault(number + 1, "the record ends before its seed ('seed N')");
+bool read_seed_line(RecordReader& reader, const std::vector<std::string_view>& words) {
+    if (words.size() == 2 && words[0] == "seed") {
+        if (const auto seed = whole(words[1], 0, 65535)) {
+            reader.parse.record.seed = static_cast<std::uint16_t>(*seed);
+            reader.expect = Expect::keys;
+            return true;
+        }
+    }
+    return fault(reader, "'seed N' is expected here, with N a whole number from 0 to 65535");
+}
+
+std::string line_text(int line) { return "line " + std::to_string(line); }
+
+bool read_key_line(RecordReader& reader, const std::vector<std::string_view>& words) {
+    std::vector<RecordedKey>& keys = reader.parse.record.keys;
+    const auto pass = words.size() == 3 ? whole(words[1], 1, kLastPass) : std::nullopt;
+    const auto code = words.size() == 3 ? whole(words[2], 0, 255) : std::nullopt;
+    if (!pass || !code) {
+        return fault(reader,
+                     "'key PASS CODE' is expected, with PASS a whole number from 1 on and CODE one from 0 to 255");
+    }
+    if (!keys.empty() && *pass < keys.back().pass) {
+        return fault(reader, std::string("pass ") + std::to_string(*pass) + " comes after pass " +
+                                 std::to_string(keys.back().pass) +
+                                 ": the keys of a record are in the order they came");
+    }
+    if (reader.esc_read != 0 && static_cast<std::uint64_t>(*pass) > reader.esc_read) {
+        return fault(reader, std::string("pass ") + std::to_string(*pass) + " comes after the ESC of " +
+                                 line_text(reader.esc_line) + ", read at pass " + std::to_string(reader.esc_read) +
+                                 ", which ended the run there");
+    }
+    // One code is read a pass, in the order they came; the passes of a
+    // record fit in 63 bits, the keys' backlog in the 64th.
+    reader.last_read = std::max(static_cast<std::uint64_t>(*pass), reader.last_read + 1);
+    if (*code == 27 && reader.esc_read == 0) {
+        reader.esc_read = reader.last_read;
+        reader.esc_line = reader.number;
+    }
+    keys.push_back({*pass, static_cast<std::uint8_t>(*code)});
+    return true;
+}
+
+bool read_end_line(RecordReader& reader, const std::vector<std::string_view>& words) {
+    RunRecord& record = reader.parse.record;
+    const auto pass = words.size() == 3 ? whole(words[1], 1, kLastPass) : std::nullopt;
+    const auto cause = words.size() == 3 ? cause_of(words[2]) : std::nullopt;
+    if (!pass || !cause) {
+        return fault(reader,
+                     "'end PASS HOW' is expected, with PASS a whole number from 1 on "
+                     "and HOW one of esc, sweeps, window, signal");
+    }
+    if (!record.keys.empty() && *pass < record.keys.back().pass) {
+        return fault(reader, std::string("the run ends at pass ") + std::to_string(*pass) +
+                                 std::string(", before the key of pass ") + std::to_string(record.keys.back().pass));
+    }
+    const auto end = static_cast<std::uint64_t>(*pass);
+    const bool esc_read = reader.esc_read != 0 && reader.esc_read <= end;
+    if (esc_read && (reader.esc_read != end || *cause != RunEndCause::esc)) {
+        return fault(reader, std::string("the ESC of ") + line_text(reader.esc_line) + " is read at pass " +
+                                 std::to_string(reader.esc_read) + " and ends the run there: 'end " +
+                                 std::to_string(reader.esc_read) + " esc' is expected, not 'end " +
+                                 std::to_string(*pass) + " " + cause_name(*cause) + "'");
+    }
+    if (!esc_read && *cause == RunEndCause::esc) {
+        return fault(reader, std::string("'end ") + std::to_string(*pass) +
+                                 " esc' says that ESC ended the run, but no ESC (code 27) is read at pass " +
+                                 std::to_string(*pass));
+    }
+    record.end_pass = *pass;
+    record.end_cause = *cause;
+    reader.expect = Expect::nothing;
+    return true;
+}
+
+}  // namespace
+
+bool read_record_line(RecordReader& reader, std::string_view line, bool cut) {
+    if (reader.parse.line != 0) return false;
+    ++reader.number;
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (reader.number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto words = words_of(line);
+    if (!words.empty() && words[0].front() == '#') return true;
+    if (cut) {
+        if (reader.expect == Expect::first) return read_first_line(reader, {});
+        return fault(reader, "a line of more than " + std::to_string(kRecordLineRoom) +
+                                 " bytes: no line of a record is that long, but a comment");
+    }
+    if (words.empty()) return true;
+
+    switch (reader.expect) {
+    case Expect::first: return read_first_line(reader, words);
+    case Expect::seed: return read_seed_line(reader, words);
     case Expect::keys:
-        return fault(number + 1,
-                     "the record ends without its end line ('end PASS HOW'): "
-                     "the run that made it did not end, or the file was cut short");
+        if (words[0] == "key") return read_key_line(reader, words);
+        if (words[0] == "end") return read_end_line(reader, words);
+        return fault(reader, "a key ('key PASS CODE') or the end of the run ('end PASS HOW') is expected here");
+    case Expect::nothing: return fault(reader, "nothing but comments may follow the end line");
+    }
+    return true;
+}
+
+RecordParse finish_record(RecordReader& reader) {
+    if (reader.parse.line != 0) return reader.parse;
+    ++reader.number;
+    switch (reader.expect) {
+    case Expect::first: fault(reader, "the file holds no record: its first line must be 'particulas record 1'"); break;
+    case Expect::seed: fault(reader, "the record ends before its seed ('seed N')"); break;
+    case Expect::keys:
+        fault(reader,
+              "the record ends without its end line ('end PASS HOW'): "
+              "the run that made it did not end, or the file was cut short");
+        break;
     case Expect::nothing: break;
     }
-    return parse;
+    return reader.parse;
+}
+
+RecordParse parse_run_record(std::string_view text) {
+    RecordReader reader;
+    while (!text.empty()) {
+        const std::size_t newline = text.find('\n');
+        const std::string_view line = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        if (!read_record_line(reader, line.substr(0, kRecordLineRoom), line.size() > kRecordLineRoom)) break;
+    }
+    return finish_record(reader);
+}
+
+ReadOutcome read_run_record(const std::string& name, std::size_t limit, RecordParse& parse, int* error) {
+    RecordReader reader;
+    const ReadOutcome outcome = read_lines(
+        name, limit, kRecordLineRoom, [&reader](std::string_view line, bool cut) {
+            return read_record_line(reader, line, cut);
+        }, error);
+    parse = finish_record(reader);
+    return outcome;
 }
 
 std::string run_record_text(const RunRecord& record) {

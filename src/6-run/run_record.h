@@ -19,11 +19,13 @@
 // on disk even before it ends; only its end line waits for the end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "5-os/file_read.h"
 #include "5-os/text_file.h"
 #include "6-run/file_faults.h"
 
@@ -54,10 +56,47 @@ struct RecordParse {
     std::string reason;  // what is wrong there
 };
 
+// The longest line a record holds but for a comment: a fact line is some
+// thirty characters.  A longer one is kept only as far as this, and is at
+// fault unless it is a comment.
+inline constexpr std::size_t kRecordLineRoom = 4096;
+
 // Reads a record's text.  A fault is given as the line it is on and a
 // reason that names what was expected there; a record cut short (no end
 // line) is at fault on the line after its last.
+//
+// Beyond the form of each line, the keys and the end must tell one story,
+// read as the key buffer reads them: a code that entered before the key
+// poll of pass PASS is read at that poll, or one pass after the code before
+// it, whichever comes later; an ESC (27) read at pass p ends the run there,
+// whatever came before it (the second code of a key without a character
+// code too: the loop reads every code on its own).  So a record whose ESC
+// is read at or before its end ends there, as 'end p esc', with no key of a
+// later pass; and 'end p esc' needs that ESC.  A UTF-8 byte-order mark at
+// the start of the text (some editors write one) is passed over.
 RecordParse parse_run_record(std::string_view text);
+
+// The same, a line at a time, for a record read from a file as it comes:
+// feed every line (without its line end; `cut` when it held more than
+// kRecordLineRoom bytes, of which `line` has the first) until one returns
+// false, the record being at fault; then finish.
+struct RecordReader {
+    RecordParse parse;
+    enum class Expect { first, seed, keys, nothing } expect = Expect::first;
+    int number = 0;                 // lines read so far
+    std::uint64_t last_read = 0;    // the pass the last key is read at; 0 before any
+    std::uint64_t esc_read = 0;     // the pass the first ESC is read at; 0: none
+    int esc_line = 0;               // and its line
+};
+bool read_record_line(RecordReader& reader, std::string_view line, bool cut = false);
+RecordParse finish_record(RecordReader& reader);
+
+// The record in the file `name`, read as parse_run_record() reads its text
+// but a line at a time, in memory bounded by kRecordLineRoom whatever the
+// file holds (a device without end, a file of comments).  `failed` and
+// `too_large` (more than `limit` bytes) as read_whole_file() gives them;
+// else `parse` is the record or its fault.
+ReadOutcome read_run_record(const std::string& name, std::size_t limit, RecordParse& parse, int* error);
 
 // The whole text of `record`, as the writer below leaves it on disk but
 // with "\n" line ends.

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "3-canvas/frame.h"
-#include "3-canvas/png_file.h"
+#include "5-os/png_write.h"
 #include "4-view/status_text.h"
 #include "4-view/window_frame.h"
 #include "5-os/clock.h"
@@ -87,11 +87,13 @@ int refuse_value(const std::string& message) {
     return kStatusBadCommandLine;
 }
 
-// The record to replay, read and checked; nullopt with the run refused.
+// The record to replay, read and checked a line at a time, in memory
+// bounded by its longest line whatever the file holds; nullopt with the
+// run refused.
 std::optional<RunRecord> read_replay(const std::string& name, int& status) {
-    std::string text;
+    RecordParse parse;
     int error = 0;
-    const ReadOutcome outcome = read_whole_file(name, kRecordLimit, text, &error);
+    const ReadOutcome outcome = read_run_record(name, kRecordLimit, parse, &error);
     if (outcome == ReadOutcome::failed) {
         status =
             refuse_value(std::string("cannot read the record ") + quote_argument(name) + ": " + std::strerror(error));
@@ -101,7 +103,6 @@ std::optional<RunRecord> read_replay(const std::string& name, int& status) {
         status = refuse_value(bare(name) + ": more than 64 MiB, far more than any record holds: not a record");
         return std::nullopt;
     }
-    RecordParse parse = parse_run_record(text);
     if (parse.line != 0) {
         status = refuse_value(bare(name) + ":" + std::to_string(parse.line) + ": " + parse.reason);
         return std::nullopt;
@@ -155,8 +156,10 @@ bool enter_output_folder(const std::string& output, RunFolder& folder, int& stat
     return true;
 }
 
-// Another run holds this folder's pressao.dat: its files are left untouched.
-int refuse_folder_in_use(const RunFolder& folder) {
+// Another run holds this folder's pressao.dat: its files are left
+// untouched, and the folders made on the way to it are gone again.
+int refuse_folder_in_use(RunFolder& folder) {
+    folder.undo();
     std::fprintf(stderr,
                  "particulas: another run is writing its files in %s (pressao.dat is locked); "
                  "let it end, or start this run in another folder\n",

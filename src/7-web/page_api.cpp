@@ -12,7 +12,7 @@
 
 #include "2-sim/fast/fast_sweep.h"
 #include "3-canvas/graphics.h"
-#include "3-canvas/png_file.h"
+#include "5-os/png_write.h"
 #include "6-run/pace.h"
 #include "6-run/run.h"
 #include "7-web/page_keys.h"

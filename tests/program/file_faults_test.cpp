@@ -248,6 +248,90 @@ TEST_F(FileFaults, AFileSizeLimitLeavesEveryFileEndingInAWholeLine) {
     }
 }
 
+// Fault: a screenshot that met the file size limit was left behind, 4096
+// bytes of a PNG without its end (on a full disk, an empty file).  A
+// picture is written whole or not at all: a file that was there stays as it
+// was, and nothing is left beside it.  A screenshot that can be written
+// replaces the file a symbolic link leads to, keeping the link, and keeps
+// the permissions of the file it replaces.
+TEST_F(FileFaults, AScreenshotIsWrittenWholeOrNotAtAll) {
+    const std::string args = "--headless --seed 3 --sweeps 200";
+    for (const char* option : {"--screenshot", "--screenshot-window"}) {
+        for (const bool earlier : {false, true}) {
+            SCOPED_TRACE(std::string(option) + (earlier ? " over an earlier picture" : ""));
+            for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+            if (earlier) {
+                std::FILE* file = std::fopen("s.png", "wb");
+                std::fputs("an earlier picture", file);
+                std::fclose(file);
+            }
+            // Well below either picture, well above the data files of 200 sweeps.
+            const Outcome o = finish(spawn(args + " " + option + " s.png", [] {
+                const rlimit size{4096, 4096};
+                setrlimit(RLIMIT_FSIZE, &size);
+            }));
+            EXPECT_EQ(o.status, 1);
+            EXPECT_EQ(o.err, "particulas: cannot write the screenshot: s.png: File too large\n");
+            std::vector<std::string> expected = {"pressao.dat", "pvt.dat"};
+            if (earlier) expected.push_back("s.png");
+            std::vector<std::string> left = data_files();
+            std::sort(left.begin(), left.end());
+            EXPECT_EQ(left, expected);
+            if (earlier) {
+                EXPECT_TRUE(read_file("s.png") == "an earlier picture") << "the earlier picture was touched";
+            }
+        }
+    }
+
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+    fs::create_directory("pictures");
+    fs::create_symlink("pictures/real.png", "link.png");
+    ASSERT_EQ(run(args + " --screenshot link.png").status, 0);
+    ASSERT_TRUE(fs::is_symlink("link.png"));
+    const std::string picture = read_file("pictures/real.png");
+    EXPECT_EQ(picture.substr(1, 3), "PNG");
+    fs::permissions("pictures/real.png", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::FILE* file = std::fopen("pictures/real.png", "wb");
+    std::fputs("an earlier picture", file);
+    std::fclose(file);
+    ASSERT_EQ(run(args + " --screenshot link.png").status, 0);
+    EXPECT_TRUE(fs::is_symlink("link.png"));
+    EXPECT_EQ(read_file("pictures/real.png"), picture);
+    EXPECT_EQ(fs::status("pictures/real.png").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator("pictures"), fs::directory_iterator()), 1);
+}
+
+// Fault: a screenshot aimed at a FIFO that nobody reads held the end of the
+// run in fopen() until a signal (timeout: status 124).  It is named at once
+// as the data files' FIFOs are; a FIFO with a reader gets the picture.
+TEST_F(FileFaults, AScreenshotFifoIsWrittenIntoWhenReadAndNamedWhenNot) {
+    const std::string args = "--headless --seed 3 --sweeps 200";
+    const Files sound = sound_run(args + " --screenshot shot.png");
+    ASSERT_EQ(mkfifo("shot.png", 0644), 0);
+    const Outcome o = run(args + " --screenshot shot.png", "timeout 20");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "particulas: cannot write the screenshot: shot.png: it is a FIFO that no process is reading\n");
+    EXPECT_EQ(read_file("pvt.dat"), sound.at("pvt.dat"));
+
+    const int reader = open("shot.png", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const pid_t child = spawn(args + " --screenshot shot.png");
+    std::string got;
+    // Read as it comes, so that the run never waits on a full pipe, until
+    // the picture's writer has come and gone.
+    EXPECT_TRUE(eventually([&] {
+        char bytes[4096];
+        const ssize_t n = read(reader, bytes, sizeof bytes);
+        if (n > 0) got.append(bytes, static_cast<std::size_t>(n));
+        return n == 0 && !got.empty();
+    })) << "the reader got " << got.size() << " bytes";
+    close(reader);
+    EXPECT_EQ(finish(child).status, 0);
+    EXPECT_EQ(got, sound.at("shot.png"));
+    EXPECT_TRUE(fs::is_fifo("shot.png"));
+}
+
 // Fault: on a 64 KiB file system pressao.dat ended in "209 ; 0.0684123 ;
 // 0.", pvt.dat in "10", and a histogram was left empty.  Runs on a tmpfs of
 // that size, mounted in a mount namespace of the test's own.
@@ -382,6 +466,54 @@ TEST_F(FileFaults, AScreenshotNamingADataFileIsRefusedBeforeAnyFileIsTouched) {
         EXPECT_EQ(run(std::string("--headless --sweeps 1 --screenshot ") + screenshot).status, 0);
         EXPECT_EQ(read_file(screenshot).substr(1, 3), "PNG");
     }
+}
+
+// Fault: a data file that was a symbolic link to a file yet to be made was
+// not held against the run's other files: `ln -s shot.png pvt.dat` and
+// --screenshot shot.png left a PNG in pvt.dat, status 0; pressao.dat linked
+// to the table interleaved the two; VEL_0.DAT linked to the record replaced
+// the record by a histogram.  Refused as when the file is there, with the
+// folder left as it was.  Any histogram's name counts, as the keys decide
+// how many the run writes.
+TEST_F(FileFaults, ADataFileLinkedToAnotherOfTheRunsFilesIsRefusedBeforeAnyFileIsTouched) {
+    struct Case {
+        const char* data_file;
+        std::string leads_to;  // the link's own text
+        std::string options;
+        const char* option;  // the option the message names
+    };
+    fs::create_directory("sub");
+    const Case cases[] = {
+        {"pvt.dat", "shot.png", "--screenshot shot.png", "--screenshot"},
+        {"pvt.dat", "shot.png", "--screenshot-window ./shot.png", "--screenshot-window"},
+        {"pressao.dat", "t.csv", "--table t.csv", "--table"},
+        {"VEL_0.DAT", "r.rec", "--record r.rec --key 1:H", "--record"},
+        {"VEL_41.DAT", "sub/w.png", "--screenshot " + folder_.string() + "/sub/w.png", "--screenshot"},
+        {"VEL_-1.DAT", "../" + folder_.filename().string() + "/t.csv", "--table t.csv", "--table"},
+        {"earlier-histograms.txt", "sub/r.rec", "--record sub/r.rec", "--record"},
+        {"pvt.dat", "hop.link", "--table t.csv", "--table"},  // through a second link
+    };
+    fs::create_symlink("t.csv", "hop.link");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.data_file) + " -> " + c.leads_to + ", " + c.options);
+        fs::create_symlink(c.leads_to, c.data_file);
+        const std::vector<std::string> before = data_files();
+        const Outcome o = run("--headless --seed 1 --sweeps 600 " + c.options);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find(std::string(c.option) + " '"), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(std::string(" is ") + c.data_file + ", a file the run writes"), std::string::npos)
+            << o.err;
+        EXPECT_EQ(data_files(), before);
+        EXPECT_TRUE(fs::is_empty("sub"));
+        EXPECT_EQ(fs::read_symlink(c.data_file), c.leads_to);
+        fs::remove(c.data_file);
+    }
+
+    // A link that leads elsewhere is the user's to make.
+    fs::create_symlink("sub/kept.dat", "pvt.dat");
+    EXPECT_EQ(run("--headless --seed 1 --sweeps 600 --screenshot shot.png --table t.csv").status, 0);
+    EXPECT_EQ(lines_of(read_file("sub/kept.dat")), 3u);
+    EXPECT_EQ(read_file("shot.png").substr(1, 3), "PNG");
 }
 
 // Fault: pvt.dat deleted while the run wrote it: status 0, nothing said,

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/support/program_fixture.h"
 
@@ -88,6 +90,24 @@ TEST_F(OutputFolder, AFolderThatCannotBeHadIsRefusedWithNothingMade) {
     const Outcome o = run("--sweeps 5 --output new/run", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(o.status, 255) << o.err;
     EXPECT_EQ(tree(), before) << "something was made";
+}
+
+// Fault: `--output new/../x` while another run wrote in x ended with status
+// 3 and left the empty folder new, made on the way to x.  The refusal of a
+// folder in use undoes the folders made, as every other refusal does.
+TEST_F(OutputFolder, AFolderInUseIsRefusedWithNothingMadeOnTheWay) {
+    fs::create_directory("x");
+    ASSERT_EQ(shell("cd x && { " + binary() + " --headless --seed 1 --quiet & echo $! >../first.pid; }").status, 0);
+    const std::string pid = read_file("first.pid");
+    fs::remove("first.pid");
+    for (int tries = 0; tries < 2000 && crlf_lines(read_file("x/pvt.dat")) < 3; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const Outcome o = run("--headless --seed 2 --sweeps 600 --output new/../x");
+    const std::set<std::string> left = tree();
+    shell("kill -TERM " + pid + "; while kill -0 " + pid + " 2>/dev/null; do sleep 0.01; done");
+    EXPECT_EQ(o.status, 3) << o.err;
+    EXPECT_EQ(left.count("new"), 0u) << "the folder made on the way was left";
 }
 
 TEST_F(OutputFolder, AFileThatCannotBeWrittenIsNamedInItsFolder) {

@@ -112,6 +112,16 @@ TEST_F(Replay, ARecordThatCannotBeReplayedIsRefusedBeforeAnyFile) {
         {"particulas record 1\r\nseed 3\r\nkey 5 72\r\nkey 4 73\r\nend 9 esc\r\n",
          "particulas: rec.txt:4: pass 4 comes after pass 5"},
         {"particulas record 1\r\nseed 99999\r\nend 9 esc\r\n", "particulas: rec.txt:2: 'seed N' is expected"},
+        // Faults: these contradict themselves, and were replayed with
+        // status 0: to the ESC at pass 300, and over all 1000 passes.
+        {"particulas record 1\r\nseed 3\r\nkey 300 27\r\nend 1000 sweeps\r\n",
+         "particulas: rec.txt:4: the ESC of line 3 is read at pass 300 and ends the run there"},
+        {"particulas record 1\r\nseed 3\r\nend 1000 esc\r\n",
+         "particulas: rec.txt:3: 'end 1000 esc' says that ESC ended the run, but no ESC"},
+        // Faults: "not a particulas record", where the version is what is wrong.
+        {"\xEF\xBB\xBFparticulas record 2\r\n", "particulas: rec.txt:1: this is a record of version 2,"},
+        {"particulas record 123456789012345678901234567890\r\n",
+         "particulas: rec.txt:1: this is a record of version 123456789012345678901234567890,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

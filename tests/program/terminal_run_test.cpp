@@ -38,6 +38,32 @@ bool wait_for_file(const char* name) {
     return false;
 }
 
+// Until the terminal on `fd` is in a run's raw mode, for at most 10 s.
+bool raw_within_seconds(int fd) {
+    for (int tries = 0; tries < 2000; ++tries) {
+        termios now{};
+        if (tcgetattr(fd, &now) == 0 && !(now.c_lflag & ICANON)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+void expect_terminal_as(int fd, const termios& before) {
+    termios after{};
+    ASSERT_EQ(tcgetattr(fd, &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+    EXPECT_EQ(after.c_cc[VSUSP], before.c_cc[VSUSP]);
+    EXPECT_EQ(after.c_cc[VQUIT], before.c_cc[VQUIT]);
+    EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+}
+
+// Keys typed on the terminal whose master side is `master`.
+void type_into(int master, const std::string& bytes) {
+    ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
 // A headless run on a pseudo-terminal that is its controlling terminal.
 class TerminalRun : public testing::InScratchFolder {
 protected:
@@ -68,17 +94,8 @@ protected:
         }
     }
     // Until the run has put its terminal into raw mode.
-    bool wait_for_raw() {
-        for (int tries = 0; tries < 2000; ++tries) {
-            termios now{};
-            if (tcgetattr(slave_, &now) == 0 && !(now.c_lflag & ICANON)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
-    void type(const std::string& bytes) {
-        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
+    bool wait_for_raw() { return raw_within_seconds(slave_); }
+    void type(const std::string& bytes) { type_into(master_, bytes); }
     // The child's status once it ends; ended for good (SIGKILL) after
     // `seconds`, so that a run that never ends fails instead of hanging.
     int wait_for_end(double seconds = 60) {
@@ -95,16 +112,7 @@ protected:
         }
         return raw;
     }
-    void expect_terminal_as_before() {
-        termios after{};
-        ASSERT_EQ(tcgetattr(slave_, &after), 0);
-        EXPECT_EQ(after.c_lflag, before_.c_lflag);
-        EXPECT_EQ(after.c_iflag, before_.c_iflag);
-        EXPECT_EQ(after.c_cc[VMIN], before_.c_cc[VMIN]);
-        EXPECT_EQ(after.c_cc[VSUSP], before_.c_cc[VSUSP]);
-        EXPECT_EQ(after.c_cc[VQUIT], before_.c_cc[VQUIT]);
-        EXPECT_EQ(fcntl(slave_, F_GETFL) & O_NONBLOCK, 0);
-    }
+    void expect_terminal_as_before() { expect_terminal_as(slave_, before_); }
 
     int master_ = -1, slave_ = -1;
     pid_t child_ = -1;
@@ -297,6 +305,208 @@ TEST_F(TerminalRun, PlusAndMinusStepThePace) {
     expect_terminal_as_before();
 }
 
+// A run under job control, as an interactive shell runs it: the "shell" is a
+// process of the test's, the leader of a session whose controlling terminal
+// is a pseudo-terminal; the run is its job, in a process group of its own
+// that the shell puts in the terminal's foreground, stops (as Ctrl+Z
+// would), sends to the background or brings back to the foreground.  It
+// takes the terminal back without setting its mode, as some shells do, so
+// that what the run leaves shows.  The test drives the shell one command at
+// a time and reads its answer.
+class JobControl : public testing::InScratchFolder {
+protected:
+    void TearDown() override {
+        if (to_shell_ >= 0) close(to_shell_);  // the shell ends its job and itself
+        if (from_shell_ >= 0) close(from_shell_);
+        if (shell_ > 0) waitpid(shell_, nullptr, 0);
+        if (master_ >= 0) close(master_);
+        if (slave_ >= 0) close(slave_);
+        testing::InScratchFolder::TearDown();
+    }
+    void start(std::vector<const char*> args) {
+        ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+        ASSERT_EQ(tcgetattr(slave_, &before_), 0);
+        int commands[2], answers[2];
+        ASSERT_EQ(pipe(commands), 0);
+        ASSERT_EQ(pipe(answers), 0);
+        shell_ = fork();
+        ASSERT_GE(shell_, 0);
+        if (shell_ == 0) {
+            close(commands[1]);
+            close(answers[0]);
+            close(master_);
+            args.insert(args.begin(), PARTICULAS_BINARY);
+            args.push_back(nullptr);
+            _exit(run_shell(commands[0], answers[1], args));
+        }
+        close(commands[0]);
+        close(answers[1]);
+        to_shell_ = commands[1];
+        from_shell_ = answers[0];
+        const std::string started = answer();
+        ASSERT_EQ(started.rfind("started ", 0), 0u) << started;
+        job_ = std::stoi(started.substr(8));
+    }
+    // Sends the shell one command and returns its answer ("" if none came
+    // within 30 s).
+    std::string ask(char command) {
+        EXPECT_EQ(write(to_shell_, &command, 1), 1);
+        return answer();
+    }
+    std::string answer() {
+        std::string line;
+        for (char c = 0; c != '\n';) {
+            pollfd ready{from_shell_, POLLIN, 0};
+            if (poll(&ready, 1, 30000) <= 0 || read(from_shell_, &c, 1) != 1) return line + "(no answer)";
+            if (c != '\n') line += c;
+        }
+        return line;
+    }
+    bool raw_within_seconds() { return particulas::raw_within_seconds(slave_); }
+    void expect_terminal_as_before() { expect_terminal_as(slave_, before_); }
+    void type(const std::string& bytes) { type_into(master_, bytes); }
+
+    int master_ = -1, slave_ = -1;
+    pid_t job_ = -1;
+    termios before_{};
+
+private:
+    // The shell: z stops the job and takes the terminal back, b continues it
+    // in the background, f in the foreground, e turns the terminal's echo
+    // off (as a program run meanwhile in the foreground would), t sends the
+    // job SIGTERM, w waits for it to end or stop (20 s at most).  Each is
+    // answered in one line.
+    int run_shell(int commands, int answers, std::vector<const char*>& argv) {
+        setsid();
+        ioctl(slave_, TIOCSCTTY, 0);
+        // A shell takes the terminal back from the background.
+        signal(SIGTTOU, SIG_IGN);
+        termios mine{};
+        tcgetattr(slave_, &mine);
+        const pid_t job = fork();
+        if (job == 0) {
+            setpgid(0, 0);
+            tcsetpgrp(slave_, getpgrp());
+            signal(SIGTTOU, SIG_DFL);
+            dup2(slave_, STDIN_FILENO);
+            close(slave_);
+            const rlimit no_core{0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
+            execv(PARTICULAS_BINARY, const_cast<char* const*>(argv.data()));
+            _exit(127);
+        }
+        setpgid(job, job);
+        auto say = [answers](const std::string& text) {
+            const std::string line = text + "\n";
+            return write(answers, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+        };
+        auto take_terminal = [&] { tcsetpgrp(slave_, getpgrp()); };
+        // What became of the job: "running", "stopped", "exited N", "killed by N".
+        auto wait_for_job = [&](int tries) {
+            for (int n = 0; n < tries; ++n) {
+                int raw = 0;
+                if (waitpid(job, &raw, WNOHANG | WUNTRACED) == job) {
+                    if (WIFSTOPPED(raw)) return std::string("stopped");
+                    if (WIFEXITED(raw)) return "exited " + std::to_string(WEXITSTATUS(raw));
+                    return "killed by " + std::to_string(WTERMSIG(raw));
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return std::string("running");
+        };
+        say("started " + std::to_string(job));
+        for (char command = 0; read(commands, &command, 1) == 1;) {
+            if (command == 'z') {
+                kill(-job, SIGTSTP);
+                const std::string became = wait_for_job(4000);
+                take_terminal();
+                say(became);
+            } else if (command == 'b') {
+                kill(-job, SIGCONT);
+                say("continued");
+            } else if (command == 'f') {
+                tcsetpgrp(slave_, job);
+                kill(-job, SIGCONT);
+                say("continued");
+            } else if (command == 'e') {
+                termios quiet = mine;
+                quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+                tcsetattr(slave_, TCSANOW, &quiet);
+                say("set");
+            } else if (command == 't') {
+                kill(-job, SIGTERM);
+                say("sent");
+            } else if (command == 'w') {
+                const std::string became = wait_for_job(4000);
+                if (became != "running") take_terminal();
+                say(became);
+            }
+        }
+        kill(-job, SIGKILL);
+        kill(-job, SIGCONT);
+        waitpid(job, nullptr, 0);
+        return 0;
+    }
+
+    pid_t shell_ = -1;
+    int to_shell_ = -1, from_shell_ = -1;
+};
+
+// Fault: a run stopped and continued in the background wrote every file and
+// then stopped again for good at its exit, in the tcsetattr() that put the
+// terminal back (SIGTTOU, as for any process that sets the terminal from the
+// background): `wait` in a script hung.  Stopped, the run puts its terminal
+// back itself; in the background it leaves it to the shell and whatever
+// runs in the foreground, and neither stops to read the keys typed there
+// nor spins while they wait to be read (paced, it waits between passes).
+TEST_F(JobControl, ARunInTheBackgroundEndsAndLeavesTheTerminalToTheShell) {
+    start({"--headless", "--seed", "4", "--pace", "2000"});
+    ASSERT_TRUE(raw_within_seconds()) << "the run never took its terminal";
+    ASSERT_EQ(ask('z'), "stopped");
+    expect_terminal_as_before();
+    ASSERT_EQ(ask('b'), "continued");
+    ASSERT_EQ(ask('e'), "set");
+    const auto lines = [] {
+        return std::count(std::istreambuf_iterator<char>(std::ifstream("pvt.dat").rdbuf()),
+                          std::istreambuf_iterator<char>(), '\n');
+    };
+    const auto then = lines();
+    type("ls\n");
+    bool goes_on = false;
+    for (int tries = 0; tries < 2000 && !goes_on; ++tries) {
+        goes_on = lines() > then + 5;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(goes_on) << "the run in the background went no further";
+    // 2000 sweeps a second take a few percent of a processor; a spin, all.
+    const long ticks = cpu_ticks(job_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_LT(cpu_ticks(job_) - ticks, sysconf(_SC_CLK_TCK) / 4) << "the wait spins on the shell's keys";
+    ASSERT_EQ(ask('t'), "sent");
+    EXPECT_EQ(ask('w'), "exited 0");
+    termios after{};
+    ASSERT_EQ(tcgetattr(slave_, &after), 0);
+    EXPECT_EQ(after.c_lflag, before_.c_lflag & ~static_cast<tcflag_t>(ECHO)) << "the run set the terminal from the background";
+}
+
+// Fault: after Ctrl+Z and `fg` the run never took its terminal into raw
+// mode again: keys echoed, and came only after Enter.  A run brought back
+// to the foreground takes it again, reads its keys at once, and at its end
+// leaves the terminal as it found it.
+TEST_F(JobControl, ARunBroughtBackToTheForegroundTakesItsTerminalAgain) {
+    start({"--headless", "--seed", "4"});
+    ASSERT_TRUE(raw_within_seconds()) << "the run never took its terminal";
+    ASSERT_EQ(ask('z'), "stopped");
+    expect_terminal_as_before();
+    ASSERT_EQ(ask('f'), "continued");
+    EXPECT_TRUE(raw_within_seconds()) << "the run in the foreground again left its terminal as the shell had it";
+    type("h");  // no Enter
+    ASSERT_TRUE(wait_for_file("VEL_0.DAT")) << "h typed after fg wrote no histogram";
+    type("\x1b");
+    EXPECT_EQ(ask('w'), "exited 0");
+    expect_terminal_as_before();
+}
+
 // A headless run whose standard error is its terminal: a status line redrawn
 // in place while it runs, a summary at its end; --quiet, neither.
 class TerminalStatus : public testing::InScratchFolder {
@@ -304,10 +514,11 @@ protected:
     // Runs the program with `args` on a terminal of its own (standard
     // input and error), and returns all it wrote there and the seconds it
     // took.
-    std::string run_on_terminal(const std::vector<const char*>& args, double* seconds = nullptr) {
+    std::string run_on_terminal(const std::vector<const char*>& args, double* seconds = nullptr,
+                                unsigned short columns = 100) {
         int master = -1, slave = -1;
         winsize size{};
-        size.ws_col = 100;
+        size.ws_col = columns;
         size.ws_row = 30;
         EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
         const auto started = std::chrono::steady_clock::now();
@@ -376,6 +587,32 @@ TEST_F(TerminalStatus, AStatusLineWhileItRunsAndASummaryAtTheEnd) {
         const std::string line = status.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
         EXPECT_LT(line.size(), 100u + 3) << "wider than the terminal: " << line;
         at = next;
+    }
+}
+
+// Fault: on a terminal narrower than 20 columns each showing was 19
+// characters wide, wrapped, and left a new line.  Every showing fits, and a
+// terminal of one column shows none.
+TEST_F(TerminalStatus, ANarrowTerminalKeepsTheLineInPlace) {
+    for (const unsigned short columns : {1, 5, 19}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        const std::string said = run_on_terminal({"--headless", "--seed", "5", "--sweeps", "200000"}, nullptr, columns);
+        const std::size_t summary = said.find("particulas: 200000 passes");
+        ASSERT_NE(summary, std::string::npos) << said;
+        const std::string status = said.substr(0, summary);
+        EXPECT_EQ(status.find('\n'), std::string::npos) << "the status line moved down";
+        std::size_t showings = 0;
+        for (std::size_t at = status.find('\r'); at != std::string::npos; at = status.find('\r', at + 1)) {
+            const std::size_t end = status.find("\x1b[K", at);
+            ASSERT_NE(end, std::string::npos) << status;
+            EXPECT_LT(end - at - 1, columns) << "wider than the terminal: " << status.substr(at + 1, end - at - 1);
+            if (end > at + 1) ++showings;
+        }
+        if (columns == 1) {
+            EXPECT_EQ(showings, 0u) << status;
+        } else {
+            EXPECT_GE(showings, 2u) << status;
+        }
     }
 }
 

@@ -59,6 +59,16 @@ expect_no_png() {
     done
 }
 
+# Every "wrote NAME" line names a PNG at NAME, as seen from here; at least
+# one was written.
+expect_wrote_pngs() {
+    grep -q '^wrote ' "$work/out" || fail "no picture was named"
+    sed -n 's/^wrote \(.*\.png\)\( (.*)\)\{0,1\}$/\1/p' "$work/out" >"$work/wrote"
+    while IFS= read -r written; do
+        is_png "$written" && [ ! -d "$written" ] || fail "'$written' was named, but is no PNG"
+    done <"$work/wrote"
+}
+
 # A run of three measurements and two histograms, as the program writes it:
 # " ; " between fields, CR LF line ends.  The histograms count 5 particles
 # on each line from -50 to 49.
@@ -77,12 +87,15 @@ write_run() {
     cp "$1/VEL_0.DAT" "$1/VEL_-3.DAT"
 }
 
-# The table of the same run, as particulas --table writes it.
+# The table of the same run, as particulas --table writes it; with EXTRA
+# columns after the known ones when given, as a later particulas may add.
 write_table() {
-    printf '%s\r\n' 'measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT' \
-        '1,200,290.0000000025102,26100000.00022592,0.0352305,0.0296384,0.0351971,0.033355,2496.547,832.18,1046.1346' \
-        '2,400,280.0000000025102,25200000.00022592,0.0341037,0.0271201,0.0354906,0.032238,2496.538,832.17,976.25133' \
-        '3,600,270.0000000025102,24300000.00022592,0.0367135,0.0286278,0.0353583,0.033567,2496.541,832.18,980.20003' \
+    extra_names=${2:+,$2}
+    extra_values=${3:+,$3}
+    printf '%s\r\n' "measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT$extra_names" \
+        "1,200,290.0000000025102,26100000.00022592,0.0352305,0.0296384,0.0351971,0.033355,2496.547,832.18,1046.1346$extra_values" \
+        "2,400,280.0000000025102,25200000.00022592,0.0341037,0.0271201,0.0354906,0.032238,2496.538,832.17,976.25133$extra_values" \
+        "3,600,270.0000000025102,24300000.00022592,0.0367135,0.0286278,0.0353583,0.033567,2496.541,832.18,980.20003$extra_values" \
         >"$1"
 }
 
@@ -181,7 +194,7 @@ write_table "$dir/b.csv"
 printf 'x,y\r\n1,2\r\n' >"$dir/not-a-table.csv"
 run "$dir"
 expect_status 0
-expect_err "holds several tables (a.csv b.csv); name one with --table to draw pv.png"
+expect_err "holds several tables ('a.csv', 'b.csv'); name one with --table to draw pv.png"
 [ -e "$dir/pv.png" ] && fail "pv.png was drawn from one of two tables"
 
 case_name="a malformed table"
@@ -191,7 +204,7 @@ write_table "$dir/gas.csv"
 replace_line "$dir/gas.csv" 3 '2,400,280,25200000,0.0341037,0.0271201,0.0354906,0.032238,2496.538,832.17'
 run "$dir"
 expect_status 0
-expect_err "$dir/gas.csv:3: 11 numbers separated by commas are expected, 10 fields were found"
+expect_err "$dir/gas.csv:3: 11 fields separated by commas are expected, one a column of the header; 10 were found"
 expect_err "$dir/gas.csv cannot be read as a table; there is no pv.png"
 # shellcheck disable=SC2086
 expect_pngs "$dir" $run_files
@@ -199,6 +212,65 @@ expect_pngs "$dir" $run_files
 rm -f "$dir"/*.png
 run --table "$dir/gas.csv" "$dir"
 expect_status 1
+
+# Columns after the known ones, which a later particulas may add, are taken
+# without a word; a row must still have one field a column of the header.
+case_name="a table with more columns than the known ones"
+dir=$work/wider-table
+write_run "$dir"
+write_table "$dir/gas.csv" "Tx,Ty,Tz,hits_x,hits_y,hits_z,collisions" "832.1,831.9,832.5,1204,1187,1199,0"
+run "$dir"
+expect_status 0
+expect_pngs "$dir" pv.png
+[ -s "$work/err" ] && fail "warnings for a table with more columns"
+replace_line "$dir/gas.csv" 3 '2,400,280,25200000,0.0341037,0.0271201,0.0354906,0.032238,2496.538,832.17,976.25133,832.1'
+run --table "$dir/gas.csv" "$dir"
+expect_status 1
+expect_err "gas.csv:3: 18 fields separated by commas are expected, one a column of the header; 12 were found"
+
+# Names the program can write a table under, as printf %b writes them, and
+# as a message shows them: the table is found as the folder's one table, or
+# named from inside the folder, and drawn; beside another table, both are
+# named, every byte that could act on a terminal or hide written out.
+while IFS='|' read -r written expected; do
+    name=$(printf '%bx' "$written")
+    name=${name%x}
+    case_name="a table named '$expected'"
+    dir=$work/named
+    rm -rf "$dir"
+    write_run "$dir"
+    write_table "$dir/$name"
+    run "$dir"
+    expect_status 0
+    expect_pngs "$dir" pv.png
+    [ -s "$work/err" ] && fail "warnings for the folder's one table"
+    expect_wrote_pngs
+    rm "$dir/pv.png"
+    (cd "$dir" && "$plot" --table "$name" >"$work/out" 2>"$work/err")
+    status=$?
+    expect_status 0
+    expect_pngs "$dir" pv.png
+    rm "$dir/pv.png"
+    write_table "$dir/other.csv"
+    run "$dir"
+    expect_status 0
+    expect_err "holds several tables ("
+    expect_err "'$expected'"
+    expect_err "'other.csv'"
+    [ -e "$dir/pv.png" ] && fail "pv.png was drawn from one of two tables"
+    LC_ALL=C grep -q "$(printf '[\033\377]')" "$work/err" && fail "a raw byte reached the terminal"
+done <<'EOF2'
+my table.csv|my table.csv
+it's "quoted".csv|it's "quoted".csv
+ space first.csv| space first.csv
+two\nlines.csv|two\x0alines.csv
+-rf.csv|-rf.csv
+a=b.csv|a=b.csv
+back\\slash.csv|back\\slash.csv
+física.csv|física.csv
+\033[31mred.csv|\x1b[31mred.csv
+\377not UTF-8.csv|\xffnot UTF-8.csv
+EOF2
 
 case_name="histograms of an earlier run"
 dir=$work/earlier
@@ -327,6 +399,119 @@ for injected in "$work"/injected-* "$dir"/injected-*; do
     [ -e "$injected" ] && fail "gnuplot ran a command: ${injected##*/}"
 done
 
+# --- where the pictures go ----------------------------------------------------
+
+# An output folder whose name is no easy one: the pictures go there and the
+# lines that name them name it, written out.
+case_name="an output folder with a newline, an escape and a leading dash"
+dir=$work/odd-output
+write_run "$dir"
+out_name=$(printf -- '-o\n\033[2J')
+(cd "$work" && "$plot" --output "$out_name" "$dir" >"$work/out" 2>"$work/err")
+status=$?
+expect_status 0
+# shellcheck disable=SC2086
+expect_pngs "$work/$out_name" $run_files
+grep -qxF 'wrote -o\x0a\x1b[2J/pvt.png' "$work/out" || fail "pvt.png was not named as written out"
+LC_ALL=C grep -q "$(printf '\033')" "$work/out" && fail "a raw ESC reached the terminal"
+
+# A picture's place that is a folder, an output "folder" that is a file, a
+# folder that cannot be written, a file-size limit, a gnuplot that cuts its
+# pictures short and says nothing (as on a full disk): one line, status 1,
+# and no picture written, half-written or replaced.  Each case is what is
+# put in the way, then the start of the message.
+dir=$work/blocked-run
+write_run "$dir"
+# It writes the first 16 bytes of a PNG for each picture, and exits 0.
+mkdir "$work/cutting-gnuplot"
+cat >"$work/cutting-gnuplot/gnuplot" <<'EOF2'
+#!/bin/sh
+sed -n "s/^set output ('\(.*\)')\$/\1/p" "$1" | while IFS= read -r png; do
+    printf '\211PNG\r\n\032\n\0\0\0\rIHDR' >"$png"
+done
+EOF2
+chmod +x "$work/cutting-gnuplot/gnuplot"
+while IFS='|' read -r obstacle message; do
+    case_name="the pictures' place: $obstacle"
+    out=$work/blocked
+    rm -rf "$out"
+    mkdir "$out"
+    printf 'an old picture' >"$out/pressures.png"
+    limit=unlimited
+    path=$PATH
+    case $obstacle in
+        "pvt.png is a folder") mkdir "$out/pvt.png" ;;
+        "pvt.png is a link to a folder") mkdir "$work/elsewhere-folder" && ln -s "$work/elsewhere-folder" "$out/pvt.png" ;;
+        "the output is a file") rm -rf "$out" && printf 'a file' >"$out" ;;
+        "the output folder is read-only")
+            [ "$(id -u)" = 0 ] && continue  # root writes anyway
+            chmod a-w "$out" ;;
+        "a file-size limit of 24 blocks") limit=24 ;;
+        "a gnuplot that cuts its pictures short") path=$work/cutting-gnuplot:$PATH ;;
+    esac
+    (ulimit -f "$limit" && PATH=$path exec "$plot" --output "$out" "$dir") >"$work/out" 2>"$work/err"
+    status=$?
+    [ -d "$out" ] && chmod u+w "$out"
+    expect_status 1
+    case $message in *BLOCKED*) message=${message%%BLOCKED*}$out${message#*BLOCKED} ;; esac
+    expect_err "$message"
+    [ "$(grep -c . "$work/err")" = 1 ] || [ "$obstacle" = "a file-size limit of 24 blocks" ] || fail "more than one line"
+    [ -s "$work/out" ] && fail "a picture was named: $(cat "$work/out")"
+    if [ -d "$out" ]; then
+        [ "$(cat "$out/pressures.png")" = "an old picture" ] || fail "the old pressures.png was replaced"
+        for left in "$out"/*.png "$out"/*.png/*; do
+            [ -f "$left" ] && [ "$left" != "$out/pressures.png" ] && fail "${left#"$out"/} was written"
+        done
+        for left in "$out"/.particulas-plot.*; do
+            [ -e "$left" ] && fail "the folder ${left#"$out"/} was left"
+        done
+    else
+        [ "$(cat "$out")" = "a file" ] || fail "the file named as the output was changed"
+    fi
+done <<'EOF2'
+pvt.png is a folder|cannot write BLOCKED/pvt.png: it is a folder
+pvt.png is a link to a folder|cannot write BLOCKED/pvt.png: it is a folder
+the output is a file|cannot write the pictures to 'BLOCKED': it is not a folder
+the output folder is read-only|cannot write in the folder 'BLOCKED': Permission denied
+a file-size limit of 24 blocks|gnuplot could not draw the plots
+a gnuplot that cuts its pictures short|gnuplot wrote pressures.png only in part; nothing was plotted
+EOF2
+
+# A line far longer than any the program writes is named by its file and
+# line and passed over in time in proportion to the file, never read whole
+# (bench/plot_bench.sh times it): a last line of 4 MB without its line end,
+# which a killed run may leave, and one inside each kind of file.
+case_name="a last line of 4 MB without its line end"
+dir=$work/long-last-line
+write_run "$dir"
+head -c 4000000 /dev/zero | tr '\0' 7 >>"$dir/pvt.dat"
+run "$dir"
+expect_status 0
+expect_err "pvt.dat:4: the last line has no line end"
+expect_pngs "$dir" pressures.png pvt.png
+while read -r file line status_wanted message; do
+    case_name="a line of 4 MB in $file"
+    dir=$work/long-line
+    rm -rf "$dir"
+    write_run "$dir"
+    write_table "$dir/gas.csv"
+    {
+        head -n $((line - 1)) "$dir/$file"
+        head -c 4000000 /dev/zero | tr '\0' 7
+        printf '\r\n'
+        tail -n +$((line + 1)) "$dir/$file"
+    } >"$dir/$file.new" && mv "$dir/$file.new" "$dir/$file"
+    run "$dir"
+    expect_status "$status_wanted"
+    expect_err "$dir/$file:$line: the line is longer than 4096 characters"
+    expect_err "$message"
+    [ "$(wc -c <"$work/err")" -lt 2000 ] || fail "the line was shown in full"
+done <<'EOF2'
+pressao.dat 2 1 nothing was plotted
+VEL_0.DAT 7 0 VEL_0.DAT cannot be read as a histogram
+gas.csv 3 0 gas.csv cannot be read as a table
+EOF2
+
 # --- long runs --------------------------------------------------------------
 
 # Beyond 4000 measurements the points are binned, and the plot says so.
@@ -362,16 +547,16 @@ grep -q '^Usage: particulas-plot' "$work/out" || fail "no usage text"
 # --- the real program's files -----------------------------------------------
 
 if [ -n "$program" ]; then
+    # Its table under a name with a space, as a teacher may well give it.
     case_name="a run of the program"
     dir=$work/real
     mkdir "$dir"
-    (cd "$dir" && "$program" --headless --seed 42 --sweeps 1000 --key 1:H --key 500:H --table gas.csv) ||
+    (cd "$dir" && "$program" --headless --seed 42 --sweeps 1000 --key 1:H --key 500:H --table "my table.csv") ||
         fail "the program failed"
     run "$dir"
     expect_status 0
     expect_pngs "$dir" pressures.png pvt.png VEL_0.png VEL_1.png pv.png
-
-
+    expect_wrote_pngs
     [ -s "$work/err" ] && fail "warnings for the program's own files"
 
     # The same folder again, with a run of the same gas but shorter, fewer
@@ -381,13 +566,13 @@ if [ -n "$program" ]; then
     run "$dir"
     expect_status 0
     expect_err "VEL_1.DAT is a histogram of an earlier run"
-    expect_err "gas.csv is not the table of the run in $dir/pressao.dat: its line 6 is not measurement 5 there"
+    expect_err "my table.csv is not the table of the run in $dir/pressao.dat: its line 6 is not measurement 5 there"
     [ -e "$dir/VEL_1.png" ] && fail "the first run's VEL_1.png is still beside the second run's plots"
     [ -e "$dir/pv.png" ] && fail "pv.png was drawn from the first run's table"
     case_name="an earlier table from another gas"
     (cd "$dir" && "$program" --headless --seed 41 --sweeps 800 2>/dev/null) || fail "the program failed"
     run "$dir"
-    expect_err "gas.csv is not the table of the run in $dir/pressao.dat: its line 2 is not measurement 1 there"
+    expect_err "my table.csv is not the table of the run in $dir/pressao.dat: its line 2 is not measurement 1 there"
 fi
 
 finish

@@ -77,6 +77,55 @@ TEST_F(EarlierHistogramsTest, TheListShrinksAsThisRunsHistogramsTakeTheirNumbers
     EXPECT_EQ(histograms.written, 5);
 }
 
+// Bytes this process has handed to write() so far.
+long long bytes_written() {
+    std::ifstream io("/proc/self/io");
+    for (std::string field; io >> field;) {
+        long long value = 0;
+        io >> value;
+        if (field == "wchar:") return value;
+    }
+    return -1;
+}
+
+// Fault: the whole list was written again at every H, so that 32768 H over
+// as many earlier histograms took 57 s against 6 s in an empty folder.  Each
+// replaced name is crossed out where it stands, and the list written again
+// only once more are crossed out than left: what the list costs an H does
+// not grow with the list.  Replaced in a scattered order, and the list is
+// right after every one.
+TEST_F(EarlierHistogramsTest, EachHistogramCostsTheListTheSameHoweverLongItIs) {
+    constexpr int kEarlier = 1024;
+    std::vector<std::int16_t> numbers;
+    for (int n = 0; n < kEarlier; ++n) {
+        leave(histogram_name(static_cast<std::int16_t>(n)));
+        numbers.push_back(static_cast<std::int16_t>(n));
+    }
+    begin_earlier_histograms(histograms.earlier, faults, numbers);
+    std::vector<bool> left(kEarlier, true);
+    long long list_bytes = 0;
+    for (int step = 0; step < kEarlier; ++step) {
+        const auto index = static_cast<std::int16_t>(step * 389 % kEarlier);  // 389 is prime: every one once
+        const long long before = bytes_written();
+        histograma(index);
+        list_bytes += bytes_written() - before - static_cast<long long>(fs::file_size(histogram_name(index)));
+        left[static_cast<std::size_t>(index)] = false;
+        std::string expected;
+        for (int n = 0; n < kEarlier; ++n) {
+            if (!left[static_cast<std::size_t>(n)]) continue;
+            if (!expected.empty()) expected += ' ';
+            expected += histogram_name(static_cast<std::int16_t>(n));
+        }
+        ASSERT_EQ(listed(), expected.empty() ? "none" : expected) << "after VEL_" << index << ".DAT";
+    }
+    EXPECT_FALSE(faults.failed);
+    // A name crossed out is at most 14 bytes; the lists written again,
+    // each at most half as long as the one before, add less than two
+    // lines of 16 bytes an H.  Written whole at every H, the list cost some
+    // 6000 bytes an H here.
+    EXPECT_LT(list_bytes, 64 * kEarlier) << list_bytes / kEarlier << " bytes an H";
+}
+
 // A histogram that could not even be opened left what was there as it was
 // (here a folder in the way; a read-only file does the same, but not for
 // root, who runs the tests on CI).

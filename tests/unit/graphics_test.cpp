@@ -19,7 +19,7 @@
 
 #include "tests/unit/picture_match.h"
 #include "3-canvas/font8x8.h"
-#include "3-canvas/png_file.h"
+#include "5-os/png_write.h"
 #include "tests/support/libpng_read.h"
 
 namespace particulas {

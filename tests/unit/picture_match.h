@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "3-canvas/graphics.h"
-#include "3-canvas/png_file.h"
+#include "5-os/png_write.h"
 
 namespace particulas::testing {
 

@@ -3,9 +3,19 @@
 // that line should have held.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <new>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
+#include "2-sim/step.h"
+#include "6-run/run.h"
 #include "6-run/run_record.h"
 #include "tests/support/caught_messages.h"
 #include "tests/support/scratch_folder.h"
@@ -62,6 +72,8 @@ TEST(RunRecord, EveryEndReadsBackAndCommentsAndLineEndsAreFree) {
         r.seed = 65535;
         r.end_pass = 7;
         r.end_cause = cause;
+        // ESC ends a run at the pass it is read; nothing else leaves a key.
+        if (cause == RunEndCause::esc) r.keys = {{7, 27}};
         const RecordParse parse = parse_run_record(run_record_text(r));
         ASSERT_EQ(parse.line, 0) << cause_name(cause) << ": " << parse.reason;
         EXPECT_EQ(parse.record.end_cause, cause);
@@ -104,14 +116,199 @@ TEST(RunRecord, AFaultIsNamedByItsLineAndWhatBelongsThere) {
         {head + "end 0 esc\r\n", 3, "'end PASS HOW' is expected"},
         {head + "key 20 72\r\nend 10 esc\r\n", 4, "the run ends at pass 10, before the key of pass 20"},
         {head + "seed 5\r\n", 3, "a key ('key PASS CODE') or the end"},
-        {head + "end 10 esc\r\nkey 11 72\r\n", 4, "nothing but comments may follow the end line"},
+        {head + "end 10 sweeps\r\nkey 11 72\r\n", 4, "nothing but comments may follow the end line"},
         {head + "key 99999999999999999999 72\r\n", 3, "'key PASS CODE' is expected"},
+        // Fault: the version was not read past 19 digits, nor after a
+        // byte-order mark: "not a particulas record".
+        {"particulas record 99999999999999999999\n", 1,
+         "this is a record of version 99999999999999999999, and this program reads version 1 only"},
+        {"\xEF\xBB\xBFparticulas record 2\r\n", 1, "this is a record of version 2"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFparticulas record 1\r\n", 1, "not a particulas record"},
+        {"# a comment\n\xEF\xBB\xBFparticulas record 1\r\n", 2, "not a particulas record"},
+        // Lines no record holds, kept no further than their start.
+        {std::string(5000, '\0'), 1, "not a particulas record"},
+        {head + "key 1 72" + std::string(5000, ' ') + "\r\n", 3, "a line of more than 4096 bytes"},
     };
     for (const Case& c : cases) {
         const RecordParse parse = parse_run_record(c.text);
         EXPECT_EQ(parse.line, c.line) << c.text << "\n" << parse.reason;
         EXPECT_EQ(parse.reason.rfind(c.reason, 0), 0u) << c.text << "\ngot: " << parse.reason;
     }
+}
+
+// Fault: a record whose keys and end line contradict each other was
+// replayed with status 0: an ESC key before an end by --sweeps (the replay
+// stopped at the ESC and re-recorded "end 300 esc"), and "end 1000 esc"
+// with no ESC (all 1000 passes ran).  The key buffer reads one code a pass,
+// in order: a code is read at its pass, or a pass after the code before it.
+TEST(RunRecord, KeysAndTheEndMustTellOneStory) {
+    const std::string head = "particulas record 1\r\nseed 4\r\n";
+    struct Case {
+        std::string keys_and_end;
+        int line;            // 0: a good record
+        const char* reason;  // the start of it
+    };
+    const Case cases[] = {
+        {"key 300 27\r\nend 1000 sweeps\r\n", 4,
+         "the ESC of line 3 is read at pass 300 and ends the run there: 'end 300 esc' is expected, not "
+         "'end 1000 sweeps'"},
+        {"key 300 27\r\nend 1000 esc\r\n", 4, "the ESC of line 3 is read at pass 300 and ends the run there"},
+        {"key 300 27\r\nend 300 window\r\n", 4, "the ESC of line 3 is read at pass 300"},
+        {"end 1000 esc\r\n", 3,
+         "'end 1000 esc' says that ESC ended the run, but no ESC (code 27) is read at pass 1000"},
+        {"key 300 72\r\nend 1000 esc\r\n", 4, "'end 1000 esc' says that ESC ended the run"},
+        {"key 300 27\r\nkey 301 72\r\nend 301 sweeps\r\n", 4,
+         "pass 301 comes after the ESC of line 3, read at pass 300, which ended the run there"},
+        {"key 300 27\r\nkey 300 72\r\nkey 300 27\r\nend 300 esc\r\n", 0, ""},  // came with it, never read
+        // Three codes ahead of it in the buffer: the ESC is read at pass 4.
+        {"key 1 120\r\nkey 1 120\r\nkey 1 120\r\nkey 1 27\r\nend 4 esc\r\n", 0, ""},
+        {"key 1 120\r\nkey 1 120\r\nkey 1 120\r\nkey 1 27\r\nend 1 esc\r\n", 7, "'end 1 esc' says that ESC"},
+        {"key 1 120\r\nkey 1 120\r\nkey 1 120\r\nkey 1 27\r\nend 2 sweeps\r\n", 0, ""},  // never read
+        {"key 1 120\r\nkey 1 120\r\nkey 1 120\r\nkey 1 27\r\nkey 3 72\r\nend 3 signal\r\n", 0, ""},
+        {"key 1 120\r\nkey 1 120\r\nkey 1 120\r\nkey 1 27\r\nkey 5 72\r\nend 5 signal\r\n", 7,
+         "pass 5 comes after the ESC of line 6, read at pass 4"},
+        // A key without a character code: its scan code is read on a pass of
+        // its own, and a scan code of 27 ends the run as ESC does.
+        {"key 5 0\r\nkey 5 27\r\nend 6 esc\r\n", 0, ""},
+        {"key 5 0\r\nkey 5 27\r\nend 100 sweeps\r\n", 5, "the ESC of line 4 is read at pass 6"},
+    };
+    for (const Case& c : cases) {
+        const RecordParse parse = parse_run_record(head + c.keys_and_end);
+        EXPECT_EQ(parse.line, c.line) << c.keys_and_end << "\n" << parse.reason;
+        EXPECT_EQ(parse.reason.rfind(c.reason, 0), 0u) << c.keys_and_end << "\ngot: " << parse.reason;
+    }
+}
+
+// A byte-order mark at the start, as some editors write on saving, and a
+// comment of any length are passed over.
+TEST(RunRecord, AByteOrderMarkAndLongCommentsAreFree) {
+    const RecordParse parse = parse_run_record("\xEF\xBB\xBFparticulas record 1\r\nseed 4\r\n# " +
+                                               std::string(100000, 'x') + "\r\nkey 2 72\r\nend 9 sweeps\r\n");
+    ASSERT_EQ(parse.line, 0) << parse.reason;
+    EXPECT_EQ(parse.record.keys.size(), 1u);
+    EXPECT_EQ(parse.record.end_pass, 9);
+}
+
+// Whatever the run reads, the record it leaves is good and ends as the
+// run did: keys waiting in the buffer, an ESC behind them, a key without a
+// character code whose scan code is 27, an end before a key was read.
+class RecordedRun : public testing::InScratchFolder {
+protected:
+    RecordParse record_run(const std::map<long, std::vector<std::uint8_t>>& keys, long max_passes) {
+        RunSettings settings;
+        settings.seconds = 9;
+        for (const auto& [pass, codes] : keys) settings.keys.push_back({pass, codes});
+        settings.sweeps = max_passes;
+        settings.record = "rec.txt";
+        settings.messages = nullptr;
+        settings.seen = false;
+        particulas::Run run(std::move(settings), plain_sweep);
+        EXPECT_TRUE(run.start(0));
+        while (run.pass()) {
+        }
+        run.finish();
+        return parse_run_record(read_file("rec.txt"));
+    }
+};
+
+TEST_F(RecordedRun, EveryRecordTheRunWritesIsGood) {
+    struct Case {
+        std::map<long, std::vector<std::uint8_t>> keys;
+        long max_passes;
+        long end_pass;
+        RunEndCause cause;
+    };
+    const Case cases[] = {
+        {{{1, {'x', 'x', 'x', 27, 'H'}}}, 20, 4, RunEndCause::esc},
+        {{{1, {'x', 'x', 'x', 27}}}, 2, 2, RunEndCause::sweeps},
+        {{{5, {0, 27}}, {9, {27}}}, 20, 6, RunEndCause::esc},
+        {{{2, {0, 72, 'I'}}, {3, {27}}}, 20, 5, RunEndCause::esc},
+        {{{2, {'h'}}}, 4, 4, RunEndCause::sweeps},
+    };
+    for (const Case& c : cases) {
+        const RecordParse parse = record_run(c.keys, c.max_passes);
+        ASSERT_EQ(parse.line, 0) << parse.reason << "\n" << read_file("rec.txt");
+        EXPECT_EQ(parse.record.end_pass, c.end_pass) << read_file("rec.txt");
+        EXPECT_EQ(parse.record.end_cause, c.cause) << read_file("rec.txt");
+    }
+}
+
+// A record read from its file a line at a time reads as its text does.
+TEST_F(RecordFileTest, AFileReadsAsItsText) {
+    const std::string texts[] = {
+        "particulas record 1\r\nseed 42\r\nkey 1 72\r\nkey 300 0\r\nkey 300 73\r\nend 900 sweeps\r\n",
+        "\xEF\xBB\xBFparticulas record 1\nseed 7\n# " + std::string(200000, '#') + "\nkey 5 27\nend 5 esc",
+        "particulas record 1\r\nseed 4\r\nkey 300 27\r\nend 1000 sweeps\r\n",
+        "particulas record 1\r\nseed 4\r\n" + std::string(70000, 'k') + "\r\nend 1 sweeps\r\n",
+        "particulas record 1\r\nseed 4\r\n",
+        "",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 80));
+        std::FILE* file = std::fopen("rec.txt", "wb");
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+        RecordParse parse;
+        ASSERT_EQ(read_run_record("rec.txt", 1u << 20, parse, nullptr), ReadOutcome::read);
+        const RecordParse expected = parse_run_record(text);
+        EXPECT_EQ(parse.line, expected.line);
+        EXPECT_EQ(parse.reason, expected.reason);
+        EXPECT_EQ(run_record_text(parse.record), run_record_text(expected.record));
+    }
+    RecordParse parse;
+    int error = 0;
+    EXPECT_EQ(read_run_record("no-such.txt", 1u << 20, parse, &error), ReadOutcome::failed);
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(read_run_record("/dev/zero", 1u << 20, parse, nullptr), ReadOutcome::too_large);
+}
+
+// Fault: a replay of /dev/zero under `ulimit -v 200000`, or of a 40 MB file
+// of comments under `ulimit -v 100000`, died on std::bad_alloc (status
+// 134): the record was read whole.  Read a line at a time, it takes no
+// more memory than its longest line, whatever the file holds.  Read in a
+// process of its own whose address space is held to 16 MiB more than it
+// has, well under the file's 40 MB.  (Not under AddressSanitizer, whose
+// shadow memory takes terabytes of address space.)
+TEST_F(RecordFileTest, ALargeFileIsReadInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address space of a sanitized process cannot be limited";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address space of a sanitized process cannot be limited";
+#endif
+#endif
+    {
+        std::FILE* file = std::fopen("comments.txt", "wb");
+        const std::string comment = "# " + std::string(97, 'c') + "\r\n";
+        for (int n = 0; n < 400000; ++n) std::fwrite(comment.data(), 1, comment.size(), file);
+        std::fputs("particulas record 1\r\nseed 3\r\nend 5 sweeps\r\n", file);
+        std::fclose(file);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ifstream status("/proc/self/status");
+        long kib = 0;
+        for (std::string word; status >> word;) {
+            if (word == "VmSize:") status >> kib;
+        }
+        const rlim_t bytes = static_cast<rlim_t>(kib) * 1024 + (16u << 20);
+        const rlimit limit{bytes, bytes};
+        if (kib == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        try {
+            RecordParse parse;
+            if (read_run_record("comments.txt", 64u << 20, parse, nullptr) != ReadOutcome::read) _exit(4);
+            if (parse.line != 0 || parse.record.end_pass != 5) _exit(5);
+            if (read_run_record("/dev/zero", 64u << 20, parse, nullptr) != ReadOutcome::too_large) _exit(6);
+        } catch (const std::bad_alloc&) {
+            _exit(7);
+        }
+        _exit(0);
+    }
+    int raw = 0;
+    ASSERT_EQ(waitpid(child, &raw, 0), child);
+    ASSERT_TRUE(WIFEXITED(raw)) << raw;
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << "3: no limit could be set, 4-6: read wrong, 7: out of memory";
 }
 
 TEST_F(RecordFileTest, ARecordThatCannotBeWrittenIsNamedOnce) {

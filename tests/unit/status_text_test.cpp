@@ -24,13 +24,16 @@ Readings some_readings() {
     return readings;
 }
 
+// Fault: on a terminal narrower than 20 columns the line was cut to 19
+// characters, and each showing wrapped onto a new line.  It is narrower than
+// its terminal at every width, down to nothing at 1 column.
 TEST(StatusLine, FitsEveryWidthAndShowsTheBarOnlyWithAnEnd) {
     const Readings none;
     const Readings three = some_readings();
     for (int width = 1; width <= 200; ++width) {
         for (long last : {0L, 20000L}) {
             const std::string line = status_line_text(12000, last, three, width);
-            EXPECT_LT(static_cast<int>(line.size()), std::max(width, 20)) << width << ": " << line;
+            EXPECT_LT(static_cast<int>(line.size()), width) << width << ": " << line;
             EXPECT_EQ(line.find_first_of("\r\n\x1b"), std::string::npos);
             if (width >= 100) {
                 EXPECT_EQ(line.find('[') != std::string::npos, last > 0) << line;
