@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <string_view>
 
+#include "3-canvas/icon.h"
 #include "5-os/display_name.h"
 #include "5-os/sdl_keys.h"
 #include "5-os/sdl_library.h"
@@ -70,6 +71,19 @@ bool byte_channels(const SDL_PixelFormat& format) {
     return format.BytesPerPixel == 4;
 }
 
+// The window carries the program's icon, for the window manager's title
+// bar, task bar and switcher.  A window without it is still a window.
+void set_icon(const SdlLibrary& sdl, SDL_Window* window) {
+    const Frame icon = program_icon();
+    std::vector<std::uint32_t> argb(icon.pixels.size());
+    for (std::size_t n = 0; n < argb.size(); ++n) argb[n] = 0xFF000000u | palette_rgb(icon.pixels[n]);
+    SDL_Surface* surface = sdl.CreateRGBSurfaceWithFormatFrom(argb.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return;
+    sdl.SetWindowIcon(window, surface);  // SDL keeps a copy
+    sdl.FreeSurface(surface);
+}
+
 std::string no_display() { return unopened_display(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")); }
 
 }  // namespace
@@ -105,6 +119,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const SdlLibrary& sdl, const Frame& f
         fail(why, std::string("cannot create the window: ") + sdl.GetError());
         return nullptr;
     }
+    set_icon(sdl, w->window_);
     w->connection_fd_ = w->x11_.connection_fd(w->window_);
     // The window's pixels themselves, never an OpenGL surface under them.
     sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -38,7 +38,8 @@ inline constexpr const char* kWindowTitle = "PARTICULAS LIVRES - TRUVAN";
 
 class SdlWindow {
 public:
-    // Starts SDL's video and opens a window for `first`, at the largest whole scale at which it fits the
+    // Starts SDL's video and opens a window for `first`, with the
+    // program's icon, at the largest whole scale at which it fits the
     // desktop (smaller than scale 1 on a desktop smaller than the frame);
     // showing it is the caller's first show().  `reached_display` is called once SDL has reached the
     // display and heard back from it; `on_lost` when the connection to the
