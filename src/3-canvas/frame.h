@@ -21,9 +21,12 @@ struct Frame {
 // the panel beside it.
 void copy_view(Frame& frame, PictureView view);
 
-// Where a frame goes in a window: as large as it fits keeping its shape
-// (in a window of a whole multiple of its size, that multiple), centred,
-// with black bars where the shapes differ.
+// Where a frame goes in a window: at the largest whole scale that fits, so
+// that every frame pixel is a square of k x k and the 8 x 8 letters come
+// out even, centred, with black around it.  A window too small for scale 1
+// gets the frame as large as it fits keeping its shape, smoothly scaled
+// down (scale_frame).  Also the size a window opens at: the placement of
+// the frame in the display's usable area.
 struct Placement {
     int x = 0, y = 0, width = 0, height = 0;
     bool operator==(const Placement&) const = default;
@@ -31,9 +34,12 @@ struct Placement {
 Placement place_frame(int frame_width, int frame_height, int window_width, int window_height);
 
 // Draws `frame` at `placement` into 32-bit pixels (`pitch` bytes a row),
-// each target pixel taking the frame pixel it falls on (nearest, no
-// blending), colour c as `palette[c]`.  Outside the placement nothing is
-// touched.
+// colour c as `palette[c]`.  At a whole scale each frame pixel becomes a
+// square of that one colour.  At any other size each target pixel takes
+// the mean of the frame's colours over the area it covers (a box filter),
+// each of the four bytes of the palette's pixels averaged apart: so the
+// palette may be in any 32-bit pixel format whose channels are whole
+// bytes.  Outside the placement nothing is touched.
 void scale_frame(const Frame& frame, const std::uint32_t (&palette)[kColours], std::uint8_t* target, int pitch,
                  const Placement& placement);
 

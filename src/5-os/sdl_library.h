@@ -43,6 +43,7 @@ inline constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
     F(SetHint) F(GetHint) F(GetError) F(Init) F(Quit) F(GetCurrentVideoDriver) F(GetDisplayUsableBounds) \
     F(CreateWindow) F(DestroyWindow) F(GetWindowSurface) F(UpdateWindowSurface) F(GetWindowFlags)        \
     F(GetWindowSize) F(SetWindowSize) F(SetWindowMinimumSize) F(SetWindowFullscreen) F(StartTextInput)   \
+    F(GetWindowDisplayIndex) F(SetWindowIcon) F(CreateRGBSurfaceWithFormatFrom) F(FreeSurface)           \
     F(FillRect) F(MapRGB) F(LockSurface) F(UnlockSurface) F(ConvertPixels) F(PollEvent) F(WaitEventTimeout)
 
 struct SdlLibrary {

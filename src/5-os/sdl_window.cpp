@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <string_view>
 
+#include "3-canvas/icon.h"
 #include "5-os/display_name.h"
 #include "5-os/sdl_keys.h"
 #include "5-os/sdl_library.h"
@@ -43,11 +44,44 @@ bool driver_requested(const SdlLibrary& sdl, std::string_view driver) {
     return false;
 }
 
-// The largest whole-number scale at which a frame fits the desktop.
-int desktop_scale(const SdlLibrary& sdl, int width, int height) {
-    SDL_Rect usable;
-    if (width <= 0 || height <= 0 || sdl.GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return std::max(1, std::min(usable.w / width, usable.h / height));
+// The part of display `display` that windows may take (without its panels
+// and docks); false when SDL cannot say.  A window manager's title bar is
+// not counted in it, nor known before the window is shown.
+bool usable_area(const SdlLibrary& sdl, int display, SDL_Rect* area) {
+    return sdl.GetDisplayUsableBounds(std::max(display, 0), area) == 0 && area->w > 0 && area->h > 0;
+}
+
+// The size a window takes for a `width` x `height` frame: the frame's
+// placement in the display's usable area, at the largest whole scale that
+// fits it, smaller than scale 1 on a display smaller than the frame, and
+// at scale 1 when the display cannot say.
+SDL_Rect opening_size(const SdlLibrary& sdl, int display, int width, int height) {
+    SDL_Rect area;
+    if (!usable_area(sdl, display, &area)) return {0, 0, width, height};
+    const Placement fit = place_frame(width, height, area.w, area.h);
+    return {0, 0, fit.width, fit.height};
+}
+
+// Whether a 32-bit pixel format keeps each channel in a byte of its own,
+// as scale_frame's smooth scale needs to draw in it directly.
+bool byte_channels(const SDL_PixelFormat& format) {
+    for (const Uint32 mask : {format.Rmask, format.Gmask, format.Bmask, format.Amask}) {
+        if (mask != 0 && mask != 0xFFu && mask != 0xFF00u && mask != 0xFF0000u && mask != 0xFF000000u) return false;
+    }
+    return format.BytesPerPixel == 4;
+}
+
+// The window carries the program's icon, for the window manager's title
+// bar, task bar and switcher.  A window without it is still a window.
+void set_icon(const SdlLibrary& sdl, SDL_Window* window) {
+    const Frame icon = program_icon();
+    std::vector<std::uint32_t> argb(icon.pixels.size());
+    for (std::size_t n = 0; n < argb.size(); ++n) argb[n] = 0xFF000000u | palette_rgb(icon.pixels[n]);
+    SDL_Surface* surface = sdl.CreateRGBSurfaceWithFormatFrom(argb.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return;
+    sdl.SetWindowIcon(window, surface);  // SDL keeps a copy
+    sdl.FreeSurface(surface);
 }
 
 std::string no_display() { return unopened_display(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")); }
@@ -78,13 +112,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const SdlLibrary& sdl, const Frame& f
         }
     }
 
-    const int scale = desktop_scale(sdl, first.width, first.height);
-    w->window_ = sdl.CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.width * scale,
-                                  first.height * scale, SDL_WINDOW_RESIZABLE);
+    const SDL_Rect size = opening_size(sdl, 0, first.width, first.height);
+    w->window_ = sdl.CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                                  size.w, size.h, SDL_WINDOW_RESIZABLE);
     if (w->window_ == nullptr) {
         fail(why, std::string("cannot create the window: ") + sdl.GetError());
         return nullptr;
     }
+    set_icon(sdl, w->window_);
     w->connection_fd_ = w->x11_.connection_fd(w->window_);
     // The window's pixels themselves, never an OpenGL surface under them.
     sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -119,20 +154,32 @@ bool SdlWindow::on_wayland() const {
 }
 
 // A frame of another size (the panel hidden or shown) gives the window its
-// shape at the whole scale the window has now; a window the user made full
-// screen or maximised keeps its size, and the frame is fitted into it.  The
-// window may not shrink below half the frame.
+// shape at the scale the window shows frames at now, or as large as the
+// display allows; a window the user made full screen or maximised keeps
+// its size, and the frame is fitted into it.  The window may not shrink
+// below half the frame.
 void SdlWindow::fit_window(int width, int height) {
     if (width == frame_width_ && height == frame_height_) return;
-    const int before = frame_height_;
+    const int before_width = frame_width_, before_height = frame_height_;
     frame_width_ = width;
     frame_height_ = height;
     sdl_.SetWindowMinimumSize(window_, std::max(1, width / 2), std::max(1, height / 2));
-    if (before == 0 || (sdl_.GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
+    if (before_height == 0 || (sdl_.GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) {
+        return;
+    }
     int window_width = 0, window_height = 0;
     sdl_.GetWindowSize(window_, &window_width, &window_height);
-    const int scale = std::max(1, window_height / before);
-    sdl_.SetWindowSize(window_, width * scale, height * scale);
+    // The old frame's height in the window gives the scale, whole or not.
+    const long long shown = place_frame(before_width, before_height, window_width, window_height).height;
+    int new_width = static_cast<int>(width * shown / before_height);
+    int new_height = static_cast<int>(height * shown / before_height);
+    SDL_Rect area;
+    if (usable_area(sdl_, sdl_.GetWindowDisplayIndex(window_), &area) && (new_width > area.w || new_height > area.h)) {
+        const Placement fit = place_frame(width, height, area.w, area.h);
+        new_width = fit.width;
+        new_height = fit.height;
+    }
+    if (new_width > 0 && new_height > 0) sdl_.SetWindowSize(window_, new_width, new_height);
 }
 
 void SdlWindow::show(const Frame& frame) {
@@ -149,9 +196,10 @@ void SdlWindow::show(const Frame& frame) {
         surface_ = surface;
         placement_ = placement;
     }
-    // Drawn in the window's own pixel format when it has 32-bit pixels, as
-    // X servers of 24 and 32 bits give; through a 32-bit copy otherwise.
-    const bool direct = surface->format->BytesPerPixel == 4;
+    // Drawn in the window's own pixel format when it has 32-bit pixels of
+    // byte channels, as X servers of 24 and 32 bits give; through a 32-bit
+    // copy otherwise.
+    const bool direct = byte_channels(*surface->format);
     std::uint32_t palette[kColours];
     for (int c = 0; c < kColours; ++c) {
         const std::uint32_t rgb = palette_rgb(c);

@@ -1,5 +1,6 @@
 // The desktop window on SDL: it shows frames of colour numbers at a whole
-// scale, and turns its events into console key codes and front keys.
+// scale (smoothly scaled down only in a window too small for scale 1),
+// and turns its events into console key codes and front keys.
 //
 // Every SDL call of the program is made on one thread, the window's own
 // (5-os/window_thread.cpp), which nothing else waits for, and all but
@@ -37,9 +38,10 @@ inline constexpr const char* kWindowTitle = "PARTICULAS LIVRES - TRUVAN";
 
 class SdlWindow {
 public:
-    // Starts SDL's video and opens a window for `first`, at the largest
-    // whole scale at which it fits the desktop; showing it is the caller's
-    // first show().  `reached_display` is called once SDL has reached the
+    // Starts SDL's video and opens a window for `first`, with the
+    // program's icon, at the largest whole scale at which it fits the
+    // desktop (smaller than scale 1 on a desktop smaller than the frame);
+    // showing it is the caller's first show().  `reached_display` is called once SDL has reached the
     // display and heard back from it; `on_lost` when the connection to the
     // display breaks, after which this thread never returns
     // (5-os/x11_display.h).  nullptr with *why set when no window can
@@ -59,8 +61,9 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Shows `frame`.  A frame of another size than the last resizes the
-    // window to it, at the same scale.
+    // Shows `frame` at the largest whole scale that fits the window,
+    // centred (place_frame).  A frame of another size than the last resizes
+    // the window to it, at the same scale as far as the desktop allows.
     void show(const Frame& frame);
     // Takes the pending events: keys become console codes at the end of
     // `codes` and front keys at the end of `front`, Alt+Enter switches full

@@ -39,7 +39,7 @@ fail() {
 need_tools() {
     local tool
     for tool in "$@"; do
-        command -v "$tool" >/dev/null || fail "$tool is not installed (Debian packages xvfb, xdotool, imagemagick)"
+        command -v "$tool" >/dev/null || fail "$tool is not installed (Debian packages xvfb, xdotool, imagemagick, x11-utils)"
     done
 }
 
@@ -70,6 +70,15 @@ start_display() {
     export DISPLAY=":$(head -n 1 "$work/display")"
     unset WAYLAND_DISPLAY
     export SDL_VIDEODRIVER=x11
+}
+
+# stop_display: the display started last is ended, so that another can be
+# started; the program on it must have ended.
+stop_display() {
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+    rm -f "$work/display"
 }
 
 running() { kill -0 "$app_pid" 2>/dev/null; }
