@@ -23,7 +23,8 @@
 // network, so that the one file works from file:// as from any server.
 'use strict';
 (function () {
-  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') return;
+  // The page's first script has told a browser that cannot run the module so.
+  if (document.body.dataset.state === 'unsupported') return;
 
   const WIDTH = 640;
   const HEIGHT = 480;
