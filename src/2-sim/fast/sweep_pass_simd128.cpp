@@ -6,7 +6,7 @@
 // and last group of a range that does not start or end on a multiple of
 // eight goes particle by particle.  Written out: the portable pass as the
 // compiler vectorises it for WebAssembly makes the page's whole sweep about
-// 1.3 times as long (bench/README.md, "The browser").
+// 1.4 times as long (bench/README.md, "The browser").
 #include "2-sim/fast/sweep_pass.h"
 
 #if defined(__wasm_simd128__)
