@@ -49,21 +49,26 @@ try {
   if (!desktop.equals(Buffer.from(alone.pressures))) throw new Error('the page\'s pressao.dat differs from the desktop program\'s');
   console.log('outputs byte-identical (pressao.dat, ' + desktop.length + ' bytes)');
 
-  // The page, flat out: from the first pass seen to the end.
+  // The page, flat out: from the first pass seen to the end, once the
+  // page has its module and has started the run (until then it is
+  // "loading").
   await page.goto(address);
+  await page.waitForFunction(() => document.body.dataset.state !== 'loading', { timeout: 60000 });
   let first = null;
   for (;;) {
-    const seen = await page.evaluate(() => [document.body.dataset.state, Number(document.body.dataset.pass)]);
+    const seen = await page.evaluate(() => [document.body.dataset.state, Number(document.body.dataset.pass),
+                                            document.getElementById('failed').textContent]);
     const now = performance.now();
     if (first === null && seen[1] > 0) first = { time: now, pass: seen[1] };
     if (seen[0] === 'ended') {
+      if (first === null) throw new Error('the run ended before its first pass was seen: ask for more sweeps');
       const seconds = (now - first.time) / 1000;
       const passes = seen[1] - first.pass;
       report('module alone', alone.seconds, sweeps);
       report('page, pace max', seconds, passes);
       break;
     }
-    if (seen[0] !== 'running') throw new Error('the page is ' + seen[0]);
+    if (seen[0] !== 'running') throw new Error('the page is ' + seen[0] + (seen[2] ? ': ' + seen[2] : ''));
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
   await browser.close();

@@ -1,6 +1,8 @@
 # Puts the page together as one file: page.html with its three markers
 # replaced by page.css, the WebAssembly module's script (its code inside
-# as base64) and page.js.  Run by the build (src/7-web/CMakeLists.txt):
+# as base64) and the page's script, its modules in script/ joined into one
+# from script/main.js (join_script.cmake).  Run by the build
+# (src/7-web/CMakeLists.txt):
 #
 #   cmake -DPAGE_DIR=DIR -DMODULE=particulas-web.js -DOUT=index.html -DVERSION=V -P inline_page.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -12,7 +14,8 @@ endforeach()
 
 file(READ ${PAGE_DIR}/page.html page)
 file(READ ${PAGE_DIR}/page.css style)
-file(READ ${PAGE_DIR}/page.js script)
+include(${CMAKE_CURRENT_LIST_DIR}/join_script.cmake)
+join_script(${PAGE_DIR}/script main script)
 file(READ ${MODULE} module)
 
 # Inside a <script> element the HTML parser ends the script at the first
@@ -31,7 +34,7 @@ foreach(name script module)
 endforeach()
 string(REPLACE "</style" "<\\/style" style "${style}")
 
-foreach(marker "/*(page.css)*/" "/*(module)*/" "/*(page.js)*/" "(version)")
+foreach(marker "/*(page.css)*/" "/*(module)*/" "/*(script)*/" "(version)")
   string(FIND "${page}" "${marker}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "page.html has no ${marker} marker")
@@ -41,5 +44,5 @@ string(REPLACE "(version)" "${VERSION}" page "${page}")
 string(REPLACE "/*(page.css)*/" "${style}" page "${page}")
 # Each part after the markers it could hold: nothing in one is taken for a marker.
 string(REPLACE "/*(module)*/" "${module}" page "${page}")
-string(REPLACE "/*(page.js)*/" "${script}" page "${page}")
+string(REPLACE "/*(script)*/" "${script}" page "${page}")
 file(WRITE ${OUT} "${page}")

@@ -1,5 +1,5 @@
 // The run a page holds, behind the small C API the page's script calls
-// (7-web/page.js, through the WebAssembly module's exports).
+// (7-web/script/, through the WebAssembly module's exports).
 //
 // One run at a time lives in the module: the desktop program's run
 // (6-run/run.h), started, ended and closed by the same object in the same
@@ -17,6 +17,7 @@
 // page's run to the golden runs without a browser.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace particulas {
@@ -85,5 +86,8 @@ const std::uint8_t* page_draw_panel(particulas::PageRun* run);
 std::uint32_t page_palette(int colour);
 // Writes the picture as --screenshot writes it; 0 when it cannot.
 int page_write_png(particulas::PageRun* run, const char* path);
+// The CRC-32 of `size` bytes at `data`, as ZIP and PNG have it: the PNG
+// writer's, for the page's archive of a run's files.
+std::uint32_t page_crc32(const std::uint8_t* data, std::size_t size);
 
 }  // extern "C"

@@ -36,11 +36,15 @@ struct PassCase {
     SweepPass pass;
 };
 
-// The portable pass always, and the AVX2 one where the machine has it.
+// The portable pass always, the AVX2 one where the machine has it, and the
+// WebAssembly SIMD one in the builds for node (tests/web/sweep).
 std::vector<PassCase> machine_passes() {
     std::vector<PassCase> passes = {{"portable", sweep_pass_portable}};
 #if defined(__x86_64__)
     if (sweep_pass_avx2_usable()) passes.push_back({"avx2", sweep_pass_avx2});
+#endif
+#if defined(__wasm_simd128__)
+    passes.push_back({"simd128", sweep_pass_simd128});
 #endif
     return passes;
 }
@@ -306,34 +310,34 @@ TEST(FastSweepRule, AWriteThatForgetsNothingIsCaught) {
 #endif
 }
 
-// The two passes leave the same gas and the same marks, whatever the range:
-// whole groups of eight, or cut anywhere.
+// Each vector pass leaves the portable pass's gas and marks, whatever the
+// range: whole groups of eight, or cut anywhere.
 TEST(FastSweepPasses, AgreeLaneForLane) {
-#if defined(__x86_64__)
-    if (!sweep_pass_avx2_usable()) GTEST_SKIP() << "this machine has no AVX2";
+    const std::vector<PassCase> passes = machine_passes();
+    if (passes.size() < 2) GTEST_SKIP() << "this machine has only the portable pass";
     SideBySide run(sweep_pass_portable);
     run.start(12);
     const std::pair<int, int> ranges[] = {{0, 1000}, {0, 499}, {499, 1000}, {3, 997}, {8, 16}, {5, 6}, {999, 1000}, {0, 0}};
     for (int stage = 0; stage < 4; ++stage) {
         for (int s = 0; s < 37; ++s) ASSERT_EQ(run.sweep(false), "");
         for (const auto& [begin, end] : ranges) {
-            SCOPED_TRACE("after " + std::to_string(run.sweeps) + " sweeps, particles " + std::to_string(begin) +
-                         " to " + std::to_string(end));
-            auto portable = std::make_unique<Gas>(*run.fast);
-            auto avx2 = std::make_unique<Gas>(*run.fast);
-            PassMarks marks_portable, marks_avx2;
-            std::memset(&marks_portable, 0, sizeof marks_portable);
-            std::memset(&marks_avx2, 0, sizeof marks_avx2);
-            const float threshold = float_below(run.fast->Ly - 0.05);
-            sweep_pass_portable(*portable, *run.cache, begin, end, threshold, marks_portable);
-            sweep_pass_avx2(*avx2, *run.cache, begin, end, threshold, marks_avx2);
-            EXPECT_EQ(first_difference(*portable, *avx2), "");
-            EXPECT_EQ(std::memcmp(&marks_portable, &marks_avx2, sizeof marks_portable), 0);
+            for (const PassCase& pass : passes) {
+                if (pass.pass == sweep_pass_portable) continue;
+                SCOPED_TRACE(std::string(pass.name) + " after " + std::to_string(run.sweeps) + " sweeps, particles " +
+                             std::to_string(begin) + " to " + std::to_string(end));
+                auto portable = std::make_unique<Gas>(*run.fast);
+                auto other = std::make_unique<Gas>(*run.fast);
+                PassMarks marks_portable, marks_other;
+                std::memset(&marks_portable, 0, sizeof marks_portable);
+                std::memset(&marks_other, 0, sizeof marks_other);
+                const float threshold = float_below(run.fast->Ly - 0.05);
+                sweep_pass_portable(*portable, *run.cache, begin, end, threshold, marks_portable);
+                pass.pass(*other, *run.cache, begin, end, threshold, marks_other);
+                EXPECT_EQ(first_difference(*portable, *other), "");
+                EXPECT_EQ(std::memcmp(&marks_portable, &marks_other, sizeof marks_portable), 0);
+            }
         }
     }
-#else
-    GTEST_SKIP() << "only x86-64 has a second pass";
-#endif
 }
 
 // Every float of the binade [2^e, 2^(e+1)).

@@ -13,6 +13,7 @@
 //   background_tab      a tab in the background pauses the run, says so when
 //                       it comes back, and does not race to make up the time
 //   no_webassembly      a browser without WebAssembly is told so in words
+//   no_simd             and one without WebAssembly SIMD
 //
 // Run by ctest (tests/web/CMakeLists.txt) with
 //   PARTICULAS_SITE      the folder tools/build-web made
@@ -385,23 +386,33 @@ test('background_tab: a tab in the background pauses, and says so when it comes 
   }
 });
 
-test('no_webassembly: a browser without WebAssembly shows a message, not a blank page', async () => {
-  // Without its JIT, V8 has no WebAssembly: so browsers run whose JIT is
-  // turned off for security.
-  const browser = await launch(['--js-flags=--jitless']);
-  try {
-    const { page, errors } = await openPage(browser, fileAddress('?seed=7&sweeps=25'));
-    await waitForState(page, ['unsupported'], 10000);
-    const seen = await page.evaluate(() => ({
-      message: document.getElementById('unsupported').innerText,
-      shown: document.getElementById('unsupported').offsetHeight > 0,
-      app: document.getElementById('app').offsetHeight > 0,
-    }));
-    assert.ok(seen.shown, 'the message is not shown');
-    assert.match(seen.message, /WebAssembly/);
-    assert.equal(seen.app, false, 'the controls of a page that cannot run are shown');
-    assert.deepEqual(errors, [], 'the page reported errors');
-  } finally {
-    await browser.close();
-  }
-});
+// Browsers that cannot run the module, told so in words.  Without its JIT,
+// V8 has no WebAssembly: so browsers run whose JIT is turned off for
+// security.  Without SSE4.1, V8 has no WebAssembly SIMD, as on the
+// processors from before 2008.
+const unsupported = [
+  { name: 'no_webassembly', what: 'WebAssembly', flags: ['--js-flags=--jitless'], shown: 'unsupported', words: /WebAssembly/ },
+  { name: 'no_simd', what: 'WebAssembly SIMD', flags: ['--js-flags=--no-enable-sse4-1'], shown: 'no-simd', words: /SIMD/ },
+];
+for (const c of unsupported) {
+  test(c.name + ': a browser without ' + c.what + ' shows a message, not a blank page', async () => {
+    const browser = await launch(c.flags);
+    try {
+      const { page, errors } = await openPage(browser, fileAddress('?seed=7&sweeps=25'));
+      await waitForState(page, ['unsupported'], 10000);
+      const seen = await page.evaluate((id) => ({
+        message: document.getElementById(id).innerText,
+        shown: document.getElementById(id).offsetHeight > 0,
+        others: [...document.querySelectorAll('.message')].filter((m) => m.id !== id && m.offsetHeight > 0).map((m) => m.id),
+        app: document.getElementById('app').offsetHeight > 0,
+      }), c.shown);
+      assert.ok(seen.shown, 'the message is not shown');
+      assert.match(seen.message, c.words);
+      assert.deepEqual(seen.others, [], 'other messages are shown too');
+      assert.equal(seen.app, false, 'the controls of a page that cannot run are shown');
+      assert.deepEqual(errors, [], 'the page reported errors');
+    } finally {
+      await browser.close();
+    }
+  });
+}

@@ -65,6 +65,8 @@ SweepPass best_sweep_pass() {
 #if defined(__x86_64__)
     static const SweepPass chosen = sweep_pass_avx2_usable() ? sweep_pass_avx2 : sweep_pass_portable;
     return chosen;
+#elif defined(__wasm_simd128__)
+    return sweep_pass_simd128;
 #else
     return sweep_pass_portable;
 #endif

@@ -4,11 +4,12 @@
 // (2-sim/fast/fast_sweep.cpp) once per range of particle steps; why a move it
 // makes is the plain step's is arguments 2, 3 and 5 at the top of that file.
 //
-// Two implementations of one contract, equal bit for bit: a portable one in
+// Implementations of one contract, equal bit for bit: a portable one in
 // plain C++ that the compiler vectorises for whatever machine it builds for
-// (arm64, WebAssembly, an x86-64 without AVX2), and on x86-64 one in AVX2.
-// The sweep takes the best the machine has, chosen once; the tests hold both
-// to the plain step and to each other.
+// (arm64, an x86-64 without AVX2), on x86-64 one in AVX2, and in the
+// WebAssembly builds one in WebAssembly SIMD.  The sweep takes the best the
+// machine has, chosen once; the tests hold each to the plain step and to the
+// portable one.
 #pragma once
 
 #include <cstdint>
@@ -80,6 +81,13 @@ void sweep_pass_portable(Gas& gas, const SweepCache& cache, int begin, int end, 
 // Needs AVX2; `sweep_pass_avx2_usable` says whether this machine has it.
 void sweep_pass_avx2(Gas& gas, const SweepCache& cache, int begin, int end, float threshold, PassMarks& marks);
 bool sweep_pass_avx2_usable();
+#endif
+
+#if defined(__wasm_simd128__)
+// The WebAssembly builds are made with SIMD (-msimd128): a runtime that
+// loads them has it.
+void sweep_pass_simd128(Gas& gas, const SweepCache& cache, int begin, int end, float threshold,
+                        PassMarks& marks);
 #endif
 
 // The pass this machine runs best, chosen at the first call.

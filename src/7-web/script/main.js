@@ -1,0 +1,203 @@
+// The page's front-end: the browser's stand-in for the desktop window.
+//
+// The run itself lives in the WebAssembly module (7-web/page_api.h); the
+// page's script, one module a job, only
+//   - starts runs (run.js): at load from the address (address.js:
+//     ?seed=N&sweeps=N) or the clock, and from the seed field's "New run";
+//   - asks the run in each animation frame (here) to run the passes that
+//     are due, for a share of the frame: the module keeps the window's pace
+//     and pause (6-run/pace.h), and the page pauses it while the tab is in
+//     the background;
+//   - paints the picture's canvas and the panel's beside it (picture.js),
+//     sized to the largest whole multiple of their pixels that fits
+//     (layout.js), and says what goes on in words (status.js);
+//   - translates keys and on-screen buttons at the edge (keys.js);
+//   - offers the run's files, read from the module's file system, as
+//     downloads, while the run goes on and after it ends (files.js, zip.js).
+//
+// Written for every browser that has WebAssembly: ES2017, no network, and
+// the modules joined into one script by the build (7-web/join_script.cmake),
+// so that the one file works from file:// as from any server.
+import { addressRun, WINDOW_PACE, wholeNumber } from './address.js';
+import { downloadAll, forgetFiles, refreshFiles, savePicture, unsaved } from './files.js';
+import { translate, typedInto } from './keys.js';
+import { keepFitting, panelIsShown, showPanel } from './layout.js';
+import { forgetPicture, paint, paintPanel, panelPaintedAt, pictureStale, startPainting } from './picture.js';
+import { ended, endedBy, hasRun, hold, pace, panelOn, pass, paused, press, runDuePasses, startRun } from './run.js';
+import { fail, notice, refreshStatus } from './status.js';
+import { loadModule, wasm } from './wasm.js';
+
+const STATUS_INTERVAL_MS = 250;
+const $ = (id) => document.getElementById(id);
+
+let firstPace = WINDOW_PACE;  // the first run's; later runs keep the one before's
+let hiddenPause = false;      // paused because the tab went to the background
+let shownFront = '';          // the pace, pause and panel the page last showed
+let lastStatus = 0;
+let lastFrame = 0;
+let frameInterval = 1000 / 60;  // a running mean of the time between frames
+
+// --- runs -------------------------------------------------------------------
+
+function newRun(seed, sweeps) {
+  if (!startRun(seed, sweeps, firstPace, panelIsShown())) {
+    fail('The run could not be started: its files have nowhere to go.');
+    return;
+  }
+  hiddenPause = false;
+  forgetPicture();
+  forgetFiles();
+  notice('');
+  paint();
+  refreshFiles();
+  refreshStatus();
+}
+
+function runEnded() {
+  hiddenPause = false;
+  notice('The run ended at pass ' + pass() + ' (' + endedBy() + '). Its files stay here to download; "New run" starts another.');
+}
+
+// What the frames have made of the front end's keys: a new pace, a pause
+// or its end, the panel hidden or shown.
+function showFront(now) {
+  if (!hasRun()) return;
+  const front = [pace(), paused(), panelOn() ? 1 : 0].join();
+  if (front === shownFront) return;
+  shownFront = front;
+  if (!paused() && hiddenPause) {
+    hiddenPause = false;
+    notice('');
+  }
+  showPanel(panelOn());
+  if (!ended()) paintPanel(now, panelIsShown());
+  refreshStatus();
+}
+
+// --- keys and buttons ---------------------------------------------------------
+
+function onKey(event) {
+  if (typedInto(event.target)) return;
+  const meaning = translate(event);
+  if (!meaning) return;
+  event.preventDefault();
+  if (meaning.fullscreen) toggleFullscreen();
+  else press(meaning.name);
+}
+
+function toggleFullscreen() {
+  const root = document.documentElement;
+  if (document.fullscreenElement) {
+    document.exitFullscreen();
+  } else if (root.requestFullscreen) {
+    root.requestFullscreen().catch(() => notice('This browser does not allow full screen here.'));
+  } else {
+    notice('This browser has no full screen for pages.');
+  }
+}
+
+function onButton(event) {
+  const button = event.currentTarget;
+  // A button clicked with the pointer gives the keys back to the page,
+  // so that Space then pauses rather than clicking it again.
+  if (event.detail > 0) button.blur();
+  press(button.dataset.key);
+}
+
+function onNewRun(event) {
+  event.preventDefault();
+  const text = $('seed').value.trim();
+  let seed = -1;
+  if (text !== '') {
+    seed = wholeNumber(text, 0, 65535);
+    if (seed === null) {
+      notice('The seed ' + JSON.stringify(text) + ' is not a whole number from 0 to 65535; left empty, it comes from the clock.');
+      return;
+    }
+  }
+  const waiting = unsaved();
+  if (hasRun() && waiting.length > 0 &&
+      !window.confirm('Start a new run? The files of this run (' + waiting.join(', ') +
+                      ') are not downloaded yet, and will be gone.')) {
+    return;
+  }
+  const address = new URL(window.location.href);
+  address.search = seed >= 0 ? '?seed=' + seed : '';
+  try {
+    window.history.replaceState(null, '', address.href);
+  } catch (e) {
+    // Some file:// pages may not change their address; the run needs it not.
+  }
+  $('seed').blur();
+  newRun(seed, 0);
+}
+
+function onVisibility() {
+  if (document.hidden) {
+    if (hold()) hiddenPause = true;
+  } else if (hiddenPause && paused()) {
+    notice('Paused while this tab was in the background: Space or the button goes on.');
+  }
+  refreshStatus();
+}
+
+// --- the frame ------------------------------------------------------------------
+
+function frame(now) {
+  if (lastFrame > 0) frameInterval += (Math.min(now - lastFrame, 100) - frameInterval) / 16;
+  lastFrame = now;
+  try {
+    if (runDuePasses(now, frameInterval)) runEnded();
+    showFront(now);
+    const moved = pictureStale();
+    if (moved) paint();
+    if (moved || (!ended() && now - panelPaintedAt() >= STATUS_INTERVAL_MS)) paintPanel(now, panelIsShown());
+    if (now - lastStatus >= STATUS_INTERVAL_MS || ended()) {
+      lastStatus = now;
+      refreshFiles();
+      refreshStatus();
+    }
+  } catch (e) {
+    fail('The simulation stopped: ' + e);
+    return;
+  }
+  window.requestAnimationFrame(frame);
+}
+
+function begin() {
+  startPainting();
+  $('app').hidden = false;
+  for (const button of document.querySelectorAll('#controls button')) button.addEventListener('click', onButton);
+  $('start').addEventListener('submit', onNewRun);
+  $('fullscreen').addEventListener('click', toggleFullscreen);
+  $('save-picture').addEventListener('click', savePicture);
+  $('save-all').addEventListener('click', downloadAll);
+  document.addEventListener('keydown', onKey);
+  document.addEventListener('visibilitychange', onVisibility);
+  window.addEventListener('beforeunload', (event) => {
+    if (unsaved().length === 0) return undefined;
+    event.preventDefault();
+    event.returnValue = '';
+    return '';
+  });
+  keepFitting();
+  const asked = addressRun(window.location.search, (p) => wasm()._page_pace_allowed(p) !== 0);
+  if (asked.seed !== null && asked.seed >= 0) $('seed').value = String(asked.seed);
+  if (asked.problems.length > 0) {
+    // Nothing is started from an address that says something else.
+    notice('This address asks for ' + asked.problems.join('; and for ') +
+           '. No run is started: "New run" starts one from the seed field.');
+  } else {
+    firstPace = asked.pace;
+    newRun(asked.seed, asked.sweeps);
+    if (document.hidden) onVisibility();
+  }
+  window.requestAnimationFrame(frame);
+}
+
+// The page's first script has told a browser that cannot run the module so.
+if (document.body.dataset.state !== 'unsupported') {
+  loadModule()
+    .then(begin)
+    .catch((error) => fail('The simulation could not start in this browser: ' + error));
+}

@@ -1,0 +1,48 @@
+// The WebAssembly module that holds the run (7-web/page_api.h), and the
+// little its C API needs from JavaScript: strings in its memory, and the
+// module's own CRC-32 for the page's archives.
+
+let M = null;
+
+// Loads the module (its code is inside the page, as base64: the module's
+// script defines createParticulas); resolves to it.
+export function loadModule() {
+  return createParticulas({
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+  }).then((module) => {
+    M = module;
+    return module;
+  });
+}
+
+// The module, once loaded: its exports (M._page_*), its memory and its
+// in-memory file system (M.FS).
+export function wasm() {
+  return M;
+}
+
+// `use`'s result for a pointer to `text` as a C string, freed after.
+export function withString(text, use) {
+  const size = M.lengthBytesUTF8(text) + 1;
+  const at = M._malloc(size);
+  M.stringToUTF8(text, at, size);
+  try {
+    return use(at);
+  } finally {
+    M._free(at);
+  }
+}
+
+// The CRC-32 of `bytes` as ZIP and PNG have it: the one the module's PNG
+// writer uses, so that the program has one.
+export function crc32(bytes) {
+  const at = M._malloc(Math.max(bytes.length, 1));
+  try {
+    // Read after the allocation, which may have grown the memory.
+    M.HEAPU8.set(bytes, at);
+    return M._page_crc32(at, bytes.length) >>> 0;
+  } finally {
+    M._free(at);
+  }
+}
