@@ -1,7 +1,7 @@
 # What `cmake --install` puts beside the program: the plot tool, the manual
-# pages, the menu entry and its icon, the licence and the changelog.  The
-# Debian package (cmake/Packaging.cmake) is made of this tree.  Needs
-# cmake/Release.cmake.
+# pages, the menu entry and its icon, the licence, the changelog and the
+# teacher's guide.  The Debian package (cmake/Packaging.cmake) is made of
+# this tree.  Needs cmake/Release.cmake.
 
 include(GNUInstallDirs)
 
@@ -85,3 +85,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/particulas.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/icons/hicolor
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+# The teacher's guide and the plots it shows (doc/plot-*.png), beside the
+# licence, for a school that has only the package.
+file(GLOB particulas_guide_plots ${PROJECT_SOURCE_DIR}/doc/plot-*.png)
+install(FILES ${PROJECT_SOURCE_DIR}/doc/teachers-guide.md ${particulas_guide_plots}
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
