@@ -159,9 +159,10 @@ $_dt_line"
     exit 0
 )
 
-# The runner on a fixture.  `false` is on line 9; the window command of
-# the second block runs with the marked arguments and measures once; the
-# third opens a window without a mark.
+# The runner on a fixture: the marked window command of the first block
+# runs headless in the folder its block's cd chose and measures once, and
+# `false`, on line 9, is named; then line 9 becomes a window command
+# without a mark, which must fail.
 case_name="fixture"
 cat >"$work/fixture.md" <<'EOF'
 Some text.
@@ -190,8 +191,8 @@ report=$(run_doc "$work/fixture.md" fixture "$work/fixture")
 printf '%s\n' "$report" | grep -qxF 'fixture:9: particulas --seed 1 --sweeps 1: status 255' ||
     fail "an unmarked window command did not fail for want of a display: $report"
 
+case_name=""
 for doc in "$@"; do
-    case_name=""
     report=$(run_doc "$source_dir/$doc" "$doc" "$work/run-$(printf '%s' "$doc" | tr '/' '-')")
     status=$?
     printf '%s\n' "$report"
