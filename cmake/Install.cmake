@@ -1,7 +1,8 @@
 # What `cmake --install` puts beside the program: the plot tool, the browser
 # page and particulas-web, the manual pages, the menu entry, its icon and
-# its AppStream metainfo, the licence and the changelog.  The Debian package
-# (cmake/Packaging.cmake) is made of this tree.  Needs cmake/Release.cmake.
+# its AppStream metainfo, the licence, the changelog and the teacher's
+# guide.  The Debian package (cmake/Packaging.cmake) is made of this tree.
+# Needs cmake/Release.cmake.
 
 include(GNUInstallDirs)
 
@@ -178,3 +179,9 @@ endforeach()
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/doc/lintian-overrides CONTENT "${particulas_overrides_text}" @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/doc/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME particulas)
+
+# The teacher's guide and the plots it shows (doc/plot-*.png), beside the
+# licence, for a school that has only the package.
+file(GLOB particulas_guide_plots ${PROJECT_SOURCE_DIR}/doc/plot-*.png)
+install(FILES ${PROJECT_SOURCE_DIR}/doc/teachers-guide.md ${particulas_guide_plots}
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
