@@ -5,12 +5,16 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "2-sim/fast/fast_sweep.h"
+#include "2-sim/histogram.h"
+#include "2-sim/readings.h"
 #include "3-canvas/graphics.h"
 #include "5-os/png_write.h"
 #include "6-run/pace.h"
@@ -19,14 +23,29 @@
 
 namespace particulas {
 
-// A page's run: the run, the fast sweep's cache beside it, and the page's
-// keys, kept here between animation frames.
+// A page's run: the run, the fast sweep's cache beside it, the page's
+// keys, kept here between animation frames, and every measurement of the
+// run, which the page plots.  A measurement is kept as the sweep that made
+// it returns, before the run takes its own reading: the run's pass counter
+// already counts that pass.
 struct PageRun {
     explicit PageRun(RunSettings settings)
-        : run(std::move(settings), [this](Gas& gas) { return fast_sweep(gas, cache); }) {}
+        : run(std::move(settings), [this](Gas& gas) {
+              const bool measured = fast_sweep(gas, cache);
+              if (measured) keep_measurement(read_measurement(gas, run.passes()));
+              return measured;
+          }) {}
+    void keep_measurement(const Reading& r) {
+        const double fields[] = {static_cast<double>(r.k), static_cast<double>(r.pass), r.Ly, r.V, r.Pre_x,
+                                 r.Pre_y, r.Pre_z, r.P, r.T, r.PVT};
+        static_assert(std::size(fields) == std::size(kPageMeasurementFields));
+        measurements.insert(measurements.end(), std::begin(fields), std::end(fields));
+    }
     SweepCache cache;
     Run run;
     PageKeys keys;
+    std::vector<double> measurements;
+    VelocityCounts velocities{};
 };
 
 }  // namespace particulas
@@ -114,6 +133,23 @@ const std::uint8_t* page_picture(PageRun* page) {
 const std::uint8_t* page_draw_panel(PageRun* page) {
     if (page == nullptr) return nullptr;
     return &page->run.panel().pixels[0][0];
+}
+
+int page_measurement_fields() { return static_cast<int>(std::size(particulas::kPageMeasurementFields)); }
+
+long page_measurement_count(const PageRun* page) {
+    if (page == nullptr) return 0;
+    return static_cast<long>(page->measurements.size() / std::size(particulas::kPageMeasurementFields));
+}
+
+const double* page_measurements(const PageRun* page) {
+    return page == nullptr ? nullptr : page->measurements.data();
+}
+
+const std::int16_t* page_velocity_counts(PageRun* page) {
+    if (page == nullptr) return nullptr;
+    page->velocities = particulas::count_velocities(page->run.gas());
+    return page->velocities.data();
 }
 
 std::uint32_t page_palette(int colour) { return particulas::palette_rgb(colour); }

@@ -27,6 +27,11 @@ struct PageRun;
 // --table and --record would.
 inline constexpr const char* kPageTable = "table.csv";
 inline constexpr const char* kPageRecord = "record.txt";
+
+// The fields of each measurement page_measurements() holds, in its order
+// (7-web/script/measurements.js reads them by these names).
+inline constexpr const char* kPageMeasurementFields[] = {"k", "pass", "Ly", "V", "Pre_x", "Pre_y", "Pre_z",
+                                                         "P", "T", "PVT"};
 }  // namespace particulas
 
 extern "C" {
@@ -86,6 +91,19 @@ const std::uint8_t* page_draw_panel(particulas::PageRun* run);
 std::uint32_t page_palette(int colour);
 // Writes the picture as --screenshot writes it; 0 when it cannot.
 int page_write_png(particulas::PageRun* run, const char* path);
+// The run's measurements so far, for the page's own plots and readings:
+// page_measurement_count() of them, each page_measurement_fields()
+// doubles at page_measurements(), in the order of kPageMeasurementFields.
+// The values are the ones the data files were written from, at full
+// precision.  The pointer moves as the run measures: ask again after each
+// frame.
+int page_measurement_fields();
+long page_measurement_count(const particulas::PageRun* run);
+const double* page_measurements(const particulas::PageRun* run);
+// The particles' y velocities counted now into the 200 bins of VEL_n.DAT
+// (bin j holds j - 100 < Vy <= j - 99), for the page's live histogram.
+const std::int16_t* page_velocity_counts(particulas::PageRun* run);
+
 // The CRC-32 of `size` bytes at `data`, as ZIP and PNG have it: the PNG
 // writer's, for the page's archive of a run's files.
 std::uint32_t page_crc32(const std::uint8_t* data, std::size_t size);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -208,6 +209,38 @@ TEST_F(PageRunStart, FreeingARunThatGoesOnClosesItsFiles) {
     const std::string pressures = read_file(folder_ / "run" / "pressao.dat");
     EXPECT_EQ(std::count(pressures.begin(), pressures.end(), '\n'), 2);
     EXPECT_TRUE(pressures.ends_with("\r\n"));
+}
+
+// The measurements the page plots: one for each line of the data files, in
+// their order, with the values those lines were written from, however the
+// passes are cut into frames; and the live velocity counts of every
+// particle.
+TEST_F(PageRunStart, KeepsEveryMeasurementForThePlots) {
+    PageRun* run = page_new_run(5, 1000, 0, 1, 0, "run");
+    ASSERT_NE(run, nullptr);
+    std::unique_ptr<PageRun, void (*)(PageRun*)> owned(run, page_free_run);
+    EXPECT_EQ(page_measurement_count(run), 0);
+    for (long frame : {1L, 198L, 1L, 7L, 400L, 1000L}) page_frame(run, 0, frame);
+    ASSERT_EQ(page_ended(run), 1);
+    const long fields = page_measurement_fields();
+    ASSERT_EQ(fields, 10);
+    ASSERT_EQ(page_measurement_count(run), 5);
+    const double* m = page_measurements(run);
+    const std::string pvt = read_file(folder_ / "run" / "pvt.dat");
+    std::istringstream lines(pvt);
+    std::string line;
+    for (long k = 1; k <= 5; ++k, m += fields) {
+        EXPECT_EQ(m[0], k);
+        EXPECT_EQ(m[1], 200 * k) << "the pass whose sweep made it";
+        EXPECT_EQ(m[3], 90000 * m[2]) << "V = 90000 Ly";
+        EXPECT_NEAR(m[7], (m[4] + m[5] + m[6]) / 3, 1e-9 * m[7]) << "P, the mean of the pressures";
+        // pvt.dat's first field is P.V/T as written, to its digits.
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_NEAR(std::stod(line), m[9], 1e-4 * m[9]) << line;
+    }
+    const std::int16_t* counts = page_velocity_counts(run);
+    ASSERT_NE(counts, nullptr);
+    EXPECT_EQ(std::accumulate(counts, counts + 200, 0), 1000) << "every particle in one bin";
 }
 
 // The window's pace, in frames: the passes due by each frame's time and no
