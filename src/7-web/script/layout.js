@@ -51,7 +51,7 @@ function fullScreen() {
 
 // Sizes the canvases for the window as it is now, trying each place of
 // the controls and keeping the one that gives the picture the largest
-// scale (the first of them, at a tie).
+// scale (at a tie, the first that keeps the panel by the picture).
 export function fit() {
   const app = document.getElementById('app');
   const side = document.getElementById('side');
@@ -67,7 +67,10 @@ export function fit() {
     if (place === 'beside') w -= side.offsetWidth + GAP;
     else if (place === 'below') h -= side.offsetHeight + GAP;
     const fitted = scaleFor(Math.max(1, w) * ratio, Math.max(1, h) * ratio, panelShown);
-    if (!best || fitted.scale > best.scale * (1 + 1e-9)) best = Object.assign({ place: place }, fitted);
+    // The panel beside or below the picture beats it apart, at one scale.
+    const better = !best || fitted.scale > best.scale * (1 + 1e-9) ||
+                   (fitted.scale > best.scale * (1 - 1e-9) && best.split && !fitted.split);
+    if (better) best = Object.assign({ place: place }, fitted);
   }
   setPlace(app, best.place, best.split);
   app.dataset.scale = String(best.scale);

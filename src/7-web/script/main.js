@@ -199,7 +199,11 @@ function begin() {
   }
   for (const button of document.querySelectorAll('#controls button')) button.addEventListener('click', onButton);
   $('start').addEventListener('submit', onNewRun);
-  $('fullscreen').addEventListener('click', toggleFullscreen);
+  $('fullscreen').addEventListener('click', (event) => {
+    // Clicked with the pointer, the keys go to the simulation in full screen.
+    if (event.detail > 0) focusSimulation(false);
+    toggleFullscreen();
+  });
   $('save-picture').addEventListener('click', savePicture);
   $('save-all').addEventListener('click', downloadAll);
   $('picture').addEventListener('keydown', onKey);

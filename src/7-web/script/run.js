@@ -42,6 +42,9 @@ function removeFolder(path) {
   if (!path) return;
   const M = wasm();
   try {
+    // The run worked in its folder, which cannot go while it is the
+    // module's current one.
+    M.FS.chdir('/');
     for (const name of M.FS.readdir(path)) {
       if (name !== '.' && name !== '..') M.FS.unlink(path + '/' + name);
     }
