@@ -677,6 +677,182 @@ test('keyboard: Tab reaches every control; Enter and Space do their job on each;
   }
 });
 
+// What a plot shows: its series by their number of points.
+async function plotPoints(page, id) {
+  return page.$eval('#plot-' + id + ' svg', svgPoints);
+}
+
+function svgPoints(svg) {
+  const count = (text) => (text.trim() === '' ? 0 : text.trim().split(/\s+/).length);
+  return {
+    title: svg.querySelector('title').textContent,
+    lines: [...svg.querySelectorAll('polyline.series')].map((line) => count(line.getAttribute('points'))),
+    marks: [...svg.querySelectorAll('path.marks')].map((path) => (path.getAttribute('d').match(/M/g) || []).length),
+    bars: [...svg.querySelectorAll('rect.bar')].map((bar) => Number(bar.getAttribute('height'))),
+    text: [...svg.querySelectorAll('text')].map((text) => text.textContent).join(' '),
+  };
+}
+
+test('plots: the pressures, P.V/T, P against V and the velocities, live and after the run, saved as PNG and SVG', async () => {
+  const folder = freshFolder('plots');
+  // The histogram of the run's last pass, as the desktop program writes it.
+  desktopRun(folder, ['--seed', '7', '--sweeps', '2000', '--key', '2000:H']);
+  const histogram = fs.readFileSync(path.join(folder, 'VEL_0.DAT'), 'latin1').trim().split('\r\n')
+    .map((line) => Number(line.split(';')[1])).filter((n) => n > 0);
+  const browser = await launch();
+  try {
+    const { page, errors } = await openPage(browser, fileAddress('?seed=7&sweeps=2000&pace=500'));
+    // Live: the plots grow with the run.
+    await page.waitForFunction(() => /over [3-9] measurements/.test(document.querySelector('#plot-pvt svg title').textContent),
+                               { timeout: 30000 });
+    const live = await plotPoints(page, 'pressures');
+    assert.ok(live.lines.length === 3 && live.lines.every((n) => n >= 3 && n < 10), 'live pressures: ' + JSON.stringify(live.lines));
+    await waitForState(page, ['ended']);
+    await page.waitForFunction(() => /over 10 measurements/.test(document.querySelector('#plot-pvt svg title').textContent), { timeout: 10000 });
+
+    // After the run: each of its 10 measurements in each series.
+    const pressures = await plotPoints(page, 'pressures');
+    assert.deepEqual(pressures.lines, [10, 10, 10], 'the three walls');
+    assert.match(pressures.text, /wall x = 0.*wall y = 0.*wall z = 0/);
+    assert.match(pressures.text, /Scaled units: .*Pressure: the momentum/);
+    const pvt = await plotPoints(page, 'pvt');
+    assert.deepEqual(pvt.lines, [10, 10, 2], 'P.V/T, its running mean and the ideal line');
+    assert.match(pvt.text, /running mean.*ideal gas: N = 1000/);
+    const pv = await plotPoints(page, 'pv');
+    assert.deepEqual(pv.marks, [10]);
+    assert.equal(pv.lines.length, 1, 'the isotherm');
+    assert.match(pv.title, /isotherm P = N\u00b7T\/V for N = 1000 particles and the run\u2019s mean T = [0-9.]+/);
+    // The bars are the desktop's histogram of the same pass, bin by bin.
+    const velocities = await plotPoints(page, 'velocities');
+    assert.equal(velocities.bars.length, histogram.length, 'one bar for each bin the desktop counts a particle in');
+    const unit = velocities.bars.reduce((a, b) => a + b, 0) / histogram.reduce((a, b) => a + b, 0);
+    velocities.bars.forEach((height, n) => assert.ok(Math.abs(height - histogram[n] * unit) < 0.2, 'bar ' + n));
+    assert.match(velocities.text, /predicted by the start: 10 a bin/);
+
+    // Each saved as SVG, the same points, and as a PNG at the plot tool's size.
+    const downloads = await watchDownloads(browser, folder);
+    for (const id of ['pressures', 'pvt', 'pv', 'velocities']) {
+      for (const type of ['svg', 'png']) {
+        const from = downloads.done.length;
+        await page.click('button[data-plot="' + id + '"][data-type="' + type + '"]');
+        const [name] = await downloads.wait(from, from + 1);
+        assert.equal(name, 'particulas-seed7-' + id + '.' + type);
+      }
+      const svg = fs.readFileSync(path.join(folder, 'particulas-seed7-' + id + '.svg'), 'utf8');
+      const saved = await page.evaluate((text, fn) => {
+        const parsed = new DOMParser().parseFromString(text, 'image/svg+xml');
+        if (parsed.querySelector('parsererror')) return 'not SVG';
+        return new Function('return ' + fn)()(parsed.documentElement);
+      }, svg, svgPoints.toString());
+      const shown = await plotPoints(page, id);
+      assert.deepEqual([saved.lines, saved.marks, saved.bars.length], [shown.lines, shown.marks, shown.bars.length], id + '.svg');
+      const size = execFileSync('identify', ['-format', '%wx%h', path.join(folder, 'particulas-seed7-' + id + '.png')]).toString();
+      assert.equal(size, '960x720', id + '.png');
+    }
+    assert.deepEqual(errors, [], 'the page reported errors');
+  } finally {
+    await browser.close();
+  }
+});
+
+// The site served with `headers`, and a page that shows it in a frame
+// with the sandbox flags in ?sandbox=.
+async function serveHosted(headers) {
+  const page = fs.readFileSync(pageFile);
+  const server = http.createServer((request, response) => {
+    const address = new URL(request.url, 'http://localhost');
+    if (address.pathname === '/frame.html') {
+      response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+      response.end('<!DOCTYPE html><title>frame</title><iframe sandbox="' + address.searchParams.get('sandbox') +
+                   '" src="/index.html?seed=7" width="1200" height="900"></iframe>');
+      return;
+    }
+    response.writeHead(200, Object.assign({ 'Content-Type': 'text/html; charset=utf-8' }, headers));
+    response.end(page);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, base: 'http://127.0.0.1:' + server.address().port };
+}
+
+test('hosted: under a strict security policy, or in a sandboxed frame, the page says what it needs; its icon is the program\'s', async () => {
+  const browser = await launch();
+  try {
+    const policies = [
+      // No inline script: the sentence that needs none stays.
+      { policy: "script-src 'self'", state: 'loading', shown: 'needs-script', words: /inline\s+scripts and WebAssembly.*'unsafe-inline' 'wasm-unsafe-eval'/s },
+      { policy: "default-src 'self'", state: 'loading', shown: 'needs-script', words: /Content-Security-Policy/ },
+      // Inline scripts but no WebAssembly: the script says so.
+      { policy: "script-src 'self' 'unsafe-inline'", state: 'failed', shown: 'failed', words: /WebAssembly.*security policy.*'wasm-unsafe-eval'/ },
+      { policy: "script-src 'unsafe-inline' 'wasm-unsafe-eval'", state: 'running', shown: null },
+    ];
+    for (const c of policies) {
+      const { server, base } = await serveHosted({ 'Content-Security-Policy': c.policy });
+      try {
+        const page = await browser.newPage();
+        await page.goto(base + '/index.html?seed=7', { waitUntil: 'load' });
+        await (c.state === 'loading' ? pause(1500) : waitForState(page, [c.state], 20000));
+        const seen = await page.evaluate(() => ({
+          state: document.body.dataset.state,
+          shown: [...document.querySelectorAll('.message')].filter((m) => m.offsetHeight > 0).map((m) => ({ id: m.id, text: m.textContent })),
+        }));
+        assert.equal(seen.state, c.state, c.policy);
+        if (c.shown) {
+          assert.deepEqual(seen.shown.map((m) => m.id), [c.shown], c.policy + ': the messages shown');
+          assert.match(seen.shown[0].text.replace(/\s+/g, ' '), c.words, c.policy);
+        } else {
+          assert.deepEqual(seen.shown, [], c.policy + ': a message is shown');
+        }
+        await page.close();
+      } finally {
+        server.close();
+      }
+    }
+
+    // In a frame: what the sandbox lets through, said once, and again when
+    // a download is asked for.
+    const { server, base } = await serveHosted({});
+    try {
+      const frames = [
+        { sandbox: 'allow-scripts allow-same-origin', note: /sandboxed without allow-downloads, so its downloads are blocked/ },
+        { sandbox: 'allow-scripts', note: /may not be allowed to download/ },
+        { sandbox: 'allow-scripts allow-same-origin allow-downloads', note: null },
+      ];
+      for (const c of frames) {
+        const page = await browser.newPage();
+        await page.setViewport({ width: 1300, height: 1000 });
+        await page.goto(base + '/frame.html?sandbox=' + encodeURIComponent(c.sandbox), { waitUntil: 'load' });
+        const frame = await (await page.waitForSelector('iframe')).contentFrame();
+        await frame.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+        const note = await frame.$eval('#frame-note', (p) => (p.hidden ? null : p.textContent));
+        if (c.note) {
+          assert.match(note, c.note, c.sandbox);
+          await frame.click('#save-all');
+          assert.match(await frame.$eval('#notice', (n) => n.textContent), c.note, c.sandbox + ': a download says nothing');
+        } else {
+          assert.equal(note, null, c.sandbox);
+        }
+        await page.close();
+      }
+    } finally {
+      server.close();
+    }
+
+    // The favicon: the menu's icons, inside the page.
+    const { page } = await openPage(browser, fileAddress('?seed=7&sweeps=25'));
+    const icons = await page.$$eval('link[rel="icon"]', (links) => links.map((link) => ({ sizes: link.sizes.value, href: link.href })));
+    assert.deepEqual(icons.map((icon) => icon.sizes), ['32x32', '64x64']);
+    for (const icon of icons) {
+      assert.match(icon.href, /^data:image\/png,/);
+      const escaped = icon.href.slice('data:image/png,'.length);
+      const bytes = Buffer.from(escaped.replace(/%([0-9a-fA-F]{2})|./gs, (all, hex) => (hex ? hex : Buffer.from(all, 'latin1').toString('hex'))), 'hex');
+      const menu = path.join(path.dirname(new URL(import.meta.url).pathname), '../../packaging/icons/hicolor', icon.sizes, 'apps/particulas.png');
+      assert.ok(bytes.equals(fs.readFileSync(menu)), icon.sizes + ': not the menu\'s icon');
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
 // Browsers that cannot run the module, told so in words.  Without its JIT,
 // V8 has no WebAssembly: so browsers run whose JIT is turned off for
 // security.  Without SSE4.1, V8 has no WebAssembly SIMD, as on the
