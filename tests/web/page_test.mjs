@@ -196,7 +196,7 @@ test('picture: the largest whole scale that fits, with crisp pixels', async () =
       { width: 1000, height: 700, ratio: 2, scale: 2, panel: 'beside' },
       { width: 1024, height: 768, ratio: 1, scale: 1, panel: 'beside' },
       { width: 700, height: 1200, ratio: 1, scale: 1, panel: 'below' },
-      { width: 900, height: 650, ratio: 1.5, scale: 1, panel: 'beside' },
+      { width: 900, height: 650, ratio: 1.5, scale: 1, panel: 'below' },
       { width: 800, height: 560, ratio: 1, scale: 0.8125, panel: 'below' },
       { width: 390, height: 844, ratio: 1, scale: 390 / 640, panel: 'below' },
     ];
@@ -488,6 +488,9 @@ test('full_screen: at 1920 x 1080 and on a 4K screen the picture takes whole sca
         await page.waitForFunction(() => Number(getComputedStyle(document.getElementById('side')).opacity) === 1, { timeout: 10000 });
         assert.equal(await shown(), 1);
         await assertAccessible(page, name);
+        // Asked for less motion, the controls come without fading in.
+        await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+        assert.equal(await page.$eval('#side', (side) => getComputedStyle(side).transitionDuration), '0s');
       }
       await page.click('#fullscreen');
       await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 10000 });
@@ -702,6 +705,13 @@ test('plots: the pressures, P.V/T, P against V and the velocities, live and afte
   const browser = await launch();
   try {
     const { page, errors } = await openPage(browser, fileAddress('?seed=7&sweeps=2000&pace=500'));
+    // A measurement every 0.4 s; the readings a screen reader hears change
+    // at most once a second.
+    await page.evaluate(() => {
+      window.readingTimes = [];
+      new MutationObserver(() => window.readingTimes.push(performance.now()))
+        .observe(document.getElementById('readings'), { childList: true, characterData: true, subtree: true });
+    });
     // Live: the plots grow with the run.
     await page.waitForFunction(() => /over [3-9] measurements/.test(document.querySelector('#plot-pvt svg title').textContent),
                                { timeout: 30000 });
@@ -709,6 +719,13 @@ test('plots: the pressures, P.V/T, P against V and the velocities, live and afte
     assert.ok(live.lines.length === 3 && live.lines.every((n) => n >= 3 && n < 10), 'live pressures: ' + JSON.stringify(live.lines));
     await waitForState(page, ['ended']);
     await page.waitForFunction(() => /over 10 measurements/.test(document.querySelector('#plot-pvt svg title').textContent), { timeout: 10000 });
+    await page.waitForFunction(() => /^Measurement 10 /.test(document.getElementById('readings').textContent), { timeout: 10000 });
+    const times = await page.evaluate(() => window.readingTimes);
+    assert.ok(times.length >= 3, 'the readings changed ' + times.length + ' times');
+    for (let n = 1; n < times.length; ++n) {
+      // Seen by an observer after the frame's work: to within a tenth.
+      assert.ok(times[n] - times[n - 1] >= 900, 'the readings changed again after ' + (times[n] - times[n - 1]) + ' ms');
+    }
 
     // After the run: each of its 10 measurements in each series.
     const pressures = await plotPoints(page, 'pressures');

@@ -65,7 +65,8 @@ function newRun(seed, sweeps) {
 
 function runEnded() {
   hiddenPause = false;
-  refreshReadings(performance.now(), true);
+  // The plots at once; the readings' last words within the second, as a
+  // live region may change no more often.
   refreshPlots(performance.now(), true);
   notice('The run ended at pass ' + pass() + ' (' + endedBy() + '). Its files stay here to download; "New run" starts another.');
 }
@@ -98,12 +99,10 @@ function onKey(event) {
   else press(meaning.name);
 }
 
-// Focus on the simulation, its ring shown: after a click on a key's
-// button, so that the keys go on working, and on a click on the picture.
-function focusSimulation(ring) {
-  const picture = $('picture');
-  picture.classList.toggle('focus-ring', ring);
-  picture.focus({ preventScroll: true });
+// Focus on the simulation: after a click on a control, so that the keys
+// go on working, and on a click on the picture or the panel.
+function focusSimulation() {
+  $('picture').focus({ preventScroll: true });
 }
 
 function toggleFullscreen() {
@@ -118,12 +117,7 @@ function toggleFullscreen() {
 }
 
 function onButton(event) {
-  const button = event.currentTarget;
-  // A button clicked with the pointer gives the keys back to the
-  // simulation, so that Space then pauses rather than clicking it again;
-  // one pressed from the keyboard keeps the focus, as any button does.
-  if (event.detail > 0) focusSimulation(false);
-  press(button.dataset.key);
+  press(event.currentTarget.dataset.key);
 }
 
 function onNewRun(event) {
@@ -178,7 +172,7 @@ function frame(now) {
       refreshFiles();
       refreshStatus();
     }
-    refreshReadings(now);
+    refreshReadings();
     refreshPlots(now);
   } catch (e) {
     fail('The simulation stopped: ' + e);
@@ -199,18 +193,20 @@ function begin() {
   }
   for (const button of document.querySelectorAll('#controls button')) button.addEventListener('click', onButton);
   $('start').addEventListener('submit', onNewRun);
-  $('fullscreen').addEventListener('click', (event) => {
-    // Clicked with the pointer, the keys go to the simulation in full screen.
-    if (event.detail > 0) focusSimulation(false);
-    toggleFullscreen();
+  $('fullscreen').addEventListener('click', toggleFullscreen);
+  // A control clicked with the pointer gives the keys back to the
+  // simulation, so that Space then pauses rather than clicking it again;
+  // one pressed from the keyboard keeps the focus, as on any page.
+  $('app').addEventListener('click', (event) => {
+    if (event.detail > 0 && event.target.closest('button, a')) focusSimulation();
   });
   $('save-picture').addEventListener('click', savePicture);
   $('save-all').addEventListener('click', downloadAll);
   $('picture').addEventListener('keydown', onKey);
-  $('picture').addEventListener('mousedown', () => focusSimulation(false));
+  $('picture').addEventListener('mousedown', () => focusSimulation());
   $('panel').addEventListener('mousedown', (event) => {
     event.preventDefault();
-    focusSimulation(false);
+    focusSimulation();
   });
   document.addEventListener('visibilitychange', onVisibility);
   window.addEventListener('beforeunload', (event) => {
@@ -233,7 +229,7 @@ function begin() {
   }
   // Sized again with the run's first files listed and its readings shown.
   fit();
-  focusSimulation(false);
+  focusSimulation();
   window.requestAnimationFrame(frame);
 }
 

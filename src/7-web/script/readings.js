@@ -25,7 +25,7 @@ export function forgetReadings() {
   shownCount = -1;
   pvtSum = 0;
   pvtCounted = 0;
-  refreshReadings(0, true);
+  refreshReadings(true);
 }
 
 function describe(m, mean) {
@@ -39,7 +39,9 @@ function describe(m, mean) {
 // The words, when a measurement has come since they were last changed,
 // at most once a second, or at once when `atOnce` says so (a run's start or
 // end).
-export function refreshReadings(time, atOnce = false) {
+export function refreshReadings(atOnce = false) {
+  // The clock now, not the frame's: a frame may start its work late.
+  const time = performance.now();
   const n = hasRun() ? count() : 0;
   if (n === shownCount || (!atOnce && time - shownAt < INTERVAL_MS)) return;
   shownAt = time;
