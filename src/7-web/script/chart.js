@@ -30,15 +30,15 @@ export function niceStep(span, count) {
   return (m <= 1 ? 1 : m <= 2 ? 2 : m <= 5 ? 5 : 10) * power;
 }
 
-// [low, high] widened to whole ticks, with the step: a range of one value
-// or none gets a width of its own.
-export function niceRange(low, high, count = 5) {
+// [low, high] widened to whole ticks, with the step (at least `least`,
+// 1 for what counts): a range of one value or none gets a width of its own.
+export function niceRange(low, high, count = 5, least = 0) {
   if (!(high > low)) {
     const spread = Math.abs(low) > 0 ? Math.abs(low) * 0.1 : 1;
     low -= spread;
     high += spread;
   }
-  const step = niceStep(high - low, count);
+  const step = Math.max(least, niceStep(high - low, count));
   return { low: Math.floor(low / step + 1e-9) * step, high: Math.ceil(high / step - 1e-9) * step, step: step };
 }
 

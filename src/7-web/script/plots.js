@@ -106,7 +106,7 @@ function pressures(c, n) {
   return {
     id: 'pressures',
     title: 'Pressure on the three walls through the origin' + (size > 1 ? '\n' + binnedNote(n, size) : ''),
-    x: Object.assign(niceRange(0, Math.max(n, 1)), { label: MEASUREMENT_AXIS }),
+    x: Object.assign(niceRange(0, Math.max(n, 1), 5, 1), { label: MEASUREMENT_AXIS }),
     y: Object.assign(y, { low: 0, label: 'pressure (scaled units)' }),
     caption: UNITS + ' ' + PRESSURE_UNITS,
     items: series(c.k, named, size),
@@ -131,7 +131,7 @@ function pvt(c, n) {
   return {
     id: 'pvt',
     title: title + (size > 1 ? '\n' + binnedNote(n, size) : ''),
-    x: Object.assign(niceRange(0, Math.max(n, 1)), { label: MEASUREMENT_AXIS }),
+    x: Object.assign(niceRange(0, Math.max(n, 1), 5, 1), { label: MEASUREMENT_AXIS }),
     y: Object.assign(niceRange(values.low, values.high), { label: 'P\u00b7V/T (scaled units)' }),
     caption: UNITS + ' ' + PVT_UNITS,
     items: items,
