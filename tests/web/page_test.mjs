@@ -3,7 +3,20 @@
 //   picture             ?seed=7&sweeps=25 shows in the canvas's own pixels the
 //                       picture the desktop program's --screenshot writes for
 //                       that run, opened from a file and from a web server,
-//                       at the largest whole scale that fits
+//                       at the largest whole scale that fits with the
+//                       controls beside or below it, smoothly scaled below one
+//   screens             a phone, a landscape phone, a tablet and a desktop:
+//                       every control on the screen, the readings in words,
+//                       and axe-core finds no violation
+//   full_screen         1920 x 1080 and 4K in full screen: scales 2 and 4, the
+//                       controls over the picture shown on a move or by Tab
+//   keyboard            Tab goes round every control; Enter and Space do each
+//                       one's job; the simulation's keys act only on it
+//   plots               the page's four plots, live and after the run, their
+//                       points counted, saved as SVG and PNG; the live
+//                       readings change at most once a second
+//   hosted              strict content-security policies and sandboxed frames
+//                       get a sentence saying what the page needs; the favicon
 //   keys_and_downloads  typed h, I and Escape, and the downloads: each file
 //                       while the run goes on is the start of the file at the
 //                       end, and at the end every file equals what the desktop
@@ -21,8 +34,9 @@
 //   PARTICULAS_CHROMIUM  the browser
 //   PARTICULAS_WORK      a folder for the runs, the downloads and, when a test
 //                        fails, the pictures to look at
-// Needs ImageMagick's convert and compare to read and diff the pictures,
-// and unzip to open the page's archive.
+// Needs ImageMagick's convert, compare and identify to read, diff and
+// measure the pictures, unzip to open the page's archive, and axe-core
+// (npm) for the accessibility checks.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
