@@ -464,7 +464,7 @@ test('screens: on a phone, a landscape phone and a tablet every control is on th
       }));
       assert.ok(readings.shown && readings.size >= 14, size.name + ': the readings are not shown as text');
       assert.equal(readings.live, 'polite');
-      assert.match(readings.text, /Measurement 3 \(pass 600.*Pressure on the walls x = 0: [0-9.]+.*Volume V = 90000 \u00b7 Ly: [0-9.]+ million.*Temperature T: [0-9.]+.*P\u00b7V\/T: [0-9.]+/);
+      assert.match(readings.text, /Measurement 3 \(pass 600.*pressure on the walls x = 0: [0-9.]+.*volume V = 90000 \u00b7 Ly: [0-9.]+ million.*temperature T: [0-9.]+.*P\u00b7V\/T: [0-9.]+/s);
       await assertAccessible(page, size.name);
       assert.deepEqual(errors, [], size.name + ': the page reported errors');
       await page.close();

@@ -16,7 +16,7 @@ let pvtCounted = 0;
 export function figure(x) {
   if (!Number.isFinite(x)) return String(x);
   if (Math.abs(x) >= 1e5) return (x / 1e6).toPrecision(4) + ' million';
-  return Number(x.toPrecision(4)).toString();
+  return x.toPrecision(4);
 }
 
 // A new run: nothing measured yet.
@@ -28,12 +28,17 @@ export function forgetReadings() {
   refreshReadings(true);
 }
 
+// One line a quantity, its digits always as many: the lines keep their
+// length as the values change.
 function describe(m, mean) {
-  return 'Measurement ' + m.k + ' (pass ' + m.pass + '; one every 200 sweeps), in the model\u2019s scaled units. ' +
-    'Pressure on the walls x = 0: ' + figure(m.Pre_x) + ', y = 0: ' + figure(m.Pre_y) + ', z = 0: ' + figure(m.Pre_z) +
-    '; their mean P: ' + figure(m.P) + '. Volume V = 90000 \u00b7 Ly: ' + figure(m.V) + ' (piston at Ly = ' + figure(m.Ly) + '). ' +
-    'Temperature T: ' + figure(m.T) + '. P\u00b7V/T: ' + figure(m.PVT) + ', mean so far ' + figure(mean) +
-    ' (an ideal gas: N = 1000 particles).';
+  return [
+    'Measurement ' + m.k + ' (pass ' + m.pass + '; one every 200 sweeps), in the model\u2019s scaled units:',
+    'pressure on the walls x = 0: ' + figure(m.Pre_x) + ', y = 0: ' + figure(m.Pre_y) + ', z = 0: ' + figure(m.Pre_z) + ';',
+    'their mean P: ' + figure(m.P) + ';',
+    'volume V = 90000 \u00b7 Ly: ' + figure(m.V) + ' (piston at Ly = ' + figure(m.Ly) + ');',
+    'temperature T: ' + figure(m.T) + ';',
+    'P\u00b7V/T: ' + figure(m.PVT) + ', mean so far ' + figure(mean) + ' (an ideal gas: N = 1000 particles).',
+  ].join('\n');
 }
 
 // The words, when a measurement has come since they were last changed,
