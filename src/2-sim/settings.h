@@ -29,12 +29,14 @@ namespace particulas {
 inline constexpr double kPistonSpeed = 5;  // U of a run that sets none
 inline constexpr std::int32_t kMostParticles = 10'000'000;
 inline constexpr std::int32_t kMostMeasureEvery = 1'000'000;
-// The piston moves U x 0.01 / N a particle step, so at most 10 with N = 1:
-// it then overshoots the bound 20 by less than 10 and Ly stays positive.
+// The piston moves U x 0.01 / N a particle step, at most 10 (with N = 1):
+// it overshoots the bound 20 by less than one move, or two where the keys
+// hold it there, and Ly stays above 0.
 inline constexpr double kMostPistonSpeed = 1000;
 // The starting velocities are the draw times sqrt(T / (2500/3)); within
-// these bounds every one of them, their squares and the momentum sums of
-// any measurement stay finite, normal floats, and no velocity is 0.
+// these bounds every one of them is a finite, normal float (none is 0),
+// and their squares (summed in double) and the momentum sums of any
+// measurement stay finite.
 inline constexpr double kLeastTemperature = 1e-30;
 inline constexpr double kMostTemperature = 1e30;
 
