@@ -1,6 +1,7 @@
 #include "2-sim/settings_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "1-num/number_read.h"
@@ -15,16 +16,17 @@ std::string text_of(double value) {
     return shortest(value, buffer);
 }
 
-// A whole number into a 32-bit field: one beyond 32 bits is kept as the
-// nearest 32-bit value past the allowed range (settings_faults names it),
-// so that no value typed wraps into an allowed one.
-bool read_count(std::int32_t& field, std::string_view value) {
+// A whole number into a 32-bit field, or what is expected instead: one
+// beyond 32 bits is past every allowed value, and is said to be, never
+// wrapped into one.
+std::string read_count(std::int32_t& field, std::string_view value, std::int32_t most, const char* whole_what) {
     const auto whole = read_whole(value);
-    if (!whole) return false;
-    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
-    field = static_cast<std::int32_t>(std::clamp<std::int64_t>(*whole, low, high));
-    return true;
+    if (!whole) return "a whole number";
+    if (*whole < std::numeric_limits<std::int32_t>::min() || *whole > std::numeric_limits<std::int32_t>::max()) {
+        return std::string(whole_what) + " from 1 to " + std::to_string(most);
+    }
+    field = static_cast<std::int32_t>(*whole);
+    return "";
 }
 
 bool read_number(double& field, std::string_view value) {
@@ -40,8 +42,10 @@ bool is_setting(std::string_view name) {
 }
 
 std::string read_setting(GasSettings& s, std::string_view name, std::string_view value) {
-    if (name == "particles") return read_count(s.particles, value) ? "" : "a whole number";
-    if (name == "measure-every") return read_count(s.measure_every, value) ? "" : "a whole number";
+    if (name == "particles") return read_count(s.particles, value, kMostParticles, "a whole number");
+    if (name == "measure-every") {
+        return read_count(s.measure_every, value, kMostMeasureEvery, "a whole number of sweeps");
+    }
     if (name == "temperature") {
         double T = 0;
         if (!read_number(T, value)) return "a number";
