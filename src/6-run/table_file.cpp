@@ -46,7 +46,8 @@ void table_row(const Reading& r, char (&buffer)[kTableRowCapacity]) {
     put(at, r.Tz);
     put_count(at, r.hits_x);
     put_count(at, r.hits_y);
-    put_count(at, r.hits_z, true);
+    put_count(at, r.hits_z);
+    put_count(at, r.N, true);
     *at = '\0';
 }
 

@@ -44,7 +44,7 @@ protected:
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             const auto f = testing::fields_of(line);
-            if (f.size() < 17) break;
+            if (f.size() < 18) break;
             using testing::read_back;
             rows.push_back({read_back<double>(f[2]), read_back<double>(f[3]), read_back<double>(f[7]),
                             read_back<double>(f[9]), read_back<double>(f[12])});

@@ -41,12 +41,13 @@ TEST_F(Table, AgreesWithTheDataFilesRowForRow) {
     const auto pvt = lines_of(read_file("pvt.dat"));
     ASSERT_EQ(pvt.size(), 60u);
     ASSERT_EQ(table.size(), pvt.size() + 1);
-    EXPECT_EQ(table[0], "measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT,Tx,Ty,Tz,hits_x,hits_y,hits_z");
+    EXPECT_EQ(table[0], "measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT,Tx,Ty,Tz,hits_x,hits_y,hits_z,N");
 
     for (std::size_t n = 1; n < table.size(); ++n) {
         SCOPED_TRACE("row " + std::to_string(n) + ": " + table[n]);
         const auto f = fields_of(table[n]);
-        ASSERT_EQ(f.size(), 17u);
+        ASSERT_EQ(f.size(), 18u);
+        EXPECT_EQ(f[17], "1000") << "N";
         const long k = read_back<long>(f[0]);
         EXPECT_EQ(k, static_cast<long>(n));
         EXPECT_EQ(read_back<long>(f[1]), 200 * k) << "a measurement every 200 sweeps";
