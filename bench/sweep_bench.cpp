@@ -11,6 +11,14 @@
 //                        piston's path, the vector pass, the steps of the
 //                        particles it marked and the measurement; "marked"
 //                        is how many particle axes the pass left per sweep
+//
+// And the cost per particle step of a gas of N particles (1000, 100 000,
+// 1 000 000, the default settings otherwise), from the start of seed 1:
+//   sweep/N/plain/N      the plain particle step
+//   sweep/N/program/N    the sweep the program runs (fast_sweep: the fast
+//                        sweep where it serves, 1000 particles, else the
+//                        plain one)
+// "per step" is the time per particle step.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,8 +30,10 @@
 #include "2-sim/init.h"
 #include "2-sim/fast/marked_steps.h"
 #include "2-sim/fast/piston_path.h"
+#include "2-sim/settings.h"
 #include "2-sim/step.h"
 #include "2-sim/fast/sweep_pass.h"
+#include "tests/support/gas_check.h"
 
 namespace {
 
@@ -109,7 +119,7 @@ void BM_FastSweepParts(benchmark::State& state) {
         fast_sweep(*check, *check_cache);
         if (++sweeps == kReversal) gas->Vtruvan = check->Vtruvan = -gas->Vtruvan;
     }
-    if (std::memcmp(gas.get(), check.get(), sizeof(Gas)) != 0) state.SkipWithError("the timed sweep left another gas");
+    if (!testing::first_difference(*gas, *check).empty()) state.SkipWithError("the timed sweep left another gas");
     const double per_sweep = 1e9 / static_cast<double>(sweeps);
     state.counters["piston ns"] = parts.piston * per_sweep;
     state.counters["pass ns"] = parts.pass * per_sweep;
@@ -118,12 +128,39 @@ void BM_FastSweepParts(benchmark::State& state) {
     state.counters["marked"] = static_cast<double>(parts.marked_particles) / static_cast<double>(sweeps);
 }
 
+// A gas of state.range(0) particles, swept by `sweep` from the start of
+// seed 1, the piston and the measurements as in a default run.
+template <typename Sweep>
+void run_of_n(benchmark::State& state, Sweep sweep) {
+    GasSettings settings;
+    settings.particles = static_cast<std::int32_t>(state.range(0));
+    auto gas = std::make_unique<Gas>();
+    init_gas(*gas, 1, settings);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sweep(*gas));
+        benchmark::ClobberMemory();
+    }
+    const double steps = static_cast<double>(settings.particles);
+    state.SetItemsProcessed(state.iterations() * settings.particles);
+    state.counters["per step"] =
+        benchmark::Counter(steps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_PlainOfN(benchmark::State& state) { run_of_n(state, plain_sweep); }
+
+void BM_ProgramOfN(benchmark::State& state) {
+    auto cache = std::make_unique<SweepCache>();
+    run_of_n(state, [&cache](Gas& gas) { return fast_sweep(gas, *cache); });
+}
+
 BENCHMARK(BM_PlainSweep)->Name("sweep/plain")->Iterations(kRunSweeps);
 BENCHMARK_CAPTURE(BM_FastSweep, best, best_sweep_pass())->Name("sweep/fast")->Iterations(kRunSweeps);
 BENCHMARK_CAPTURE(BM_FastSweep, portable, sweep_pass_portable)->Name("sweep/fast/portable")->Iterations(kRunSweeps);
 // Each iteration makes the fast sweep twice, once timed part by part and
 // once as the program does, to compare: its time is not the sweep's.
 BENCHMARK(BM_FastSweepParts)->Name("sweep/fast/parts")->Iterations(kRunSweeps);
+BENCHMARK(BM_PlainOfN)->Name("sweep/N/plain")->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramOfN)->Name("sweep/N/program")->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -11,8 +11,7 @@ VelocityCounts count_velocities(const Gas& gas) {
     // One pass: a velocity in (-100, 100] belongs to bin ceil(Vy) + 99.  The
     // edges are whole numbers, exact in every precision, so this is the same
     // count as testing velo < Vy <= velo + 1 bin by bin.
-    for (int i = 0; i < kParticles; ++i) {
-        const float v = gas.Vy[i];
+    for (const float v : gas.Vy) {
         if (v > -100.0f && v <= 100.0f) {
             const int bin = static_cast<int>(std::ceil(v)) + 99;
             ++counts[static_cast<std::size_t>(bin)];

@@ -9,9 +9,8 @@
 
 namespace particulas {
 
-// Counts in the bins of VEL_n.DAT; a count never exceeds the 1000
-// particles.
-using VelocityCounts = std::array<std::int16_t, kBins>;
+// Counts in the bins of VEL_n.DAT; a count never exceeds the N particles.
+using VelocityCounts = std::array<std::int32_t, kBins>;
 
 // The current Vy counted without touching the gas: for what shows the
 // histogram live, while gas.histo stays the last one H wrote.

@@ -19,6 +19,13 @@ Reading read_measurement(const Gas& gas, long pass) {
     r.V2medio = gas.V2medio;
     r.T = gas.T;
     r.PVT = gas.PVT;
+    r.Tx = gas.Tx;
+    r.Ty = gas.Ty;
+    r.Tz = gas.Tz;
+    r.hits_x = gas.hits_x;
+    r.hits_y = gas.hits_y;
+    r.hits_z = gas.hits_z;
+    r.N = particle_count(gas);
     return r;
 }
 

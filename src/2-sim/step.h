@@ -2,10 +2,11 @@
 //
 // A particle step advances one particle by one time step of 0.01, moves the
 // piston once, reflects the particle off every wall it has reached, adds the
-// momentum handed to the walls through the origin and counts itself in
-// `tempo`; the step that brings `tempo` to 200000 makes the measurement.  A
-// sweep is the particle steps of particles 0..999 in order, so the piston
-// moves 1000 times per sweep.
+// momentum handed to the walls through the origin and counts the hit and
+// itself in `tempo`; the step that brings `tempo` to N x S (200000 with
+// 1000 particles measured every 200 sweeps) makes the measurement.  A sweep
+// is the particle steps of particles 0..N-1 in order, so the piston moves N
+// times per sweep.
 //
 // 2-sim/step.cpp writes it out plainly, one statement per rule, every
 // expression in `Real` and rounded once when stored.  It is the definition,
@@ -21,11 +22,15 @@
 namespace particulas {
 
 // One particle step for particle `n`.  Returns true when it brought `tempo`
-// to 200000 and the measurement ran: a record is then due.
+// to N x S and the measurement ran: a record is then due.
 bool particle_step(Gas& gas, int n);
 
-// Particles 0..999 in order.  True when one of its steps made the
+// Particles 0..N-1 in order.  True when one of its steps made the
 // measurement.
 bool plain_sweep(Gas& gas);
+
+// The velocity a particle arriving at the piston with `Vy` leaves it with,
+// by the gas's piston rule (the two rules are written out in step.cpp).
+float piston_reflection(const Gas& gas, float Vy);
 
 }  // namespace particulas

@@ -1,7 +1,5 @@
 #include "4-view/box_view.h"
 
-#include <algorithm>
-#include <iterator>
 #include <limits>
 
 namespace particulas {
@@ -29,7 +27,7 @@ namespace {
 
 // One drawing for both the live gas and a snapshot of it: the same reads of
 // the same three fields, so the two cannot drift apart.
-void draw_box(Graphics& screen, const float* x, const float* y, double Ly) {
+void draw_box(Graphics& screen, const float* x, const float* y, int particles, double Ly) {
     setfillstyle(screen, kEmptyFill, kBackground);
     bar(screen, 99, 99, 401, 407);
 
@@ -49,7 +47,7 @@ void draw_box(Graphics& screen, const float* x, const float* y, double Ly) {
     line(screen, 99, 407, 401, 407);
     setcolor(screen, kForeground);
 
-    for (int n = 0; n < kParticles; ++n) {
+    for (int n = 0; n < particles; ++n) {
         // 16-bit screen arithmetic: the offset is added to the truncated
         // value and wraps as a 16-bit integer would.
         const auto column = static_cast<std::int16_t>(screen_int(x[n]) + kOrigin);
@@ -61,17 +59,19 @@ void draw_box(Graphics& screen, const float* x, const float* y, double Ly) {
 }  // namespace
 
 void keep_box(BoxSnapshot& box, const Gas& gas) {
-    std::copy(std::begin(gas.x), std::end(gas.x), box.x);
-    std::copy(std::begin(gas.y), std::end(gas.y), box.y);
+    box.x.assign(gas.x.begin(), gas.x.end());
+    box.y.assign(gas.y.begin(), gas.y.end());
     box.Ly = gas.Ly;
     ++box.taken;
 }
 
-void redraw_box(Graphics& screen, const Gas& gas) { draw_box(screen, gas.x, gas.y, gas.Ly); }
+void redraw_box(Graphics& screen, const Gas& gas) {
+    draw_box(screen, gas.x, gas.y, particle_count(gas), gas.Ly);
+}
 
 void redraw_box(Graphics& screen, const BoxSnapshot& box) {
     if (box.taken == 0) return;
-    draw_box(screen, box.x, box.y, box.Ly);
+    draw_box(screen, box.x.data(), box.y.data(), static_cast<int>(box.x.size()), box.Ly);
 }
 
 }  // namespace particulas

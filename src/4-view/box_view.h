@@ -5,7 +5,8 @@
 // One length unit is one pixel and the box corner x = 0, y = 0 lies at
 // pixel (100, 100); the piston, at y = Ly, is below the gas.
 //
-// A redraw pass keeps what the picture needs in a BoxSnapshot (8 KB), and
+// A redraw pass keeps what the picture needs in a BoxSnapshot (8 bytes a
+// particle, 8 KB for the 1000 of a run without settings), and
 // the box is drawn from it only when someone is about to see the picture:
 // a window taking a frame, or the screenshot at the end.  The pixels are
 // those the redraw pass would have drawn, since nothing but the box view
@@ -13,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "3-canvas/graphics.h"
 #include "2-sim/gas.h"
@@ -21,8 +23,8 @@ namespace particulas {
 
 // What the box view reads of the gas, as a redraw pass found it.
 struct BoxSnapshot {
-    float x[kParticles] = {};
-    float y[kParticles] = {};
+    // Allocated at the first snapshot and reused by every later one.
+    std::vector<float> x, y;
     double Ly = kInitialLy;
     // Redraw passes that have kept a snapshot here; 0 while the box has
     // never been drawn (it stays blank until pass 10).  A picture drawn

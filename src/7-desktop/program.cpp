@@ -216,7 +216,8 @@ public:
     void after_pass(const Run& run) override {
         StatusLine& line = s_.status_line;
         if (line.fd < 0 || !status_due(line)) return;
-        show_status(line, status_line_text(run.passes(), run.last_pass(), run.readings(), status_width(line)));
+        show_status(line, status_line_text(run.passes(), run.last_pass(), run.readings(), status_width(line),
+                                           run.gas().measure_every));
     }
 
 private:
@@ -227,7 +228,9 @@ private:
 // --version, a line at fault).
 std::optional<int> parse(int argc, char** argv, Options& options) {
     const ParsedCommandLine parsed = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.error.empty()) return refuse(parsed.error);
+    // A setting's value that reads but is not allowed is said in one line
+    // that says what is: no need of the help.
+    if (!parsed.error.empty()) return parsed.bad_values ? refuse_value(parsed.error) : refuse(parsed.error);
     options = parsed.options;
     if (options.help) {
         std::fputs(usage_text().c_str(), stdout);
@@ -245,6 +248,7 @@ RunSettings settings_of(Session& s, std::optional<RunRecord> replay) {
     const Options& o = s.options;
     RunSettings settings;
     if (o.seed) settings.seconds = static_cast<std::int32_t>(*o.seed);
+    settings.gas = o.gas;
     settings.keys = o.keys;
     settings.replay = std::move(replay);
     settings.replay_name = o.replay;

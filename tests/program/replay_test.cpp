@@ -119,7 +119,7 @@ TEST_F(Replay, ARecordThatCannotBeReplayedIsRefusedBeforeAnyFile) {
         {"particulas record 1\r\nseed 3\r\nend 1000 esc\r\n",
          "particulas: rec.txt:3: 'end 1000 esc' says that ESC ended the run, but no ESC"},
         // Faults: "not a particulas record", where the version is what is wrong.
-        {"\xEF\xBB\xBFparticulas record 2\r\n", "particulas: rec.txt:1: this is a record of version 2,"},
+        {"\xEF\xBB\xBFparticulas record 3\r\n", "particulas: rec.txt:1: this is a record of version 3,"},
         {"particulas record 123456789012345678901234567890\r\n",
          "particulas: rec.txt:1: this is a record of version 123456789012345678901234567890,"},
     };

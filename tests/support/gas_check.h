@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iomanip>
 #include <limits>
+#include <span>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -34,6 +35,19 @@ void for_each_field_pair(const Gas& a, const Gas& b, F&& f) {
     }(std::make_index_sequence<std::tuple_size_v<decltype(fields_a)>>{});
 }
 
+// A field's elements: a particle array's N floats, a fixed array's
+// elements, a single value as one.
+template <typename Field>
+auto elements(const Field& field) {
+    if constexpr (std::is_same_v<Field, ParticleArray>) {
+        return std::span<const float>(field.data(), static_cast<std::size_t>(field.size()));
+    } else if constexpr (std::is_array_v<Field>) {
+        return std::span<const std::remove_all_extents_t<Field>>(field, std::extent_v<Field>);
+    } else {
+        return std::span<const Field>(&field, 1);
+    }
+}
+
 template <typename T>
 std::string text_of(T value) {
     std::ostringstream out;
@@ -47,13 +61,21 @@ std::string text_of(T value) {
 
 }  // namespace detail
 
-// FNV-1a over the bytes of every field, so that padding plays no part.
+// FNV-1a over the bytes of every field's elements, so that padding plays
+// no part; a particle array's size goes first.
 inline std::uint64_t hash_state(const Gas& gas) {
     std::uint64_t hash = 14695981039346656037ull;
-    auto add = [&hash](const auto& field) {
-        unsigned char bytes[sizeof field];
-        std::memcpy(bytes, &field, sizeof field);
-        for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
+    auto bytes = [&hash](const void* start, std::size_t count) {
+        const auto* each = static_cast<const unsigned char*>(start);
+        for (std::size_t b = 0; b < count; ++b) hash = (hash ^ each[b]) * 1099511628211ull;
+    };
+    auto add = [&bytes](const auto& field) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, ParticleArray>) {
+            const int size = field.size();
+            bytes(&size, sizeof size);
+        }
+        const auto each = detail::elements(field);
+        bytes(each.data(), each.size_bytes());
     };
     std::apply([&add](const auto&... field) { (add(field), ...); }, gas_fields(gas));
     return hash;
@@ -65,23 +87,21 @@ inline std::uint64_t hash_state(const Gas& gas) {
 inline std::string first_difference(const Gas& a, const Gas& b) {
     std::string found;
     detail::for_each_field_pair(a, b, [&found](const char* name, const auto& field_a, const auto& field_b) {
+        if (!found.empty()) return;
         using Field = std::remove_cvref_t<decltype(field_a)>;
-        using Element = std::remove_all_extents_t<Field>;
-        constexpr std::size_t count = sizeof(Field) / sizeof(Element);
-        const Element* elements_a;
-        const Element* elements_b;
-        if constexpr (std::is_array_v<Field>) {
-            elements_a = field_a;
-            elements_b = field_b;
-        } else {
-            elements_a = &field_a;
-            elements_b = &field_b;
+        constexpr bool indexed = std::is_array_v<Field> || std::is_same_v<Field, ParticleArray>;
+        const auto elements_a = detail::elements(field_a);
+        const auto elements_b = detail::elements(field_b);
+        if (elements_a.size() != elements_b.size()) {
+            found = std::string(name) + ": " + std::to_string(elements_a.size()) + " elements against " +
+                    std::to_string(elements_b.size());
+            return;
         }
-        for (std::size_t n = 0; n < count && found.empty(); ++n) {
-            if (std::memcmp(&elements_a[n], &elements_b[n], sizeof(Element)) == 0) continue;
+        for (std::size_t n = 0; n < elements_a.size() && found.empty(); ++n) {
+            if (std::memcmp(&elements_a[n], &elements_b[n], sizeof elements_a[n]) == 0) continue;
             std::ostringstream what;
             what << name;
-            if (std::is_array_v<Field>) what << "[" << n << "]";
+            if (indexed) what << "[" << n << "]";
             what << ": " << detail::text_of(elements_a[n]) << " against " << detail::text_of(elements_b[n]);
             found = what.str();
         }
@@ -131,9 +151,9 @@ inline std::string broken_invariant(const Gas& gas) {
                unsigned{!(vy <= std::numeric_limits<float>::max())};
     };
     unsigned out = 0;
-    for (int i = 0; i < kParticles; ++i) out |= particle_out(i);
+    for (int i = 0; i < particle_count(gas); ++i) out |= particle_out(i);
     if (out) {
-        for (int i = 0; i < kParticles; ++i) {
+        for (int i = 0; i < particle_count(gas); ++i) {
             if (!particle_out(i)) continue;
             std::ostringstream out;
             out << "particle " << i << " at (" << detail::text_of(gas.x[i]) << ", " << detail::text_of(gas.y[i])

@@ -10,7 +10,7 @@ namespace particulas::testing {
 // counters as a run starts them.
 inline void quiet_gas(Gas& gas) {
     gas = Gas{};
-    for (int i = 0; i < kParticles; ++i) {
+    for (int i = 0; i < particle_count(gas); ++i) {
         gas.x[i] = gas.y[i] = gas.z[i] = 150;
         gas.Vx[i] = gas.Vy[i] = gas.Vz[i] = 0;
     }

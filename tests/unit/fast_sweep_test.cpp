@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "2-sim/fast/double_moves.h"
 #include "2-sim/fast/fast_sweep.h"
 #include "2-sim/init.h"
+#include "2-sim/settings.h"
 #include "2-sim/fast/piston_path.h"
 #include "2-sim/step.h"
 #include "2-sim/fast/sweep_pass.h"
@@ -242,6 +244,96 @@ TEST_P(FastSweep, EqualsThePlainStepThroughBothBoundsAndTheUsersReversals) {
         EXPECT_GE(highest, 300.0 - 0.05) << "the piston never came within a sweep of 300";
         EXPECT_GE(run.plain->k, 25) << "too few measurements on the way";
     }
+}
+
+// Every setting of a gas, fast against plain from the same start: the gas
+// fast_sweep_serves names is swept fast (its cache learns), every other
+// one plainly (nothing learnt), and both ways the state is the plain step's
+// after every sweep.  Each row runs through both bounds (but where the
+// piston stands still), and the user's I is pressed twice at a third of
+// the way, which turns the piston for one sweep.
+TEST_P(FastSweep, EqualsThePlainStepForEverySetting) {
+    struct Row {
+        const char* what;
+        int particles;
+        double piston_speed, height;
+        std::optional<double> temperature;
+        int measure_every;
+        PistonRule piston;
+        bool served;
+        long sweeps;
+    };
+    const auto truvan = PistonRule::truvan, elastic = PistonRule::elastic;
+    const Row rows[] = {
+        {"one particle", 1, 5, 300, {}, 200, truvan, true, 12000},
+        {"seven, fast, hot, measured every 7 sweeps", 7, 50, 21.5, 3200, 7, truvan, true, 1300},
+        {"eight at the fastest piston, measured every sweep", 8, 1000, 300, {}, 1, truvan, true, 300},
+        {"1000 held at 150, cold", 1000, 0, 150, 200, 200, truvan, true, 400},
+        {"1000 held on the bound 20", 1000, 0, 20, {}, 200, truvan, true, 400},
+        {"1000 from the binade's edge 256", 1000, 20, 256, {}, 50, truvan, true, 3200},
+        {"1000 very hot, measured every 3 sweeps", 1000, 137.5, 300, 1e6, 3, truvan, true, 900},
+        {"1000 with the elastic piston", 1000, 50, 300, {}, 200, elastic, false, 1300},
+        {"4096", 4096, 300, 300, {}, 100, truvan, false, 250},
+        {"10007 with the elastic piston", 10007, 300, 200, 800, 13, elastic, false, 250},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        GasSettings settings;
+        settings.particles = row.particles;
+        settings.piston_speed = row.piston_speed;
+        settings.height = row.height;
+        settings.temperature = row.temperature;
+        settings.measure_every = row.measure_every;
+        settings.piston = row.piston;
+        ASSERT_TRUE(settings_faults(settings).empty());
+        EXPECT_EQ(fast_sweep_serves(settings), row.served);
+
+        SideBySide run(GetParam().pass);
+        init_gas(*run.plain, 7, settings);
+        *run.fast = *run.plain;
+        forget_steps(*run.cache);
+        double lowest = row.height, highest = row.height;
+        long measured = 0;
+        for (long s = 0; s < row.sweeps; ++s) {
+            ASSERT_EQ(run.sweep(false), "");
+            if (run.plain->tempo == 0) ++measured;
+            if (s == row.sweeps / 3 || s == row.sweeps / 3 + 1) run.press_I();
+            lowest = std::fmin(lowest, run.plain->Ly);
+            highest = std::fmax(highest, run.plain->Ly);
+        }
+        bool learnt = false;
+        for (const AxisCache& axis : run.cache->axis) {
+            for (float step : axis.delta) learnt = learnt || !std::isnan(step);
+        }
+        EXPECT_EQ(learnt, row.served) << "swept fast where served, plainly elsewhere";
+        EXPECT_GE(measured, 2);
+        if (row.piston_speed > 0) {
+            const double sweep_move = row.piston_speed * 0.01;
+            EXPECT_LE(lowest, 20 + sweep_move) << "the piston never came within a sweep of 20";
+            EXPECT_GE(highest, 300 - sweep_move) << "the piston never came within a sweep of 300";
+        } else {
+            EXPECT_EQ(run.plain->Ly, row.height) << "held";
+        }
+    }
+}
+
+// A piston the keys have walked down towards 0 (pressing I at the bound 20
+// sweep after sweep, with an odd N, moves it one step further out each
+// time) is not the fast sweep's to sweep: the gas is swept plainly, to the
+// same state.  (Below 20 by more than a move the piston reverses at every
+// step and stays where it is.)
+TEST_P(FastSweep, APistonNearZeroIsSweptPlainly) {
+    GasSettings settings;
+    settings.particles = 7;
+    SideBySide run(GetParam().pass);
+    init_gas(*run.plain, 3, settings);
+    run.plain->Ly = 0.08;
+    *run.fast = *run.plain;
+    forget_steps(*run.cache);
+    EXPECT_TRUE(fast_sweep_serves(settings));
+    EXPECT_FALSE(fast_sweep_serves(*run.fast));
+    for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(false), "");
+    EXPECT_FALSE(fast_sweep_serves(*run.fast));
 }
 
 // The rule of the fast sweep's cache: whatever writes a particle between

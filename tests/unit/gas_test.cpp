@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <type_traits>
 
 #include "1-num/random.h"
 #include "2-sim/init.h"
@@ -49,9 +50,10 @@ TEST(Init, SameSeedSameGasAndThePistonUntouched) {
     init_gas(b, 1234 + 65536);  // only the low 16 bits seed the generator
     init_gas(c, 1235);
     EXPECT_NE(a.t, b.t);
-    EXPECT_EQ(std::memcmp(a.x, b.x, sizeof a.x), 0);
-    EXPECT_EQ(std::memcmp(a.Vz, b.Vz, sizeof a.Vz), 0);
-    EXPECT_NE(std::memcmp(a.x, c.x, sizeof a.x), 0);
+    const std::size_t bytes = sizeof(float) * kParticles;
+    EXPECT_EQ(std::memcmp(a.x, b.x, bytes), 0);
+    EXPECT_EQ(std::memcmp(a.Vz, b.Vz, bytes), 0);
+    EXPECT_NE(std::memcmp(a.x, c.x, bytes), 0);
     EXPECT_EQ(a.t, 1234);
     EXPECT_EQ(a.Ly, 300.0);
     EXPECT_EQ(a.Vtruvan, -0.005);
@@ -71,7 +73,8 @@ TEST(Init, SameSeedSameGasAndThePistonUntouched) {
 
 // The hash and the comparison the tests judge states by see every field
 // under its own name: one bit changed in any field, at its first or its last
-// byte, changes the hash and is named as that field.
+// byte (of a particle array, of its first or its last particle), changes
+// the hash and is named as that field.
 TEST(GasFields, EveryFieldIsHashedAndNamed) {
     auto base = std::make_unique<Gas>();
     init_gas(*base, 5);
@@ -86,8 +89,16 @@ TEST(GasFields, EveryFieldIsHashedAndNamed) {
                 [&](auto&... each) {
                     auto flip = [&](auto& f) {
                         if (index++ != field) return;
-                        auto* bytes = reinterpret_cast<unsigned char*>(&f);
-                        bytes[last_byte ? sizeof f - 1 : 0] ^= 1u;
+                        unsigned char* bytes;
+                        std::size_t size;
+                        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(f)>, ParticleArray>) {
+                            bytes = reinterpret_cast<unsigned char*>(f.data());
+                            size = sizeof(float) * static_cast<std::size_t>(f.size());
+                        } else {
+                            bytes = reinterpret_cast<unsigned char*>(&f);
+                            size = sizeof f;
+                        }
+                        bytes[last_byte ? size - 1 : 0] ^= 1u;
                     };
                     (flip(each), ...);
                 },

@@ -64,6 +64,44 @@ TEST_F(Measurement, AQuietIntervalGivesZeroPressuresAndZeroPvt) {
     EXPECT_EQ(gas.PVT, 0);
 }
 
+// With N particles measured every S sweeps the momentum is divided by
+// S x 1000, not by tempo = S x N: the same pressure for the same momentum
+// per time, whatever N.  Speeds are averaged over the N particles, each
+// axis on its own, and the hits of the interval kept.
+TEST(MeasurementOfAnyGas, PressuresPerTimeSpeedsPerParticleAndTheHits) {
+    Gas gas(500);
+    for (int i = 0; i < 500; ++i) {
+        gas.Vx[i] = 30;
+        gas.Vy[i] = -20;
+        gas.Vz[i] = 10;
+    }
+    gas.measure_every = 10;
+    gas.tempo = measurement_steps(gas);
+    ASSERT_EQ(gas.tempo, 5000);
+    gas.Ly = 150;
+    gas.mtx = 4.5e5f;  // 45 per 1000 steps over 300 x 150
+    gas.mty = 9e5f;    // 90 per 1000 steps over 300 x 300
+    gas.mtz = 2.25e5f;
+    gas.hitx = 3;
+    gas.hity = 5;
+    gas.hitz = 7;
+    measure(gas);
+    EXPECT_EQ(gas.Pre_x, 10);
+    EXPECT_EQ(gas.Pre_y, 10);
+    EXPECT_EQ(gas.Pre_z, 5);
+    EXPECT_NEAR(gas.Tx, 900, 1e-9);
+    EXPECT_NEAR(gas.Ty, 400, 1e-9);
+    EXPECT_NEAR(gas.Tz, 100, 1e-9);
+    EXPECT_NEAR(gas.V2medio, 1400, 1e-9);
+    EXPECT_NEAR(gas.T, 1400.0 / 3, 1e-9);
+    EXPECT_NEAR(gas.PVT, (25.0 / 3) * 90000 * 150 / (1400.0 / 3), 1e-6);
+    EXPECT_EQ(gas.hits_x, 3);
+    EXPECT_EQ(gas.hits_y, 5);
+    EXPECT_EQ(gas.hits_z, 7);
+    EXPECT_EQ(gas.hitx + gas.hity + gas.hitz, 0);
+    EXPECT_EQ(gas.tempo, 0);
+}
+
 TEST_F(Measurement, TheMeasurementNumberWrapsWithoutFault) {
     gas.k = INT32_MAX;
     measure(gas);

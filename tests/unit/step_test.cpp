@@ -79,6 +79,7 @@ struct WallCase {
     float x, y, z, Vx, Vy, Vz;  // particle 0 before its step
     float ex, ey, ez, eVx, eVy, eVz;
     float mtx, mty, mtz;
+    int hitx, hity, hitz;
 };
 
 // Particle 0 takes its step with the piston one move below 300; the clamp to
@@ -86,13 +87,13 @@ struct WallCase {
 TEST_P(ParticleStep, WallsReflectAndTheWallsThroughTheOriginCount) {
     const float Ly1 = 0x1.2bfffcp+8f;
     const WallCase cases[] = {
-        {"lands exactly on x = 0", 0.5f, 10, 10, -50, 0, 0, 0, 10, 10, 50, 0, 0, 1000, 0, 0},
-        {"beyond y = 0", 0.25f, 0.1f, 10, 0, -20, 0, 0.25f, 0, 10, 0, 20, 0, 0, 400, 0},
-        {"a corner counts on all three", 0.1f, 0.1f, 0.1f, -20, -30, -40, 0, 0, 0, 20, 30, 40, 400, 600, 800},
-        {"already moving inwards is turned out", -1, 10, 10, 5, 0, 0, 0, 10, 10, -5, 0, 0, -100, 0, 0},
-        {"far walls count nothing", 299.9f, 10, 299.95f, 20, 0, 10, 300, 10, 300, -20, 0, -10, 0, 0, 0},
-        {"the descending piston hands on 0.01", 10, 299.99f, 10, 0, 10, 0, 10, Ly1, 10, 0, -9.99f, 0, 0, 0, 0},
-        {"above the piston and moving down", 10, 300.5f, 10, 0, -1, 0, 10, Ly1, 10, 0, 1.01f, 0, 0, 0, 0},
+        {"lands exactly on x = 0", 0.5f, 10, 10, -50, 0, 0, 0, 10, 10, 50, 0, 0, 1000, 0, 0, 1, 0, 0},
+        {"beyond y = 0", 0.25f, 0.1f, 10, 0, -20, 0, 0.25f, 0, 10, 0, 20, 0, 0, 400, 0, 0, 1, 0},
+        {"a corner counts on all three", 0.1f, 0.1f, 0.1f, -20, -30, -40, 0, 0, 0, 20, 30, 40, 400, 600, 800, 1, 1, 1},
+        {"already moving inwards is turned out", -1, 10, 10, 5, 0, 0, 0, 10, 10, -5, 0, 0, -100, 0, 0, 1, 0, 0},
+        {"far walls count nothing", 299.9f, 10, 299.95f, 20, 0, 10, 300, 10, 300, -20, 0, -10, 0, 0, 0, 0, 0, 0},
+        {"the descending piston hands on 0.01", 10, 299.99f, 10, 0, 10, 0, 10, Ly1, 10, 0, -9.99f, 0, 0, 0, 0, 0, 0, 0},
+        {"above the piston and moving down", 10, 300.5f, 10, 0, -1, 0, 10, Ly1, 10, 0, 1.01f, 0, 0, 0, 0, 0, 0, 0},
     };
     for (const WallCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,7 +110,87 @@ TEST_P(ParticleStep, WallsReflectAndTheWallsThroughTheOriginCount) {
         EXPECT_EQ(gas.mtx, c.mtx);
         EXPECT_EQ(gas.mty, c.mty);
         EXPECT_EQ(gas.mtz, c.mtz);
+        EXPECT_EQ(gas.hitx, c.hitx);
+        EXPECT_EQ(gas.hity, c.hity);
+        EXPECT_EQ(gas.hitz, c.hitz);
     }
+}
+
+// The elastic piston hands on twice its velocity as the particles see it,
+// u = N x Vtruvan, with the sign of a moving wall: 2u - Vy.  Particle 0
+// meets the piston in the sweep's first step.  With 1000 particles u is -5
+// descending and +5 rising (to 1e-16); with 7 the per-step velocity is
+// -5/7 and u again -5.  The truvan rule on the same particles, for the
+// difference: -Vy - 2 Vtruvan.
+TEST_P(ParticleStep, TheElasticPistonReflectsAsAMovingWall) {
+    struct Case {
+        const char* what;
+        int particles;
+        PistonRule rule;
+        double Ly, Vtruvan;
+        float y, Vy, eVy;
+    };
+    const Case cases[] = {
+        {"descending, 1000", 1000, PistonRule::elastic, 299, -0.005, 298.95f, 10, -20},
+        {"rising, 1000", 1000, PistonRule::elastic, 299, 0.005, 298.95f, 12, -2},
+        {"descending, 7", 7, PistonRule::elastic, 150, -5.0 / 7, 149.95f, 10, -20},
+        {"arriving from above the descending piston", 1000, PistonRule::elastic, 299, -0.005, 299.5f, -3, -7},
+        {"truvan, descending, 7", 7, PistonRule::truvan, 150, -5.0 / 7, 149.95f, 10,
+         static_cast<float>(-10 + 2 * (5.0 / 7))},
+        {"truvan, rising, 1000", 1000, PistonRule::truvan, 299, 0.005, 298.95f, 12, -12.01f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gas = Gas(c.particles);
+        forget_steps(*cache);
+        for (int i = 0; i < c.particles; ++i) gas.x[i] = gas.y[i] = gas.z[i] = 100;
+        gas.piston = c.rule;
+        gas.Ly = c.Ly;
+        gas.Vtruvan = c.Vtruvan;
+        gas.y[0] = c.y;
+        gas.Vy[0] = c.Vy;
+        run();
+        EXPECT_EQ(gas.y[0], static_cast<float>(c.Ly + c.Vtruvan * 0.01)) << "clamped to the piston";
+        EXPECT_EQ(gas.Vy[0], c.eVy);
+    }
+}
+
+// With N particles measured every S sweeps the measurement falls in the
+// step that brings tempo to N x S; its hits are those of the steps up to
+// it, and the steps after it count towards the next.  Seven particles,
+// every third sweep: particles 2 and 6 meet the wall x = 0 in every sweep.
+TEST_P(ParticleStep, MeasurementFallsWhereTempoReachesNTimesS) {
+    gas = Gas(7);
+    gas.measure_every = 3;
+    // Written between sweeps: the fast sweep's steps forgotten.
+    auto place = [this] {
+        for (int i = 0; i < 7; ++i) gas.x[i] = gas.y[i] = gas.z[i] = 100;
+        for (int i : {2, 6}) {
+            gas.x[i] = 0.05f;
+            gas.Vx[i] = -10;
+        }
+        forget_steps(*cache);
+    };
+    const bool measured[] = {false, false, true};
+    const int hitx[] = {2, 4, 0};
+    for (int s = 0; s < 3; ++s) {
+        place();
+        EXPECT_EQ(run(), measured[s]);
+        EXPECT_EQ(gas.hitx, hitx[s]);
+    }
+    EXPECT_EQ(gas.k, 1);
+    EXPECT_EQ(gas.tempo, 0);
+    EXPECT_EQ(gas.hits_x, 6);
+
+    // From tempo 16 the fifth step (particle 4) brings it to 21: particle
+    // 2's hit is the measurement's, particle 6's the next one's.
+    gas.tempo = 16;
+    place();
+    EXPECT_TRUE(run());
+    EXPECT_EQ(gas.k, 2);
+    EXPECT_EQ(gas.tempo, 2);
+    EXPECT_EQ(gas.hits_x, 1);
+    EXPECT_EQ(gas.hitx, 1);
 }
 
 TEST_P(ParticleStep, PistonMovesEveryStepAndReversesAtItsBounds) {
@@ -160,7 +241,7 @@ TEST_P(ParticleStep, MeasurementFallsInTheStepThatReaches200000) {
 TEST_P(ParticleStep, AFixedRunEndsInItsKnownState) {
     init_gas(gas, 42);
     for (int s = 0; s < 1000; ++s) run();
-    EXPECT_EQ(testing::hash_state(gas), 776918662229812267ull);
+    EXPECT_EQ(testing::hash_state(gas), 15984728941897360054ull);
 }
 
 }  // namespace

@@ -66,17 +66,19 @@
 //    of U = 2^(e-53); by the argument of 2, one move adds the same double s
 //    (a multiple of U) to every Ly of the binade, learnt from an even and an
 //    odd probe, whose ties would go opposite ways in a halfway case.  m is
-//    fixed up to its sign (negation is exact and Vtruvan only changes sign),
-//    so there are only ten cases, the binades from 16 to 512 and the two
-//    signs; none is a halfway case, though the probes would tell.  When Ly
+//    fixed for a run up to its sign (negation is exact and Vtruvan only
+//    changes sign), so there are only ten cases for a run, the binades from
+//    16 to 512 and the two signs; with the default speed none is a halfway
+//    case, though the probes would tell, for any speed.  When Ly
 //    and last = Ly + n * s, widened by a margin, lie in the binade and
 //    strictly between the bounds (above 20, at most 300), then every
 //    position on the way lies between those two (the path is monotone),
 //    none meets a bound test, and each is the one before plus s: the k-th
-//    is Ly + k * s.  That sum is exact in double: |s| < 2^34 U (|m| = 5e-5,
-//    and U >= 2^-48 since Ly > 20), k <= n <= 1000 < 2^10, so k * s is a
-//    multiple of U below 2^44 U, and Ly + k * s is a multiple of U inside
-//    the binade, hence a double.  The margin: the argument needs only that
+//    is Ly + k * s.  That sum is exact in double: k * s is a multiple of U
+//    and, since Ly and last lie in the binade, below its width 2^52 U, so
+//    k * s is a double (with the default |m| = 5e-5, |s| < 2^34 U and
+//    k <= 1000 < 2^10 keep it below 2^44 U), and Ly + k * s is a multiple
+//    of U inside the binade, hence a double.  The margin: the argument needs only that
 //    no position sits on the binade's lower edge (a sum from below may round
 //    up onto it), which any margin above 0 gives; four moves keep the whole
 //    path clear of both edges and both bounds by far more than the rounding
@@ -144,6 +146,15 @@
 //    piston slower than it moves and will ride it): it decides what is
 //    learnt, never a position.
 //
+// 8. The hits.  A hit on a wall through the origin is counted where its
+//    momentum is added to the wall's sum (5), one with each: the moves the
+//    pass makes land in a binade of positive floats and meet no such wall.
+//
+// Served: the truvan piston, at most 1000 particles (the size of the cache
+// and of the tables of a range), the piston at any speed and height, any
+// velocities and measurement interval; every other gas gets the plain
+// sweep.
+//
 // The tests hold every shortcut to the plain step: whole runs through both
 // piston bounds and the user's reversals, every pass the machine has, and,
 // exhaustively over every position of chosen binades and velocities, the
@@ -152,12 +163,14 @@
 #include "2-sim/fast/fast_sweep.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
 #include "2-sim/measurement.h"
+#include "2-sim/step.h"
 #include "2-sim/fast/marked_steps.h"
 #include "2-sim/fast/piston_path.h"
 #include "2-sim/fast/sweep_pass.h"
@@ -170,18 +183,18 @@ namespace {
 // The rule of fast_sweep.h, checked: nothing but the sweep has written the
 // particles since the last sweep left them, or the steps were forgotten.
 using Particles = float[6][kParticles];
-constexpr std::size_t kArrayBytes = sizeof(float) * kParticles;
+std::size_t array_bytes(const Gas& gas) { return sizeof(float) * static_cast<std::size_t>(particle_count(gas)); }
 
 std::array<const float*, 6> particle_arrays(const Gas& gas) { return {gas.x, gas.y, gas.z, gas.Vx, gas.Vy, gas.Vz}; }
 
 void keep_particles(Particles& left, const Gas& gas) {
     const auto arrays = particle_arrays(gas);
-    for (int a = 0; a < 6; ++a) std::memcpy(left[a], arrays[a], kArrayBytes);
+    for (int a = 0; a < 6; ++a) std::memcpy(left[a], arrays[a], array_bytes(gas));
 }
 bool same_particles(const Particles& left, const Gas& gas) {
     const auto arrays = particle_arrays(gas);
     for (int a = 0; a < 6; ++a) {
-        if (std::memcmp(left[a], arrays[a], kArrayBytes) != 0) return false;
+        if (std::memcmp(left[a], arrays[a], array_bytes(gas)) != 0) return false;
     }
     return true;
 }
@@ -209,17 +222,18 @@ void sweep_range(Gas& gas, SweepCache& cache, int begin, int end, SweepPass pass
 
 bool sweep_with(Gas& gas, SweepCache& cache, SweepPass pass) {
     // tempo counts one per particle step; the measurement is due in the step
-    // that brings it to 200000.  It starts every sweep at a multiple of 1000,
-    // so that is the last step, but any start value is honoured exactly.
-    const long due = static_cast<long>(kMeasurementInterval) - gas.tempo - 1;
-    if (due < 0 || due >= kParticles) {
-        sweep_range(gas, cache, 0, kParticles, pass);
+    // that brings it to N x S.  It starts every sweep at a multiple of N, so
+    // that is the last step, but any start value is honoured exactly.
+    const int particles = particle_count(gas);
+    const std::int64_t due = measurement_steps(gas) - gas.tempo - 1;
+    if (due < 0 || due >= particles) {
+        sweep_range(gas, cache, 0, particles, pass);
         return false;
     }
     const int last = static_cast<int>(due);
     sweep_range(gas, cache, 0, last + 1, pass);
     measure(gas);
-    sweep_range(gas, cache, last + 1, kParticles, pass);
+    sweep_range(gas, cache, last + 1, particles, pass);
     return true;
 }
 
@@ -236,7 +250,22 @@ void forget_steps(SweepCache& cache) {
 #endif
 }
 
+bool fast_sweep_serves(const GasSettings& settings) {
+    return settings.piston == PistonRule::truvan && settings.particles <= kParticles;
+}
+
+bool fast_sweep_serves(const Gas& gas) {
+    // The piston moves N |Vtruvan| 0.01 a sweep; twice that keeps it clear
+    // of 0 by far more than the rounding of its moves.
+    const double sweep_move = particle_count(gas) * std::fabs(gas.Vtruvan) * kTimeStep;
+    return gas.piston == PistonRule::truvan && particle_count(gas) <= kParticles && gas.Ly > 2 * sweep_move;
+}
+
 bool fast_sweep_with(Gas& gas, SweepCache& cache, SweepPass pass) {
+    if (!fast_sweep_serves(gas)) {
+        forget_steps(cache);
+        return plain_sweep(gas);
+    }
 #if defined(PARTICULAS_CHECK_STEPS)
     check_steps_rule(gas, cache);
     const bool due = sweep_with(gas, cache, pass);

@@ -1,12 +1,19 @@
 // The sweep the program runs: the particle steps of 2-sim/step.h for particles
-// 0..999, leaving the state bit for bit as `plain_sweep` does, several times
+// 0..N-1, leaving the state bit for bit as `plain_sweep` does, several times
 // as fast (bench/sweep_bench.cpp).  Why it may: the argument at the top of
 // fast_sweep.cpp.
+//
+// It is built for the piston every run has had (truvan) and for at most
+// kParticles (1000) particles, its cache and its per-sweep tables sized for
+// those; any piston speed, height, temperature and measurement interval.
+// Given a gas it is not built for, it makes the plain sweep instead, so it
+// is exact for every gas; fast_sweep_serves says which are fast.
 #pragma once
 
 #include <cstdint>
 
 #include "2-sim/gas.h"
+#include "2-sim/settings.h"
 
 namespace particulas {
 
@@ -45,8 +52,21 @@ struct SweepCache {
 // Every step unknown, as a new cache: the next sweep learns them all again.
 void forget_steps(SweepCache& cache);
 
-// One sweep.  When its last particle step brings `tempo` to 200000 it makes
-// the measurement right there and returns true: a record is then due.
+// True when a gas started with these settings is swept by the fast sweep
+// itself: the truvan piston and at most 1000 particles, whatever the rest.
+// Otherwise fast_sweep makes the plain sweep (about seven times slower per
+// particle step), with the same bytes.
+bool fast_sweep_serves(const GasSettings& settings);
+// The same for a gas as it stands: also asks that the piston cannot reach
+// 0 within the sweep (as it can only when the keys hold it at the bound 20
+// against an odd N), where the walls through the origin and the piston
+// would meet, which no argument of the fast sweep has in view.
+bool fast_sweep_serves(const Gas& gas);
+
+// One sweep.  When one of its particle steps brings `tempo` to N x S it
+// makes the measurement right there and returns true: a record is then due.
+// A gas the fast sweep does not serve gets the plain sweep, and its steps
+// are forgotten.
 bool fast_sweep(Gas& gas, SweepCache& cache);
 
 }  // namespace particulas

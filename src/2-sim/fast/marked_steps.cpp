@@ -212,10 +212,10 @@ PARTICULAS_CLONES bool make_steps(Marked& marked, double start, double step, dou
 
 // Coordinate i's step on its own: the move in double where argument 6
 // vouches for it, else in Real; the wall through the origin (argument 5),
-// counted in `mt`; the far wall or the piston at `Ly`; the next step, in Real
-// where the double cannot tell.  The callers go in particle order, so that
-// `mt` adds in the plain step's order.
-void step_one(Marked& marked, int i, float& mt, double Ly, double Vtruvan) {
+// counted in `mt` and `hits`; the far wall or the piston at `Ly`; the next
+// step, in Real where the double cannot tell.  The callers go in particle
+// order, so that `mt` adds in the plain step's order.
+void step_one(Marked& marked, int i, float& mt, std::int64_t& hits, double Ly, double Vtruvan) {
     float p = marked.pos0[i], v = marked.vel0[i];
     std::int64_t sure;
     p = move_in_double(p, v, sure);
@@ -224,6 +224,7 @@ void step_one(Marked& marked, int i, float& mt, double Ly, double Vtruvan) {
         p = 0;
         v = negated(v);
         mt = static_cast<float>(static_cast<Real>(v) * kMomentumFactor + mt);
+        ++hits;
     }
     std::int32_t probe = -1;
     if (marked.piston[i]) {
@@ -252,12 +253,14 @@ void finish_marked(Gas& gas, SweepCache& cache, const PassMarks& marks, PistonPa
     const double start = piston.start(), step = piston.step();
     if (make_steps(marked, start, step, piston.velocity(), begin, stepwise)) {
         float* const mt[3] = {&gas.mtx, &gas.mty, &gas.mtz};
+        std::int64_t* const hits[3] = {&gas.hitx, &gas.hity, &gas.hitz};
         for (int a = 0; a < 3; ++a) {
             for (int i = marked.first[a]; i < marked.first[a + 1]; ++i) {
                 if (!marked.rare[i]) {
                     // The wall through the origin, made but for its sum.
                     if (marked.origin[i]) {
                         *mt[a] = static_cast<float>(static_cast<Real>(marked.vel[i]) * kMomentumFactor + *mt[a]);
+                        ++*hits[a];
                     }
                     continue;
                 }
@@ -266,7 +269,7 @@ void finish_marked(Gas& gas, SweepCache& cache, const PassMarks& marks, PistonPa
                 // Step by step: the piston of each step as the moves come,
                 // one by one, for every y of the range in order.
                 if (a == 1 && stepwise) piston.at(marked.n[i] - begin, Ly, Vtruvan);
-                step_one(marked, i, *mt[a], Ly, Vtruvan);
+                step_one(marked, i, *mt[a], *hits[a], Ly, Vtruvan);
             }
         }
     }

@@ -52,12 +52,18 @@ void sweep_pass_simd128(Gas& gas, const SweepCache& cache, int begin, int end, f
     for (int a = 0; a < 3; ++a) marked[a] = reinterpret_cast<std::uint8_t*>(marks.marked[a]);
     int n = begin;
     for (; n < end && n % 8 != 0; ++n) pass_detail::pass_particle(gas, cache, n, threshold, marks);
+    // The arrays' addresses held here, as the AVX2 pass holds them: the bytes
+    // of the marks may alias the gas, whose arrays would otherwise be looked
+    // up again for every group.
+    float* const x = gas.x;
+    float* const y = gas.y;
+    float* const z = gas.z;
     // Counted in groups: n is a multiple of 8 here, and not negative.
     const auto groups_end = static_cast<unsigned>(end) / 8;
     for (auto g = static_cast<unsigned>(n) / 8; g < groups_end; ++g, n += 8) {
-        marked[0][g] = move_axis(gas.x, cache.axis[0], n, far);
-        marked[1][g] = move_axis(gas.y, cache.axis[1], n, piston);
-        marked[2][g] = move_axis(gas.z, cache.axis[2], n, far);
+        marked[0][g] = move_axis(x, cache.axis[0], n, far);
+        marked[1][g] = move_axis(y, cache.axis[1], n, piston);
+        marked[2][g] = move_axis(z, cache.axis[2], n, far);
     }
     for (; n < end; ++n) pass_detail::pass_particle(gas, cache, n, threshold, marks);
 }

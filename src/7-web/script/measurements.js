@@ -50,8 +50,8 @@ export function last() {
 // The particles in each bin of the y velocities now.
 export function velocityCounts() {
   if (!hasRun()) return new Int16Array(BINS);
-  const at = velocityCountsAt() / 2;
-  return wasm().HEAP16.slice(at, at + BINS);
+  const at = velocityCountsAt() / 4;
+  return wasm().HEAP32.slice(at, at + BINS);
 }
 
 // The share of particles the start puts in each bin: every y velocity is
