@@ -13,7 +13,8 @@
 
 namespace particulas {
 
-// `failing`: the names of the run's files that cannot be written now.
+// `failing`: the names of the run's files that cannot be written now.  The
+// folder and the language are the run's settings, set by the caller.
 PanelData gather_panel_data(const Gas& gas, long pass, const FrontState& front, const HistogramFiles& histograms,
                             std::vector<std::string> failing);
 

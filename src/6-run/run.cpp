@@ -208,12 +208,15 @@ const Graphics& Run::picture() {
 
 const PanelCanvas& Run::panel() {
     if (!panel_) panel_ = std::make_unique<PanelCanvas>();
-    draw_panel(*panel_, panel_data(), readings_);
+    draw_panel(*panel_, panel_data(), readings_, scales_);
     return *panel_;
 }
 
 PanelData Run::panel_data() const {
-    return gather_panel_data(gas_, passes_, front_, histograms_, failing_files());
+    PanelData data = gather_panel_data(gas_, passes_, front_, histograms_, failing_files());
+    data.folder = settings_.panel_folder;
+    data.language = settings_.language;
+    return data;
 }
 
 const WindowFrame& Run::picture_with_panel() {

@@ -102,6 +102,12 @@ std::string set_pace(Options& o, const std::string& value) {
     return "";
 }
 
+std::string set_language(Options& o, const std::string& value) {
+    o.language = language_named(value);
+    if (!o.language) return "invalid language " + quote_argument(value) + ": pt (Portuguese) or en (English) is expected";
+    return "";
+}
+
 // An option that names a file (or, for --output, a folder).
 template <std::string Options::*name, const char* option, const char* what>
 std::string set_name(Options& o, const std::string& value) {
@@ -164,6 +170,11 @@ constexpr CommandLineOption kOptions[] = {
      "a relative FILE of the screenshots, --record or\n"
      "--table is taken in DIR, that of --replay where you are\n"
      "  particulas --output runs/monday --table gas.csv"},
+    {"--lang", "pt|en", set_language,
+     "the panel's language: pt (Portuguese) or en (English).\n"
+     "Without it the locale chooses (LC_ALL, else LC_MESSAGES,\n"
+     "else LANG): pt for pt_BR.UTF-8 and every pt*, else en\n"
+     "  particulas --lang pt"},
     {"--quiet", "", set_flag<&Options::quiet>, "no status line and no summary on a terminal"},
     {"--help", "", set_flag<&Options::help>, "show this help and exit", "-h"},
     {"--version", "", set_flag<&Options::version>, "show the version and exit"},
@@ -224,6 +235,8 @@ std::string usage_text() {
         "file that cannot be written is named once and left ending in its last\n"
         "whole line.  On a terminal a headless run shows its progress, and every\n"
         "run ends with a summary: the mean P.V/T, the seed, the files written.\n"
+        "The panel speaks Portuguese for a pt* locale (LC_ALL, LC_MESSAGES, LANG),\n"
+        "else English.\n"
         "\n"
         "Exit status: 0 when all went well; 1 when a data file, a screenshot, the\n"
         "table or the record could not be written, or a data file was removed or\n"

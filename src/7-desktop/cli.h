@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "4-view/panel_words.h"
 #include "6-run/keyboard.h"
 
 namespace particulas {
@@ -32,6 +33,7 @@ struct Options {
     std::string replay;                 // --replay: the record to run again
     std::string table;                  // --table: the CSV table to write
     std::string output;                 // --output: the folder of every file
+    std::optional<Language> language;   // --lang; nullopt: the locale's
     bool quiet = false;                 // no status line, no summary
 };
 

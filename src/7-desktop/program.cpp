@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -216,11 +217,25 @@ public:
     void after_pass(const Run& run) override {
         StatusLine& line = s_.status_line;
         if (line.fd < 0 || !status_due(line)) return;
-        show_status(line, status_line_text(run.passes(), run.last_pass(), run.readings(), status_width(line)));
+        show(run);
+    }
+
+    // A pause or a resume shows at once: no pass comes to show it while
+    // paused.
+    void waiting(const Run& run) override {
+        if (s_.status_line.fd >= 0 && run.front().pace.paused != shown_paused_) show(run);
     }
 
 private:
+    void show(const Run& run) {
+        StatusLine& line = s_.status_line;
+        const RunStatus status{run.passes(), run.last_pass(), run.gas().Ly, run.front().pace.paused};
+        show_status(line, status_line_text(status, run.readings(), status_width(line)));
+        shown_paused_ = status.paused;
+    }
+
     Session& s_;
+    bool shown_paused_ = false;
 };
 
 // The command line read; a status when the program ends here (--help,
@@ -262,6 +277,8 @@ RunSettings settings_of(Session& s, std::optional<RunRecord> replay) {
     settings.before_message = [&s] { clear_status(s.status_line); };
     settings.folder = s.folder.shown;
     settings.folder_named = s.folder.named;
+    settings.language =
+        o.language.value_or(language_from_locale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
     return settings;
 }
 

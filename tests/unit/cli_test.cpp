@@ -29,7 +29,7 @@ TEST(CommandLine, TheTableIsWhatHelpListsAndWhatIsTaken) {
                             help.find("\n" + head + "\n") != std::string::npos;
         EXPECT_TRUE(listed) << head;
         std::vector<std::string> args{std::string(option.name)};
-        if (!option.value.empty()) args.push_back(option.name == "--key" ? "1:H" : "7");
+        if (!option.value.empty()) args.push_back(option.name == "--key" ? "1:H" : option.name == "--lang" ? "pt" : "7");
         EXPECT_EQ(parse(args).error, "") << option.name;
     }
     EXPECT_TRUE(parse({"-h"}).options.help);
@@ -78,6 +78,17 @@ TEST(CommandLine, OptionsAndTheirValues) {
     EXPECT_EQ(replay.options.replay, "r.txt");
     EXPECT_EQ(replay.options.sweeps, 50);
     EXPECT_EQ(parse({"--key", "2::"}).options.keys.at(0).codes, (std::vector<std::uint8_t>{':'}));
+}
+
+// The panel's language: the locale's unless --lang says.
+TEST(CommandLine, TheLanguage) {
+    EXPECT_FALSE(parse({}).options.language) << "the locale's, unless --lang says";
+    EXPECT_EQ(parse({"--lang", "pt"}).options.language, Language::portuguese);
+    EXPECT_EQ(parse({"--lang=en"}).options.language, Language::english);
+    for (const char* bad : {"PT", "pt_BR", "de", ""}) {
+        EXPECT_EQ(parse({"--lang", bad}).error,
+                  "invalid language '" + std::string(bad) + "': pt (Portuguese) or en (English) is expected");
+    }
 }
 
 // The pace is bounded as text is read, before anything turns it into a
