@@ -55,7 +55,12 @@ void Run::queue_keys() {
 }
 
 bool Run::open_files() {
+    // Whether the files hold an earlier run's records is seen before they
+    // are emptied, and said after: a run refused leaves them as they are,
+    // and says nothing of them.
+    const std::vector<std::string> emptied = data_files_with_records();
     if (!open_data_files(files_, faults_)) return false;
+    if (!emptied.empty()) say(faults_, settings_.folder_named + " " + emptied_note(emptied));
     const std::vector<std::int16_t> earlier = histogram_numbers(regular_files_in("."));
     if (!earlier.empty()) say(faults_, settings_.folder_named + " " + earlier_histograms_note(earlier));
     begin_earlier_histograms(histograms_.earlier, faults_, earlier);
@@ -246,9 +251,10 @@ RunSummary Run::summary() const {
     summary.ended_by = end_.ended_by;
     summary.readings = &readings_;
     summary.seed = seed_;
-    summary.seed_from = settings_.replay    ? "the record " + quote_argument(settings_.replay_name)
-                        : settings_.seconds ? ""
-                                            : "the clock; --seed " + std::to_string(seed_) + " draws this gas again";
+    const bool from_clock = !settings_.seconds || settings_.seconds_from_clock;
+    summary.seed_from = settings_.replay ? "the record " + quote_argument(settings_.replay_name)
+                        : from_clock     ? "the clock; --seed " + std::to_string(seed_) + " draws this gas again"
+                                         : "";
     summary.folder = settings_.folder;
     summary.files = files_written();
     return summary;

@@ -101,6 +101,9 @@ struct RunSettings {
     std::function<void()> before_message;
     std::string folder;                      // "out/run1/", as messages name a file there; "" for here
     std::string folder_named = "this folder";  // or "the folder 'out/run1'"
+    // The seconds were read from the calendar by the caller, not given:
+    // the summary says the seed came from the clock.
+    bool seconds_from_clock = false;
 };
 
 // The last pass of a run, what ended it there, and in the summary's words.

@@ -170,6 +170,12 @@ constexpr CommandLineOption kOptions[] = {
      "a relative FILE of the screenshots, --record or\n"
      "--table is taken in DIR, that of --replay where you are\n"
      "  particulas --output runs/monday --table gas.csv"},
+    {"--from-menu", "", set_flag<&Options::from_menu>,
+     "write the files into a new folder of the run's own,\n"
+     "named by its date, time and seed, in particulas/ in\n"
+     "your documents folder, and say where; the menu entry\n"
+     "starts the program so (not with --output)\n"
+     "  particulas --from-menu"},
     {"--lang", "pt|en", set_language,
      "the panel's language: pt (Portuguese) or en (English).\n"
      "Without it the locale chooses (LC_ALL, else LC_MESSAGES,\n"
@@ -230,13 +236,14 @@ std::string usage_text() {
         "Options:\n" +
         options +
         "\n"
-        "The files are written in the current folder (or DIR), which one run at a\n"
-        "time can use: a second run there is refused while the first goes on.  A\n"
-        "file that cannot be written is named once and left ending in its last\n"
-        "whole line.  On a terminal a headless run shows its progress, and every\n"
-        "run ends with a summary: the mean P.V/T, the seed, the files written.\n"
-        "The panel speaks Portuguese for a pt* locale (LC_ALL, LC_MESSAGES, LANG),\n"
-        "else English.\n"
+        "The files are written in the current folder (or DIR, or a folder of the\n"
+        "run's own with --from-menu), which one run at a time can use: a second\n"
+        "run there is refused while the first goes on, and a run that empties the\n"
+        "data files of an earlier one says so.  A file that cannot be written is\n"
+        "named once and left ending in its last whole line.  On a terminal a\n"
+        "headless run shows its progress, and every run ends with a summary: the\n"
+        "mean P.V/T, the seed, the files written.  The panel speaks Portuguese\n"
+        "for a pt* locale (LC_ALL, LC_MESSAGES, LANG), else English.\n"
         "\n"
         "Exit status: 0 when all went well; 1 when a data file, a screenshot, the\n"
         "table or the record could not be written, or a data file was removed or\n"
@@ -299,6 +306,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
     }
     if (!o.replay.empty() && !o.keys.empty()) {
         return fail("--key cannot be given with --replay: the record holds every key of the run");
+    }
+    if (o.from_menu && !o.output.empty()) {
+        return fail("--output cannot be given with --from-menu: a run from the menu makes a folder of its own");
     }
     return parsed;
 }

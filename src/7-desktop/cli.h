@@ -33,6 +33,9 @@ struct Options {
     std::string replay;                 // --replay: the record to run again
     std::string table;                  // --table: the CSV table to write
     std::string output;                 // --output: the folder of every file
+    // --from-menu: the files go into a new folder of the run's own under
+    // the user's documents folder.
+    bool from_menu = false;
     std::optional<Language> language;   // --lang; nullopt: the locale's
     bool quiet = false;                 // no status line, no summary
 };

@@ -604,7 +604,12 @@ TEST_F(TerminalStatus, AStatusLineWhileItRunsAndASummaryAtTheEnd) {
 TEST_F(TerminalStatus, ANarrowTerminalKeepsTheLineInPlace) {
     for (const unsigned short columns : {1, 5, 19}) {
         SCOPED_TRACE(std::to_string(columns) + " columns");
+        // Each run in a folder of its own: a second run in one would say
+        // that it empties the first one's files, a line of its own.
+        std::filesystem::create_directory(std::to_string(columns));
+        std::filesystem::current_path(std::to_string(columns));
         const std::string said = run_on_terminal({"--headless", "--seed", "5", "--sweeps", "200000"}, nullptr, columns);
+        std::filesystem::current_path("..");
         const std::size_t summary = said.find("particulas: 200000 passes");
         ASSERT_NE(summary, std::string::npos) << said;
         const std::string status = said.substr(0, summary);

@@ -80,8 +80,9 @@ TEST(CommandLine, OptionsAndTheirValues) {
     EXPECT_EQ(parse({"--key", "2::"}).options.keys.at(0).codes, (std::vector<std::uint8_t>{':'}));
 }
 
-// The panel's language: the locale's unless --lang says.
-TEST(CommandLine, TheLanguage) {
+// The panel's language, and a run from the menu, which makes its own
+// folder and so takes no --output.
+TEST(CommandLine, TheLanguageAndARunFromTheMenu) {
     EXPECT_FALSE(parse({}).options.language) << "the locale's, unless --lang says";
     EXPECT_EQ(parse({"--lang", "pt"}).options.language, Language::portuguese);
     EXPECT_EQ(parse({"--lang=en"}).options.language, Language::english);
@@ -89,6 +90,12 @@ TEST(CommandLine, TheLanguage) {
         EXPECT_EQ(parse({"--lang", bad}).error,
                   "invalid language '" + std::string(bad) + "': pt (Portuguese) or en (English) is expected");
     }
+    EXPECT_FALSE(parse({}).options.from_menu);
+    const auto menu = parse({"--from-menu", "--seed", "42"});
+    ASSERT_EQ(menu.error, "");
+    EXPECT_TRUE(menu.options.from_menu);
+    EXPECT_EQ(parse({"--from-menu", "--output", "runs"}).error,
+              "--output cannot be given with --from-menu: a run from the menu makes a folder of its own");
 }
 
 // The pace is bounded as text is read, before anything turns it into a
