@@ -14,8 +14,10 @@
 
 namespace particulas {
 
-// `failing`: the names of the run's files that cannot be written now.
-PanelData gather_panel_data(const Gas& gas, const GasSettings& settings, long pass, const FrontState& front, const HistogramFiles& histograms,
+// `failing`: the names of the run's files that cannot be written now.  The
+// folder and the language are the run's settings, set by the caller.
+PanelData gather_panel_data(const Gas& gas, const GasSettings& settings, long pass, const FrontState& front,
+                            const HistogramFiles& histograms,
                             std::vector<std::string> failing);
 
 }  // namespace particulas

@@ -60,7 +60,12 @@ void Run::queue_keys() {
 }
 
 bool Run::open_files() {
+    // Whether the files hold an earlier run's records is seen before they
+    // are emptied, and said after: a run refused leaves them as they are,
+    // and says nothing of them.
+    const std::vector<std::string> emptied = data_files_with_records();
     if (!open_data_files(files_, faults_)) return false;
+    if (!emptied.empty()) say(faults_, settings_.folder_named + " " + emptied_note(emptied));
     const std::vector<std::int16_t> earlier = histogram_numbers(regular_files_in("."));
     if (!earlier.empty()) say(faults_, settings_.folder_named + " " + earlier_histograms_note(earlier));
     begin_earlier_histograms(histograms_.earlier, faults_, earlier);
@@ -226,12 +231,15 @@ const Graphics& Run::picture() {
 
 const PanelCanvas& Run::panel() {
     if (!panel_) panel_ = std::make_unique<PanelCanvas>();
-    draw_panel(*panel_, panel_data(), readings_);
+    draw_panel(*panel_, panel_data(), readings_, scales_);
     return *panel_;
 }
 
 PanelData Run::panel_data() const {
-    return gather_panel_data(gas_, gas_settings_, passes_, front_, histograms_, failing_files());
+    PanelData data = gather_panel_data(gas_, gas_settings_, passes_, front_, histograms_, failing_files());
+    data.folder = settings_.panel_folder;
+    data.language = settings_.language;
+    return data;
 }
 
 const WindowFrame& Run::picture_with_panel() {
@@ -263,9 +271,10 @@ RunSummary Run::summary() const {
     summary.ended_by = end_.ended_by;
     summary.readings = &readings_;
     summary.seed = seed_;
-    summary.seed_from = settings_.replay    ? "the record " + quote_argument(settings_.replay_name)
-                        : settings_.seconds ? ""
-                                            : "the clock; --seed " + std::to_string(seed_) + " draws this gas again";
+    const bool from_clock = !settings_.seconds || settings_.seconds_from_clock;
+    summary.seed_from = settings_.replay ? "the record " + quote_argument(settings_.replay_name)
+                        : from_clock     ? "the clock; --seed " + std::to_string(seed_) + " draws this gas again"
+                                         : "";
     summary.folder = settings_.folder;
     summary.files = files_written();
     return summary;

@@ -107,6 +107,10 @@ struct RunSettings {
 
     double pace = 0;     // sweeps a second to start at; 0 flat out
     bool panel = true;   // the panel starts shown
+    Language language = Language::english;  // the panel's
+    // Where the panel says the files are ("~/Documents/particulas/...");
+    // "" says nothing: they are where the run was started.
+    std::string panel_folder;
     // Someone may see the picture (a window, a screenshot): the box is kept
     // at every redraw pass.  Nothing is kept when nobody will see it.
     bool seen = true;
@@ -118,6 +122,9 @@ struct RunSettings {
     std::function<void()> before_message;
     std::string folder;                      // "out/run1/", as messages name a file there; "" for here
     std::string folder_named = "this folder";  // or "the folder 'out/run1'"
+    // The seconds were read from the calendar by the caller, not given:
+    // the summary says the seed came from the clock.
+    bool seconds_from_clock = false;
 };
 
 // The last pass of a run, what ended it there, and in the summary's words.
@@ -192,6 +199,10 @@ public:
     std::vector<std::string> failing_files() const;
     // What the panel shows besides the readings.
     PanelData panel_data() const;
+    // The language the panel speaks from its next drawing on.
+    void set_language(Language language) { settings_.language = language; }
+    // The scales the panel's graphs have grown to so far.
+    const PanelScales& panel_scales() const { return scales_; }
 
     // The picture, with the box as the last redraw pass kept it.
     const Graphics& picture();
@@ -222,6 +233,7 @@ private:
     BoxSnapshot box_;               // as the last redraw pass kept it
     std::uint64_t box_drawn_ = 0;   // the snapshot the screen shows
     std::unique_ptr<PanelCanvas> panel_;   // made when first drawn
+    PanelScales scales_;                   // the panel's graphs', grown as they are drawn
     std::unique_ptr<WindowFrame> frame_;   // likewise
     Keyboard keyboard_;
     FrontState front_;

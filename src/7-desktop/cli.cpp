@@ -88,6 +88,12 @@ std::string set_gas(Options& o, const std::string& value) {
     return "";
 }
 
+std::string set_language(Options& o, const std::string& value) {
+    o.language = language_named(value);
+    if (!o.language) return "invalid language " + quote_argument(value) + ": pt (Portuguese) or en (English) is expected";
+    return "";
+}
+
 // An option that names a file (or, for --output, a folder).
 template <std::string Options::*name, const char* option, const char* what>
 std::string set_name(Options& o, const std::string& value) {
@@ -177,6 +183,17 @@ constexpr CommandLineOption kOptions[] = {
      "a relative FILE of the screenshots, --record or\n"
      "--table is taken in DIR, that of --replay where you are\n"
      "  particulas --output runs/monday --table gas.csv"},
+    {"--from-menu", "", set_flag<&Options::from_menu>,
+     "write the files into a new folder of the run's own,\n"
+     "named by its date, time and seed, in particulas/ in\n"
+     "your documents folder, and say where; the menu entry\n"
+     "starts the program so (not with --output)\n"
+     "  particulas --from-menu"},
+    {"--lang", "pt|en", set_language,
+     "the panel's language: pt (Portuguese) or en (English).\n"
+     "Without it the locale chooses (LC_ALL, else LC_MESSAGES,\n"
+     "else LANG): pt for pt_BR.UTF-8 and every pt*, else en\n"
+     "  particulas --lang pt"},
     {"--quiet", "", set_flag<&Options::quiet>, "no status line and no summary on a terminal"},
     {"--help", "", set_flag<&Options::help>, "show this help and exit", "-h"},
     {"--version", "", set_flag<&Options::version>, "show the version and exit"},
@@ -224,19 +241,23 @@ std::string usage_text() {
         "It shows the gas, writes the pressures on three walls to pressao.dat and\n"
         "P.V/T to pvt.dat every 200 sweeps, and a histogram of the y velocities to\n"
         "VEL_n.DAT when H is pressed.  Keys: H histogram, I reverse the piston,\n"
-        "> (or .) heat and < (or ,) cool the gas by 10 %, ESC end; + and - step the pace through 20, 50, 100, 200, 500, 1000, 2000\n"
-        "sweeps a second and flat out, Space pauses and resumes (in the window, and\n"
-        "on the terminal of a headless run; they change no data file); in the\n"
-        "window, Tab hides and shows the panel of readings.\n"
+        "> (or .) heat and < (or ,) cool the gas by 10 %, ESC end; + and - step\n"
+        "the pace through 20, 50, 100, 200, 500, 1000, 2000 sweeps a second and\n"
+        "flat out, Space pauses and resumes (in the window, and on the terminal of\n"
+        "a headless run; they change no data file); in the window, Tab hides and\n"
+        "shows the panel of readings.\n"
         "\n"
         "Options:\n" +
         options +
         "\n"
-        "The files are written in the current folder (or DIR), which one run at a\n"
-        "time can use: a second run there is refused while the first goes on.  A\n"
-        "file that cannot be written is named once and left ending in its last\n"
-        "whole line.  On a terminal a headless run shows its progress, and every\n"
-        "run ends with a summary: the mean P.V/T, the seed, the files written.\n"
+        "The files are written in the current folder (or DIR, or a folder of the\n"
+        "run's own with --from-menu), which one run at a time can use: a second\n"
+        "run there is refused while the first goes on, and a run that empties the\n"
+        "data files of an earlier one says so.  A file that cannot be written is\n"
+        "named once and left ending in its last whole line.  On a terminal a\n"
+        "headless run shows its progress, and every run ends with a summary: the\n"
+        "mean P.V/T, the seed, the files written.  The panel speaks Portuguese\n"
+        "for a pt* locale (LC_ALL, LC_MESSAGES, LANG), else English.\n"
         "\n"
         "Exit status: 0 when all went well; 1 when a data file, a screenshot, the\n"
         "table or the record could not be written, or a data file was removed or\n"
@@ -314,6 +335,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
     if (!o.replay.empty() && !o.settings_given.empty()) {
         return fail("--" + o.settings_given.front().first +
                     " cannot be given with --replay: the record holds the settings of the run");
+    }
+    if (o.from_menu && !o.output.empty()) {
+        return fail("--output cannot be given with --from-menu: a run from the menu makes a folder of its own");
     }
     if (const std::string faults = gas_faults(o); !faults.empty()) {
         parsed.bad_values = true;

@@ -171,6 +171,13 @@ int page_hold(PageRun* page, double now) {
     return 1;
 }
 
+int page_set_language(PageRun* page, const char* language) {
+    if (page == nullptr || language == nullptr) return 0;
+    const particulas::Language chosen = particulas::language_of(language);
+    page->run.set_language(chosen);
+    return chosen == particulas::Language::portuguese ? 1 : 0;
+}
+
 int page_ended(const PageRun* page) { return page == nullptr || page->run.ended() ? 1 : 0; }
 
 long page_pass(const PageRun* page) { return page == nullptr ? 0 : page->run.passes(); }

@@ -92,6 +92,12 @@ int page_cool(particulas::PageRun* run);
 // 1 when this paused it, 0 when it was paused already (or has ended).
 int page_hold(particulas::PageRun* run, double now);
 
+// Called by the page after page_new_run with the browser's language
+// (navigator.language, "pt-BR", "en-US", ...): the panel speaks Portuguese
+// for "pt" and what begins with it, English for anything else (and before
+// this is called).  1 when that is Portuguese, 0 English.
+int page_set_language(particulas::PageRun* run, const char* language);
+
 int page_ended(const particulas::PageRun* run);
 long page_pass(const particulas::PageRun* run);  // passes run so far
 int page_seed(const particulas::PageRun* run);   // the seed that starts the same gas

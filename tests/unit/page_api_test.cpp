@@ -14,10 +14,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "7-desktop/cli.h"
 #include "6-run/table_file.h"
 #include "3-canvas/graphics.h"
+#include "4-view/panel.h"
 #include "7-web/page_api.h"
 #include "6-run/run_record.h"
 #include "tests/support/libpng_read.h"
@@ -265,6 +267,27 @@ TEST_F(PageRunStart, KeepsEveryMeasurementForThePlots) {
     const std::int32_t* counts = page_velocity_counts(run);
     ASSERT_NE(counts, nullptr);
     EXPECT_EQ(std::accumulate(counts, counts + 200, 0), 1000) << "every particle in one bin";
+}
+
+// The page hands in the browser's language: the panel speaks Portuguese for
+// pt-BR and English for en-US, and nothing else of the run changes.
+TEST_F(PageRunStart, ThePanelSpeaksTheBrowsersLanguage) {
+    PageRun* run = page_new_run(5, 0, 0, 1, 0, "run");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(page_frame(run, 1.0, 450), 450);
+    auto panel = [run] {
+        const std::uint8_t* pixels = page_draw_panel(run);
+        return std::vector<std::uint8_t>(pixels, pixels + kPanelWidth * kPanelHeight);
+    };
+    const std::vector<std::uint8_t> before = panel();
+    EXPECT_EQ(page_set_language(run, "pt-BR"), 1);
+    const std::vector<std::uint8_t> portuguese = panel();
+    EXPECT_EQ(page_set_language(run, "en-US"), 0);
+    EXPECT_TRUE(portuguese != before);
+    EXPECT_TRUE(panel() == before) << "English, as before the page said";
+    EXPECT_EQ(page_set_language(nullptr, "pt"), 0);
+    EXPECT_EQ(page_set_language(run, nullptr), 0);
+    page_free_run(run);
 }
 
 // The window's pace, in frames: the passes due by each frame's time and no

@@ -160,7 +160,10 @@ function desktopRun(folder, args) {
 
 test('picture: ?seed=7&sweeps=25 shows the screenshot of the same run, from a file and from a server', async () => {
   const folder = freshFolder('picture');
-  desktopRun(folder, ['--seed', '7', '--sweeps', '25', '--screenshot', 'screen.png', '--screenshot-window', 'window.png']);
+  // English, as the page's panel is in headless Chromium, whatever the
+  // locale of the machine the tests run on.
+  desktopRun(folder, ['--seed', '7', '--sweeps', '25', '--lang', 'en', '--screenshot', 'screen.png',
+    '--screenshot-window', 'window.png']);
   const server = await serveSite();
   const browser = await launch();
   try {
