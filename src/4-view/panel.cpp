@@ -8,6 +8,7 @@
 #include "2-sim/data_format.h"
 #include "2-sim/measurement.h"
 #include "3-canvas/font8x8.h"
+#include "4-view/panel_settings.h"
 
 namespace particulas {
 
@@ -35,6 +36,14 @@ void write_right(PanelCanvas& panel, int colour, int right, int y, const std::st
     write(panel, colour, right + 1 - text_width(text), y, text);
 }
 
+// Words in the labels' colour, figures in the values', from column `x`.
+void write_pieces(PanelCanvas& panel, int x, int y, const std::vector<TextPiece>& pieces) {
+    for (const TextPiece& piece : pieces) {
+        write(panel, piece.figure ? kValue : kLabel, x, y, piece.text);
+        x += text_width(piece.text);
+    }
+}
+
 void reading(PanelCanvas& panel, int row, const std::string& label, const std::string& value) {
     write(panel, kLabel, kLabelColumn, row, label);
     write(panel, kValue, kValueColumn, row, value);
@@ -59,15 +68,18 @@ void draw_run(const Drawing& d, const PanelData& data) {
         pace = fill(w.pace_value, {{"n", whole(std::round(data.pace))}});
     }
     reading(d.panel, kRowPace, w.pace, pace);
+    if (!default_settings(data.settings)) {
+        write_pieces(d.panel, kLabelColumn, kRowSettings, settings_line(data.settings, d.language));
+    }
     reading(d.panel, kRowLy, w.piston, d.number(data.Ly));
     reading(d.panel, kRowV, w.volume, d.number(static_cast<double>(volume(data.Ly)) / kMillion));
 }
 
-void draw_measurement(const Drawing& d, const GasSettings& settings, const Readings& readings) {
+void draw_measurement(const Drawing& d, const PanelData& data, const Readings& readings) {
     const PanelWords& w = d.words;
+    const GasSettings& settings = data.settings;
     const Reading& r = readings.last;
     const bool none = readings.count == 0;
-    const std::string n = whole(settings.particles);
     if (none) {
         write(d.panel, kTitle, kLabelColumn, kRowMeasurement,
               fill(w.first_measurement, {{"pass", whole(settings.measure_every)}}));
@@ -88,8 +100,14 @@ void draw_measurement(const Drawing& d, const GasSettings& settings, const Readi
         {kRowPvtMean, w.pvt_mean, readings.pvt_mean},
     };
     for (const auto& line : lines) reading(d.panel, line.row, line.label, none ? w.not_known : d.number(line.value));
-    reading(d.panel, kRowPvt, w.pvt,
-            fill(w.pvt_value, {{"value", none ? w.not_known : d.number(r.PVT)}, {"n", n}}));
+    // P.V/T beside N where there is room; a large N is on the settings' line.
+    const std::string pvt = none ? w.not_known : d.number(r.PVT);
+    const std::string pvt_and_n = fill(w.pvt_value, {{"value", pvt}, {"n", whole(settings.particles)}});
+    reading(d.panel, kRowPvt, w.pvt, text_cells(pvt_and_n) <= kValueCells ? pvt_and_n : pvt);
+    if (!default_settings(settings)) {
+        write_pieces(d.panel, kLabelColumn, kRowAxisTemperatures,
+                     axis_temperatures_line(data.Tx, data.Ty, data.Tz, !none, d.language));
+    }
 }
 
 // A pixel of a graph, dropped unless it lies inside the frame.
@@ -329,7 +347,7 @@ void draw_panel(PanelCanvas& panel, const PanelData& data, const Readings& readi
     line(panel, kSeparatorColumn, 0, kSeparatorColumn, kHeight - 1);
     const Drawing d{panel, panel_words(data.language), data.language};
     draw_run(d, data);
-    draw_measurement(d, data.settings, readings);
+    draw_measurement(d, data, readings);
     draw_pv(d, readings, data.settings.particles, scales);
     draw_velocities(d, data.velocities, scales);
     draw_files(d, data);

@@ -3,11 +3,13 @@
 // screen's 16 colours and 8 x 8 font, in the user's language
 // (4-view/panel_words.h), each figure named in words.
 //
-//   the pass, the seed, the pace reached or "paused"; the piston's Ly and
-//   the volume V = 90000 Ly now
+//   the pass, the seed, the pace reached or "paused"; in a run whose gas
+//   has settings of its own, a line of them; the piston's Ly and the
+//   volume V = 90000 Ly now
 //   the last measurement: its number and pass, the pressures on the walls
-//   x = 0, y = 0 and z = 0, their mean P, T and P.V/T beside N, what an
-//   ideal gas gives; the mean of P.V/T over the run
+//   x = 0, y = 0 and z = 0, their mean P, T (in a run with settings, also
+//   along x, y and z) and P.V/T beside the run's N, what an ideal gas
+//   gives; the mean of P.V/T over the run
 //   P against V for the measurements so far, with the isotherm P = N.T/V
 //   of the last measurement's T over it
 //   the y velocities now, in the bins of VEL_n.DAT

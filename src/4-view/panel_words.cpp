@@ -1,5 +1,6 @@
 #include "4-view/panel_words.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace particulas {
@@ -18,6 +19,15 @@ constexpr PanelWords kEnglish{
     .pace_value = "{n} passes/s",
     .paused = "paused",
     .not_known = "-",
+    .settings_particles = "N {n}",
+    .settings_temperature = "T {t}",
+    .settings_piston = {"{rule} piston {u} u/t", "{rule} {u} u/t"},
+    .settings_held = {"piston held", "held"},
+    .piston_truvan = "truvan",
+    .piston_elastic = "elastic",
+    .settings_height = {"start Ly {h}", "Ly {h}"},
+    .settings_measure_every = {"measured every {s}", "every {s}"},
+    .separator = " · ",
     .piston = "piston (truvan): Ly",
     .volume = "volume V (millions)",
     .measurement = "measurement {k}, pass {pass}",
@@ -28,6 +38,7 @@ constexpr PanelWords kEnglish{
     .pvt = "P·V/T, ideal gas: N",
     .pvt_value = "{value} (N = {n})",
     .pvt_mean = "P·V/T, mean so far",
+    .axis_temperatures = {"T by axis: x {x} · y {y} · z {z}", "Tx Ty Tz {x} {y} {z}"},
     .pv_title = "P against V (V in millions)",
     .pv_measured = "measured",
     .pv_last = "last",
@@ -50,6 +61,15 @@ constexpr PanelWords kPortuguese{
     .pace_value = "{n} passos/s",
     .paused = "em pausa",
     .not_known = "-",
+    .settings_particles = "N {n}",
+    .settings_temperature = "T {t}",
+    .settings_piston = {"pistão {rule} {u} u/t", "{rule} {u} u/t"},
+    .settings_held = {"pistão parado", "parado"},
+    .piston_truvan = "truvan",
+    .piston_elastic = "elástico",
+    .settings_height = {"Ly inicial {h}", "Ly {h}"},
+    .settings_measure_every = {"medição a cada {s}", "a cada {s}"},
+    .separator = " · ",
     .piston = "pistão (truvan): Ly",
     .volume = "volume V (milhões)",
     .measurement = "medição {k}, passo {pass}",
@@ -60,6 +80,7 @@ constexpr PanelWords kPortuguese{
     .pvt = "P·V/T, gás ideal: N",
     .pvt_value = "{value} (N = {n})",
     .pvt_mean = "P·V/T, média até aqui",
+    .axis_temperatures = {"T por eixo: x {x} · y {y} · z {z}", "Tx Ty Tz {x} {y} {z}"},
     .pv_title = "P em função de V (V em milhões)",
     .pv_measured = "medições",
     .pv_last = "última",
@@ -87,30 +108,45 @@ const PanelWords& panel_words(Language language) {
     return language == Language::portuguese ? kPortuguese : kEnglish;
 }
 
-std::string fill(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> figures) {
-    std::string filled;
+std::vector<TextPiece> fill_pieces(std::string_view text, Figures figures) {
+    std::vector<TextPiece> pieces;
+    auto add = [&pieces](std::string_view piece, bool figure) {
+        if (piece.empty()) return;
+        if (!pieces.empty() && pieces.back().figure == figure) {
+            pieces.back().text.append(piece);
+        } else {
+            pieces.push_back({std::string(piece), figure});
+        }
+    };
     for (std::size_t n = 0; n < text.size();) {
         const std::size_t open = text.find('{', n);
-        filled.append(text.substr(n, open - n));
+        add(text.substr(n, open - n), false);
         if (open == std::string_view::npos) break;
         const std::size_t close = text.find('}', open);
         if (close == std::string_view::npos) {
-            filled.append(text.substr(open));
+            add(text.substr(open), false);
             break;
         }
         const std::string_view name = text.substr(open + 1, close - open - 1);
-        bool given = false;
-        for (const auto& [figure_name, figure] : figures) {
-            if (figure_name != name) continue;
-            filled += figure;
-            given = true;
-            break;
+        const auto given = std::find_if(figures.begin(), figures.end(),
+                                        [name](const auto& figure) { return figure.first == name; });
+        if (given == figures.end()) {
+            add(text.substr(open, close + 1 - open), false);
+        } else {
+            add(given->second, true);
         }
-        if (!given) filled.append(text.substr(open, close + 1 - open));
         n = close + 1;
     }
-    return filled;
+    return pieces;
 }
+
+std::string joined(const std::vector<TextPiece>& pieces) {
+    std::string text;
+    for (const TextPiece& piece : pieces) text += piece.text;
+    return text;
+}
+
+std::string fill(std::string_view text, Figures figures) { return joined(fill_pieces(text, figures)); }
 
 Language language_of(std::string_view locale) {
     return starts_with_pt(locale) ? Language::portuguese : Language::english;

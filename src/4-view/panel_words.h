@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,13 @@ namespace particulas {
 
 enum class Language : std::uint8_t { english, portuguese };
 
+// A text in two forms: the one a line shows when there is room, and a
+// shorter one for a line that is full.
+struct LongAndShort {
+    const char* full;
+    const char* brief;
+};
+
 struct PanelWords {
     // The run.
     const char* pass;
@@ -33,6 +41,18 @@ struct PanelWords {
     const char* pace_value;  // {n}: sweeps a second reached
     const char* paused;
     const char* not_known;   // a figure not known yet
+    // A run whose settings are not the default's: a line of its gas's
+    // settings, the parts separated by `separator`, each part only where
+    // it differs from the default (N always).
+    const char* settings_particles;    // {n}
+    const char* settings_temperature;  // {t}: the starting T set
+    LongAndShort settings_piston;      // {rule}, {u}: the piston's speed
+    LongAndShort settings_held;        // the piston at speed 0
+    const char* piston_truvan;         // the rules' names
+    const char* piston_elastic;
+    LongAndShort settings_height;         // {h}: the piston's starting Ly
+    LongAndShort settings_measure_every;  // {s}: sweeps per measurement
+    const char* separator;
     // The piston and the volume as they stand now.
     const char* piston;
     const char* volume;      // in millions of cubic length units
@@ -45,6 +65,9 @@ struct PanelWords {
     const char* pvt;
     const char* pvt_value;  // {value}, {n}: N, the particles, which an ideal gas gives
     const char* pvt_mean;   // {count}: the measurements the mean is over
+    // In a run with settings, the last measurement's temperature along each
+    // axis (the mean of Vx^2, Vy^2, Vz^2): {x}, {y}, {z}.
+    LongAndShort axis_temperatures;
     // P against V.
     const char* pv_title;
     const char* pv_measured;  // after the measurements' mark
@@ -67,8 +90,20 @@ struct PanelWords {
 
 const PanelWords& panel_words(Language language);
 
+using Figures = std::initializer_list<std::pair<std::string_view, std::string>>;
+
 // A text with each "{name}" replaced by its figure; a name not given stays.
-std::string fill(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> figures);
+std::string fill(std::string_view text, Figures figures);
+
+// The same text as pieces, the words apart from the figures, so that each
+// can be drawn in its own colour.  Joined, they are fill()'s text.
+struct TextPiece {
+    std::string text;
+    bool figure = false;
+    friend bool operator==(const TextPiece&, const TextPiece&) = default;
+};
+std::vector<TextPiece> fill_pieces(std::string_view text, Figures figures);
+std::string joined(const std::vector<TextPiece>& pieces);
 
 // The language of a locale's name or a browser's language tag: Portuguese
 // for "pt" and whatever begins with it ("pt_BR.UTF-8", "pt-BR", "pt_PT"),

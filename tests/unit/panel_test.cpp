@@ -22,6 +22,7 @@
 #include "3-canvas/font8x8.h"
 #include "4-view/box_view.h"
 #include "4-view/header.h"
+#include "4-view/panel_settings.h"
 #include "4-view/window_frame.h"
 #include "1-num/number_text.h"
 #include "2-sim/init.h"
@@ -80,6 +81,25 @@ std::vector<std::string> last_record(const std::string& file) {
     auto result = shows(panel, layout::kLabelColumn, row, layout::kLabel, label);
     if (!result) return result;
     return shows(panel, layout::kValueColumn, row, layout::kValue, value);
+}
+
+// A line of words and figures from the label column on, the words in the
+// labels' colour and the figures in the values', as `shows` has a text.
+::testing::AssertionResult shows_pieces(const PanelCanvas& panel, int row, const std::vector<TextPiece>& pieces) {
+    auto expected = std::make_unique<PanelCanvas>(panel);
+    setfillstyle(*expected, kSolidFill, 0);
+    const int cells = text_cells(joined(pieces)) + 1;
+    bar(*expected, layout::kLabelColumn, row, std::min(layout::kLabelColumn + cells * layout::kCell - 1, layout::kWidth - 1),
+        row + layout::kCell - 1);
+    int x = layout::kLabelColumn;
+    for (const TextPiece& piece : pieces) {
+        setcolor(*expected, piece.figure ? layout::kValue : layout::kLabel);
+        outtextxy(*expected, x, row, font_codes(piece.text).c_str());
+        x += text_cells(piece.text) * layout::kCell;
+    }
+    ::testing::AssertionResult same = pictures_equal(panel, *expected, "panel_line");
+    if (!same) same << "\n  for \"" << joined(pieces) << "\" at row " << row;
+    return same;
 }
 
 // A text whose last cell ends at column `right`, as the axes' labels are.
@@ -217,12 +237,69 @@ TEST_F(PanelRun, ItNamesEachFigureAndShowsTheLastMeasurementInFourDigits) {
 // The rows kept for what a run with other settings shows stay empty in a
 // run with the default ones.
 TEST_F(PanelRun, TheRowsKeptForOtherSettingsAreEmpty) {
-    draw();
-    for (const int row : {layout::kRowSettings, layout::kRowAxisTemperatures}) {
-        for (int y = row; y < row + layout::kCell; ++y) {
-            for (int x = 1; x < layout::kWidth; ++x) ASSERT_EQ(panel->pixels[y][x], 0) << "(" << x << ", " << y << ")";
+    for (const Language language : {Language::english, Language::portuguese}) {
+        draw(200, false, language);
+        for (const int row : {layout::kRowSettings, layout::kRowAxisTemperatures}) {
+            for (int y = row; y < row + layout::kCell; ++y) {
+                for (int x = 1; x < layout::kWidth; ++x) {
+                    ASSERT_EQ(panel->pixels[y][x], 0) << "(" << x << ", " << y << ")";
+                }
+            }
         }
     }
+}
+
+// A run with settings of its own shows them in the row kept for them, and
+// the last measurement's temperature along each axis in the other, in
+// each language; N beside P.V/T and the pass of the first measurement are
+// the run's.
+TEST_F(PanelRun, ARunWithSettingsShowsThemAndTheTemperaturesByAxis) {
+    RunSettings settings;
+    settings.seconds = 42;
+    settings.gas.particles = 4000;
+    settings.gas.temperature = 800;
+    settings.gas.piston = PistonRule::elastic;
+    settings.gas.measure_every = 50;
+    settings.messages = nullptr;
+    std::filesystem::create_directory("set");
+    std::filesystem::current_path("set");
+    run = std::make_unique<particulas::Run>(std::move(settings), plain_sweep);
+    ASSERT_TRUE(run->start(0));
+    for (const Language language : {Language::english, Language::portuguese}) {
+        const bool pt = language == Language::portuguese;
+        draw(200, false, language);
+        EXPECT_TRUE(shows_pieces(*panel, layout::kRowSettings, settings_line(run->gas_settings(), language)));
+        EXPECT_EQ(joined(settings_line(run->gas_settings(), language)),
+                  pt ? "N 4000 · T 800 · pistão elástico 5 u/t" : "N 4000 · T 800 · elastic piston 5 u/t")
+            << "the run's sweeps per measurement left out: no room";
+        EXPECT_TRUE(shows(*panel, layout::kLabelColumn, layout::kRowMeasurement, layout::kTitle,
+                          pt ? "primeira medição no passo 50" : "first measurement at pass 50"));
+        EXPECT_TRUE(shows_pieces(*panel, layout::kRowAxisTemperatures, axis_temperatures_line(0, 0, 0, false, language)));
+        EXPECT_TRUE(shows_reading(*panel, layout::kRowPvt, pt ? "P·V/T, gás ideal: N" : "P·V/T, ideal gas: N",
+                                  "- (N = 4000)"));
+    }
+    run_to(100);
+    const Gas& gas = run->gas();
+    ASSERT_EQ(run->readings().count, 2);
+    for (const Language language : {Language::english, Language::portuguese}) {
+        const bool pt = language == Language::portuguese;
+        const char mark = pt ? ',' : '.';
+        draw(200, false, language);
+        EXPECT_TRUE(shows_pieces(*panel, layout::kRowAxisTemperatures,
+                                 {{pt ? "T por eixo: x " : "T by axis: x "}, {figure(gas.Tx, mark), true},
+                                  {" · y "}, {figure(gas.Ty, mark), true}, {" · z "}, {figure(gas.Tz, mark), true}}));
+        EXPECT_TRUE(shows_reading(*panel, layout::kRowPvt, pt ? "P·V/T, gás ideal: N" : "P·V/T, ideal gas: N",
+                                  figure(gas.PVT, mark) + " (N = 4000)"));
+        EXPECT_TRUE(shows_reading(*panel, layout::kRowT, pt ? "temperatura T" : "temperature T", figure(gas.T, mark)));
+    }
+    EXPECT_NEAR((gas.Tx + gas.Ty + gas.Tz) / 3, gas.T, 1e-9 * gas.T) << "T is the mean of the three";
+
+    // An N too long to stand beside P.V/T is on the settings' line alone.
+    PanelData data = run->panel_data();
+    data.settings.particles = 10'000'000;
+    draw_panel(*panel, data, run->readings(), scales);
+    EXPECT_TRUE(shows_reading(*panel, layout::kRowPvt, "P·V/T, ideal gas: N", figure(gas.PVT)));
+    EXPECT_TRUE(shows_pieces(*panel, layout::kRowSettings, settings_line(data.settings, Language::english)));
 }
 
 TEST_F(PanelRun, ThePaceIsTheOneReachedOrPaused) {

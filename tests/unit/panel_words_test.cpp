@@ -62,6 +62,9 @@ TEST(PanelWords, FiguresGoWhereEachLanguagePutsThem) {
     EXPECT_EQ(fill("measurement {k}, pass {pass}", {{"k", "3"}, {"pass", "600"}}), "measurement 3, pass 600");
     EXPECT_EQ(fill("medição {k}, no passo {pass}", {{"pass", "600"}, {"k", "3"}}), "medição 3, no passo 600");
     EXPECT_EQ(fill("{a}{a} {b} {", {{"a", "x"}}), "xx {b} {") << "a name not given, or unclosed, stays";
+    const std::vector<TextPiece> pieces{{"N "}, {"4000", true}, {" · x {x} "}, {"12", true}};
+    EXPECT_EQ(fill_pieces("N {n} · x {x} {a}{b}", {{"n", "4000"}, {"a", "1"}, {"b", "2"}}), pieces)
+        << "figures side by side are one piece";
 }
 
 TEST(PanelWords, WrapsAtSpacesAndCutsOnlyAWordLongerThanALine) {
@@ -93,7 +96,13 @@ TEST(PanelWords, TheFontHasEveryCharacterOfBothLanguages) {
                                  w.measurement, w.first_measurement, w.wall_pressure, w.mean_pressure,
                                  w.temperature, w.pvt, w.pvt_value, w.pvt_mean, w.pv_title, w.pv_measured,
                                  w.pv_last, w.pv_isotherm, w.pv_none, w.velocities_title, w.histogram,
-                                 w.histogram_none, w.folder, w.cannot_write, w.cannot_write_more, w.units}) {
+                                 w.histogram_none, w.folder, w.cannot_write, w.cannot_write_more, w.units,
+                                 w.settings_particles, w.settings_temperature, w.settings_piston.full,
+                                 w.settings_piston.brief, w.settings_held.full, w.settings_held.brief,
+                                 w.piston_truvan, w.piston_elastic, w.settings_height.full,
+                                 w.settings_height.brief, w.settings_measure_every.full,
+                                 w.settings_measure_every.brief, w.separator, w.axis_temperatures.full,
+                                 w.axis_temperatures.brief}) {
             for (const char c : font_codes(text)) {
                 const auto code = static_cast<unsigned char>(c);
                 EXPECT_TRUE(c != '?' && has_glyph(code)) << "'" << text << "'";
