@@ -41,7 +41,7 @@ struct PageRun {
                                     [this] { forget_steps(cache); }}) {}
     void keep_measurement(const Reading& r) {
         const double fields[] = {static_cast<double>(r.k), static_cast<double>(r.pass), r.Ly, r.V, r.Pre_x,
-                                 r.Pre_y, r.Pre_z, r.P, r.T, r.PVT};
+                                 r.Pre_y, r.Pre_z, r.P, r.T, r.PVT, r.Tx, r.Ty, r.Tz};
         static_assert(std::size(fields) == std::size(kPageMeasurementFields));
         measurements.insert(measurements.end(), std::begin(fields), std::end(fields));
     }
@@ -176,6 +176,18 @@ int page_set_language(PageRun* page, const char* language) {
     const particulas::Language chosen = particulas::language_of(language);
     page->run.set_language(chosen);
     return chosen == particulas::Language::portuguese ? 1 : 0;
+}
+
+int page_particles(const PageRun* page) { return page == nullptr ? 0 : page->run.gas_settings().particles; }
+
+long page_measure_every(const PageRun* page) { return page == nullptr ? 0 : page->run.gas_settings().measure_every; }
+
+double page_start_temperature(const PageRun* page) {
+    return page == nullptr ? 0 : page->run.gas_settings().temperature.value_or(0);
+}
+
+int page_default_settings(const PageRun* page) {
+    return page == nullptr || particulas::default_settings(page->run.gas_settings()) ? 1 : 0;
 }
 
 int page_ended(const PageRun* page) { return page == nullptr || page->run.ended() ? 1 : 0; }

@@ -31,7 +31,7 @@ inline constexpr const char* kPageRecord = "record.txt";
 // The fields of each measurement page_measurements() holds, in its order
 // (7-web/script/measurements.js reads them by these names).
 inline constexpr const char* kPageMeasurementFields[] = {"k", "pass", "Ly", "V", "Pre_x", "Pre_y", "Pre_z",
-                                                         "P", "T", "PVT"};
+                                                         "P", "T", "PVT", "Tx", "Ty", "Tz"};
 }  // namespace particulas
 
 extern "C" {
@@ -97,6 +97,16 @@ int page_hold(particulas::PageRun* run, double now);
 // for "pt" and what begins with it, English for anything else (and before
 // this is called).  1 when that is Portuguese, 0 English.
 int page_set_language(particulas::PageRun* run, const char* language);
+
+// The run's gas, as its settings have it, for the page's words and plots:
+// N, the sweeps per measurement, and the starting T asked for (0: the
+// velocities as drawn, whose expected T is 2500/3).
+int page_particles(const particulas::PageRun* run);
+long page_measure_every(const particulas::PageRun* run);
+double page_start_temperature(const particulas::PageRun* run);
+// 1 when every setting of the run's gas is the default's (none given, or
+// each given as its default): its panel shows no line of them.
+int page_default_settings(const particulas::PageRun* run);
 
 int page_ended(const particulas::PageRun* run);
 long page_pass(const particulas::PageRun* run);  // passes run so far

@@ -249,7 +249,7 @@ TEST_F(PageRunStart, KeepsEveryMeasurementForThePlots) {
     for (long frame : {1L, 198L, 1L, 7L, 400L, 1000L}) page_frame(run, 0, frame);
     ASSERT_EQ(page_ended(run), 1);
     const long fields = page_measurement_fields();
-    ASSERT_EQ(fields, 10);
+    ASSERT_EQ(fields, 13);
     ASSERT_EQ(page_measurement_count(run), 5);
     const double* m = page_measurements(run);
     const std::string pvt = read_file(folder_ / "run" / "pvt.dat");
@@ -260,6 +260,7 @@ TEST_F(PageRunStart, KeepsEveryMeasurementForThePlots) {
         EXPECT_EQ(m[1], 200 * k) << "the pass whose sweep made it";
         EXPECT_EQ(m[3], 90000 * m[2]) << "V = 90000 Ly";
         EXPECT_NEAR(m[7], (m[4] + m[5] + m[6]) / 3, 1e-9 * m[7]) << "P, the mean of the pressures";
+        EXPECT_NEAR(m[8], (m[10] + m[11] + m[12]) / 3, 1e-9 * m[8]) << "T, the mean of Tx, Ty and Tz";
         // pvt.dat's first field is P.V/T as written, to its digits.
         ASSERT_TRUE(std::getline(lines, line));
         EXPECT_NEAR(std::stod(line), m[9], 1e-4 * m[9]) << line;
@@ -267,6 +268,37 @@ TEST_F(PageRunStart, KeepsEveryMeasurementForThePlots) {
     const std::int32_t* counts = page_velocity_counts(run);
     ASSERT_NE(counts, nullptr);
     EXPECT_EQ(std::accumulate(counts, counts + 200, 0), 1000) << "every particle in one bin";
+}
+
+// A run with settings tells the page its N, its sweeps per measurement and
+// its starting T, for the page's words and plots; a run without them, the
+// default's.
+TEST_F(PageRunStart, TellsThePageItsGas) {
+    PageRun* run = page_new_run_with_settings(5, 100, 0, 1, 0, "set", "particles=300&measure-every=50&temperature=500");
+    ASSERT_NE(run, nullptr);
+    std::unique_ptr<PageRun, void (*)(PageRun*)> owned(run, page_free_run);
+    EXPECT_EQ(page_particles(run), 300);
+    EXPECT_EQ(page_measure_every(run), 50);
+    EXPECT_EQ(page_start_temperature(run), 500);
+    EXPECT_EQ(page_default_settings(run), 0);
+    page_frame(run, 0, 100);
+    ASSERT_EQ(page_measurement_count(run), 2);
+    EXPECT_EQ(page_measurements(run)[page_measurement_fields() + 1], 100) << "the second at pass 100";
+    const std::int32_t* counts = page_velocity_counts(run);
+    EXPECT_EQ(std::accumulate(counts, counts + 200, 0), 300);
+    PageRun* plain = page_new_run(5, 0, 0, 1, 0, "plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(page_particles(plain), 1000);
+    EXPECT_EQ(page_measure_every(plain), 200);
+    EXPECT_EQ(page_start_temperature(plain), 0);
+    EXPECT_EQ(page_default_settings(plain), 1);
+    page_free_run(plain);
+    // Each setting given as its default is the default gas.
+    PageRun* spelled = page_new_run_with_settings(5, 0, 0, 1, 0, "spelled", "particles=1000&piston=truvan&measure-every=200");
+    ASSERT_NE(spelled, nullptr);
+    EXPECT_EQ(page_default_settings(spelled), 1);
+    page_free_run(spelled);
+    EXPECT_EQ(page_particles(nullptr), 0);
 }
 
 // The page hands in the browser's language: the panel speaks Portuguese for
