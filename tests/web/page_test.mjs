@@ -201,8 +201,13 @@ test('picture: the largest whole scale that fits, with crisp pixels', async () =
     // device pixels per picture pixel that fit with the controls beside the
     // picture or below it, with the panel beside the picture, below it, or
     // hidden (its button).  Where not even one fits the picture alone is
-    // scaled down, smoothly, to fit.  The page scrolls down to its plots,
-    // never across.
+    // scaled down, smoothly, to fit, the panel apart from it at one CSS
+    // pixel a pixel where the page is as wide; and where a whole scale
+    // would fill less than about two thirds of the width (`fills`: a phone
+    // of three device pixels a CSS pixel, a large screen at one) the
+    // picture is scaled smoothly to fill it, with the panel where its
+    // letters stay as large as at one CSS pixel a pixel.  The page scrolls
+    // down to its plots, never across.
     const cases = [
       { width: 1300, height: 700, ratio: 1, scale: 1, panel: 'beside' },
       { width: 1400, height: 1150, ratio: 1, scale: 1, panel: 'beside' },
@@ -214,8 +219,11 @@ test('picture: the largest whole scale that fits, with crisp pixels', async () =
       { width: 1024, height: 768, ratio: 1, scale: 1, panel: 'beside' },
       { width: 700, height: 1200, ratio: 1, scale: 1, panel: 'below' },
       { width: 900, height: 650, ratio: 1.5, scale: 1, panel: 'below' },
-      { width: 800, height: 560, ratio: 1, scale: 0.8125, panel: 'below' },
-      { width: 390, height: 844, ratio: 1, scale: 390 / 640, panel: 'below' },
+      { width: 800, height: 560, ratio: 1, scale: 0.8125, panel: 'below', panelScale: 1 },
+      { width: 390, height: 844, ratio: 1, scale: 390 / 640, panel: 'below', panelScale: 1 },
+      { width: 390, height: 844, ratio: 3, fills: true, panel: 'below', panelScale: 3 },
+      { width: 1920, height: 1080, ratio: 1, fills: true, panel: 'beside' },
+      { width: 1920, height: 1080, ratio: 2, scale: 3, panel: 'beside' },
     ];
     for (const c of cases) {
       const viewport = { width: c.width, height: c.height, deviceScaleFactor: c.ratio };
@@ -228,7 +236,8 @@ test('picture: the largest whole scale that fits, with crisp pixels', async () =
       const seen = await seenPicture(page);
       const name = c.width + 'x' + c.height + '@' + c.ratio + ' with the panel ' + c.panel;
       assert.equal(seen.panel, c.panel, name);
-      assertScale(seen, c.scale, c.panel !== 'hidden', name);
+      if (c.fills) assertFills(seen, c, name);
+      else assertScale(seen, c.scale, c.panel !== 'hidden', name, c.panelScale);
       assert.equal(seen.sideways, false, name + ': the page scrolls sideways');
       await page.close();
     }
@@ -245,6 +254,7 @@ async function seenPicture(page) {
     const panel = document.getElementById('panel').getBoundingClientRect();
     const root = document.documentElement;
     return {
+      shownWidth: (panel.width > 0 && panel.top < box.bottom - 0.5 ? panel.right : box.right) - box.left,
       width: box.width * window.devicePixelRatio,
       height: box.height * window.devicePixelRatio,
       inside: box.left >= 0 && box.top >= 0 && box.right <= window.innerWidth + 0.5 && box.bottom <= window.innerHeight + 0.5,
@@ -257,14 +267,25 @@ async function seenPicture(page) {
 }
 
 // At a whole scale the pixels stay crisp; below one, smooth, never dropped.
-function assertScale(seen, scale, withPanel, name) {
+// The panel is at the picture's scale, or at `panelScale` apart from it.
+function assertScale(seen, scale, withPanel, name, panelScale = scale) {
   // Layout keeps sizes to 1/64 of a CSS pixel: a whole scale may come out
   // a hair short of the device pixels it means.
   assert.ok(Math.abs(seen.width - 640 * scale) < 0.05 && Math.abs(seen.height - 480 * scale) < 0.05,
             name + ': the picture is ' + seen.width + ' x ' + seen.height + ' device pixels, not ' + scale + ' times 640 x 480');
-  if (withPanel) assert.ok(Math.abs(seen.panelWidth - 320 * scale) < 0.05, name + ': the panel is not at the picture\'s scale');
-  assert.equal(seen.rendering, scale >= 1 ? 'pixelated' : 'auto', name);
+  if (withPanel) assert.ok(Math.abs(seen.panelWidth - 320 * panelScale) < 0.05, name + ': the panel is ' + seen.panelWidth + ' device pixels wide');
+  assert.equal(seen.rendering, scale === Math.round(scale) ? 'pixelated' : 'auto', name);
   assert.ok(seen.inside, name + ': the picture is not inside the window');
+}
+
+// Scaled smoothly to fill the width: the picture, with the panel beside it
+// where it is, at least two thirds of the window's width, inside it.
+function assertFills(seen, c, name) {
+  assert.ok(seen.shownWidth >= 0.65 * c.width - 0.5, name + ': the picture fills ' + seen.shownWidth + ' of ' + c.width + ' CSS pixels');
+  assert.equal(seen.rendering, 'auto', name);
+  assert.ok(seen.inside, name + ': the picture is not inside the window');
+  if (c.panelScale) assert.ok(Math.abs(seen.panelWidth - 320 * c.panelScale) < 0.05, name + ': the panel is ' + seen.panelWidth + ' device pixels wide');
+  else assert.ok(Math.abs(seen.panelWidth / seen.width - 0.5) < 0.01, name + ': the panel is not at the picture\'s scale');
 }
 
 // Whether closing the page asks first (the dialog is dismissed, and the
@@ -444,6 +465,7 @@ test('screens: on a phone, a landscape phone and a tablet every control is on th
   try {
     const sizes = [
       { name: 'phone', width: 390, height: 844 },
+      { name: 'phone of three device pixels a CSS pixel', width: 390, height: 844, deviceScaleFactor: 3 },
       { name: 'landscape phone', width: 844, height: 390 },
       { name: 'tablet', width: 768, height: 1024 },
       { name: 'desktop', width: 1300, height: 700 },
@@ -452,7 +474,7 @@ test('screens: on a phone, a landscape phone and a tablet every control is on th
       const { page, errors } = await openPage(browser, fileAddress('?seed=7&sweeps=600'), size);
       await waitForState(page, ['ended']);
       await page.waitForFunction(() => /Measurement 3 /.test(document.getElementById('readings').textContent), { timeout: 10000 });
-      await page.screenshot({ path: path.join(folder, size.width + 'x' + size.height + '.png') });
+      await page.screenshot({ path: path.join(folder, size.width + 'x' + size.height + '@' + (size.deviceScaleFactor || 1) + '.png') });
       const seen = await seenPicture(page);
       assert.equal(seen.sideways, false, size.name + ': the page scrolls sideways');
       assert.ok(seen.inside, size.name + ': the picture does not fit the screen');
