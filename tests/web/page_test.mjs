@@ -5,9 +5,19 @@
 //                       that run, opened from a file and from a web server,
 //                       at the largest whole scale that fits with the
 //                       controls beside or below it, smoothly scaled below one
-//   screens             a phone, a landscape phone, a tablet and a desktop:
-//                       every control on the screen, the readings in words,
-//                       and axe-core finds no violation
+//   screens             a phone (also of three device pixels a CSS pixel), a
+//                       landscape phone, a tablet and a desktop: every
+//                       control on the screen, the readings in words, and
+//                       axe-core finds no violation
+//   settings            the gas's settings from the address and from the
+//                       form, with the heat and cool buttons: the downloads
+//                       equal the files the desktop program and node's
+//                       command line write for the same settings, seed and
+//                       keys; bad values said next to the form, in the
+//                       command line's words, to a screen reader too
+//   language            the browser's language, or ?lang=, for the panel and
+//                       the page's own words: Portuguese as the desktop's
+//                       --lang pt, English as --lang en
 //   full_screen         1920 x 1080 and 4K in full screen: scales 2 and 4, the
 //                       controls over the picture shown on a move or by Tab
 //   keyboard            Tab goes round every control; Enter and Space do each
@@ -66,10 +76,13 @@ function freshFolder(name) {
 
 // The machine has no network: nothing that would reach for one, and a
 // profile of its own that starts empty.
-async function launch(extra = []) {
+// The browser speaks `language` (its navigator.language: headless
+// Chromium takes it from --accept-lang), English unless told.
+async function launch(extra = [], language = 'en-US') {
   const args = [
     '--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--no-first-run', '--user-data-dir=' + freshFolder('profile'), ...extra,
+    '--disable-sync', '--no-first-run', '--user-data-dir=' + freshFolder('profile'),
+    '--lang=' + language, '--accept-lang=' + language, ...extra,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: chromium, headless: true, args: args, timeout: 60000 });
@@ -442,7 +455,7 @@ test('background_tab: a tab in the background pauses, and says so when it comes 
 
 // Every control of the page a user can reach: buttons, links, the seed.
 async function controls(page) {
-  return page.$$eval('#app button, #app a[href], #app input', (all) => all.map((element) => {
+  return page.$$eval('#app button, #app a[href], #app input, #app select', (all) => all.map((element) => {
     const box = element.getBoundingClientRect();
     return { name: element.id || element.dataset.key || element.dataset.file || element.textContent.trim(),
              left: box.left, right: box.right, width: box.width, height: box.height };
@@ -591,8 +604,10 @@ test('keyboard: Tab reaches every control; Enter and Space do their job on each;
       if (at !== 'body') order.push(at);
     }
     const expected = ['#picture[]', '#seed[]', '#new-run[]', '#fullscreen[]',
-      '#[H]', '#[I]', '#[ESC]', '#[-]', '#pause[ ]', '#[+]', '#panel-toggle[TAB]',
+      '#[H]', '#[I]', '#[ESC]', '#[-]', '#pause[ ]', '#[+]', '#heat[]', '#cool[]', '#panel-toggle[TAB]',
       '#[pressao.dat]', '#[pvt.dat]', '#[table.csv]', '#[record.txt]', '#save-all[]', '#save-picture[]',
+      '#set-particles[]', '#set-temperature[]', '#set-height[]', '#set-piston-speed[]', '#set-piston[]',
+      '#set-measure-every[]',
       '#[pressures.png]', '#[pressures.svg]', '#[pvt.png]', '#[pvt.svg]', '#[pv.png]', '#[pv.svg]',
       '#[velocities.png]', '#[velocities.svg]'];
     assert.deepEqual(order, expected, 'the order Tab takes');
@@ -615,6 +630,8 @@ test('keyboard: Tab reaches every control; Enter and Space do their job on each;
       record: Number(document.querySelector('#file-list a[data-file="record.txt"]').title.split(' ')[0]),
       fullScreen: document.fullscreenElement !== null,
       seed: document.getElementById('readout').textContent.split(' ')[1],
+      address: window.location.search,
+      problems: document.getElementById('settings-problems').textContent,
     }));
     const waitFor = async (what, test) => {
       const started = Date.now();
@@ -631,6 +648,8 @@ test('keyboard: Tab reaches every control; Enter and Space do their job on each;
     const checks = [
       { selector: 'button[data-key="H"]', job: 'a histogram', done: (s, b) => s.histograms === b.histograms + 1 },
       { selector: 'button[data-key="I"]', job: 'the piston reversed (a key in the record)', done: (s, b) => s.record > b.record },
+      { selector: '#heat', job: 'the gas heated (an event in the record)', done: (s, b) => s.record > b.record },
+      { selector: '#cool', job: 'the gas cooled (an event in the record)', done: (s, b) => s.record > b.record },
       { selector: 'button[data-key="-"]', job: 'slower', done: (s) => /\b100 sweeps\/s/.test(s.readout) },
       { selector: 'button[data-key="+"]', job: 'faster', done: (s) => /\b200 sweeps\/s/.test(s.readout) },
       // A toggle, pressed again, goes back.
@@ -698,6 +717,24 @@ test('keyboard: Tab reaches every control; Enter and Space do their job on each;
     assert.equal(now.histograms, before.histograms, 'typing a seed wrote a histogram');
     assert.match(await page.$eval('#seed', (input) => input.value), /9h$/);
     await page.$eval('#seed', (input) => { input.value = ''; });
+
+    // Enter in a setting starts a run with it, or says what is wrong
+    // with it and starts none.
+    await tabTo('#set-particles');
+    await page.keyboard.type('0');
+    before = await state();
+    await page.keyboard.press('Enter');
+    now = await waitFor('Enter on a bad setting', (s) => s.problems !== '');
+    assert.equal(now.problems, 'particles is 0: a whole number from 1 to 10000000');
+    assert.equal(now.address, before.address, 'a bad setting started a run');
+    assert.equal(await page.$eval('#set-particles', (input) => input.getAttribute('aria-invalid')), 'true');
+    await page.$eval('#set-particles', (input) => { input.value = ''; });
+    await tabTo('#set-particles');
+    await page.keyboard.type('300');
+    await page.keyboard.press('Enter');
+    await waitFor('Enter on a setting', (s) => /particles=300/.test(s.address) && s.state === 'running' && s.problems === '');
+    assert.equal(await page.$eval('#set-particles', (input) => input.hasAttribute('aria-invalid')), false);
+    await page.$eval('#set-particles', (input) => { input.value = ''; });
 
     // New run, by Enter and by Space: a new run from the seed typed; then
     // Esc's button ends it.
@@ -808,6 +845,197 @@ test('plots: the pressures, P.V/T, P against V and the velocities, live and afte
     assert.deepEqual(errors, [], 'the page reported errors');
   } finally {
     await browser.close();
+  }
+});
+
+// The desktop program's lines on stderr for a command line it refuses.
+function desktopRefuses(args) {
+  try {
+    execFileSync(binary, ['--headless', ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
+  } catch (error) {
+    assert.equal(error.status, 2, args.join(' '));
+    return String(error.stderr).trim().split('\n').map((line) => line.replace(/^particulas: /, ''));
+  }
+  assert.fail(args.join(' ') + ' was not refused');
+}
+
+// Every file of `a` is the same file in `b`, and they hold the same names.
+function assertSameFiles(a, b, what) {
+  assert.deepEqual(fs.readdirSync(b).sort(), fs.readdirSync(a).sort(), what + ': the files');
+  for (const name of fs.readdirSync(a)) {
+    assert.ok(fs.readFileSync(path.join(a, name)).equals(fs.readFileSync(path.join(b, name))),
+              name + ' differs from ' + what + ': ' + path.join(a, name) + ' ' + path.join(b, name));
+  }
+}
+
+test('settings: the gas of the address and of the form, heated and cooled, writes the desktop\'s and node\'s bytes', async () => {
+  const folder = freshFolder('settings');
+  const browser = await launch();
+  try {
+    // A small gas held at Ly 150, measured every 50 sweeps, heated and
+    // cooled by the buttons while it runs.
+    const settings = { particles: '300', temperature: '500', height: '150', 'piston-speed': '0', 'measure-every': '50' };
+    const query = new URLSearchParams(Object.assign({ seed: '7', sweeps: '1500' }, settings));
+    const { page, errors } = await openPage(browser, fileAddress('?' + query.toString()));
+    await waitForState(page, ['running']);
+    for (const [name, value] of Object.entries(settings)) {
+      assert.equal(await page.$eval('#set-' + name, (input) => input.value), value, 'the form shows the address\'s ' + name);
+    }
+    let pass = await waitForPass(page, 100);
+    await page.click('#heat');
+    pass = await waitForPass(page, pass + 200);
+    await page.click('#cool');
+    await page.click('#heat');
+    await waitForState(page, ['ended', 'failed']);
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'ended', errors.join('; '));
+    await page.waitForFunction(() => /N = 300 particles/.test(document.getElementById('readings').textContent) &&
+                               /T along x: [0-9.]+, y: [0-9.]+, z: [0-9.]+/.test(document.getElementById('readings').textContent),
+                               { timeout: 10000 });
+    const paged = path.join(folder, 'page');
+    fs.mkdirSync(paged);
+    await downloadInto(browser, page, paged, (await offeredFiles(page)).selectors);
+
+    // The record holds the settings and the three events, each at its pass.
+    const record = fs.readFileSync(path.join(paged, 'record.txt'), 'latin1');
+    assert.match(record, /^particulas record 2\r\nseed 7\r\nparticles 300\r\ntemperature 500\r\nheight 150\r\npiston-speed 0\r\nmeasure-every 50\r\n/);
+    const events = [...record.matchAll(/^(heat|cool) (\d+)\r$/gm)].map((m) => m[2] + ':' + m[1]);
+    assert.equal(events.length, 3, record);
+
+    // The same settings, seed and keys on the desktop's command line, and
+    // under node, write the same bytes; so does a replay of the record.
+    const options = Object.entries(settings).flatMap(([name, value]) => ['--' + name, value]);
+    const args = ['--seed', '7', '--sweeps', '1500', ...options, ...events.flatMap((event) => ['--key', event]),
+                  '--table', 'table.csv', '--record', 'record.txt'];
+    const desktop = path.join(folder, 'desktop');
+    fs.mkdirSync(desktop);
+    desktopRun(desktop, args);
+    assertSameFiles(paged, desktop, 'the desktop program\'s');
+    const node = path.join(folder, 'node');
+    fs.mkdirSync(node);
+    execFileSync(process.execPath, [path.join(site, 'particulas-cli.js'), '--headless', ...args], { cwd: node, stdio: 'pipe' });
+    assertSameFiles(paged, node, 'node\'s command line');
+    const replay = path.join(folder, 'replay');
+    fs.mkdirSync(replay);
+    desktopRun(replay, ['--replay', path.join(paged, 'record.txt'), '--table', 'table.csv']);
+    fs.copyFileSync(path.join(paged, 'record.txt'), path.join(replay, 'record.txt'));
+    assertSameFiles(paged, replay, 'the replay\'s');
+
+    // Bad values in the form: the command line's own lines next to it, the
+    // fields at fault marked and described by them, and no run started.
+    page.on('dialog', (dialog) => dialog.accept());
+    await page.$eval('#set-particles', (input) => { input.value = '0'; });
+    await page.$eval('#set-temperature', (input) => { input.value = '-3'; });
+    await page.click('#new-run');
+    await page.waitForFunction(() => document.getElementById('settings-problems').textContent !== '', { timeout: 10000 });
+    const said = await page.evaluate(() => ({
+      problems: document.getElementById('settings-problems').textContent.split('\n'),
+      live: document.getElementById('settings-problems').getAttribute('aria-live'),
+      invalid: [...document.querySelectorAll('#settings [aria-invalid="true"]')].map((field) => field.id),
+      described: document.getElementById('set-particles').getAttribute('aria-describedby'),
+      state: document.body.dataset.state,
+      notice: document.getElementById('notice').textContent,
+    }));
+    assert.deepEqual(said.problems, desktopRefuses(['--particles', '0', '--temperature', '-3']));
+    assert.equal(said.live, 'polite');
+    assert.deepEqual(said.invalid, ['set-particles', 'set-temperature']);
+    assert.match(said.described, /\bsettings-problems\b/);
+    assert.equal(said.state, 'ended', 'a run started from bad settings');
+    assert.match(said.notice, /not all good/);
+    await assertAccessible(page, 'settings at fault');
+
+    // Mended, the form starts its run, and the address says so.
+    await page.$eval('#set-particles', (input) => { input.value = '200'; });
+    await page.$eval('#set-temperature', (input) => { input.value = ''; });
+    await page.select('#set-piston', 'elastic');
+    await page.click('#new-run');
+    await waitForState(page, ['running']);
+    const started = await page.evaluate(() => ({
+      address: window.location.search, problems: document.getElementById('settings-problems').textContent,
+    }));
+    assert.equal(started.problems, '');
+    assert.deepEqual(Object.fromEntries(new URLSearchParams(started.address)),
+                     { seed: '7', particles: '200', height: '150', 'piston-speed': '0', piston: 'elastic', 'measure-every': '50' });
+    assert.deepEqual(errors, [], 'the page reported errors');
+    await page.close();
+
+    // An address with a value that does not read starts nothing, and says
+    // why beside the form.
+    const bad = await openPage(browser, fileAddress('?seed=7&particles=abc'));
+    await bad.page.waitForFunction(() => document.getElementById('settings-problems').textContent !== '', { timeout: 30000 });
+    assert.equal(await bad.page.$eval('#settings-problems', (p) => p.textContent), 'particles=abc: a whole number is expected');
+    assert.equal(await bad.page.evaluate(() => document.body.dataset.state), 'idle');
+    assert.deepEqual(bad.errors, [], 'the page reported errors');
+  } finally {
+    await browser.close();
+  }
+});
+
+test('language: the browser\'s language, or ?lang=, speaks in the panel and in the page\'s own words', async () => {
+  const folder = freshFolder('language');
+  for (const lang of ['pt', 'en']) {
+    desktopRun(folder, ['--seed', '7', '--sweeps', '25', '--lang', lang, '--screenshot-window', 'window-' + lang + '.png']);
+  }
+  const blank = (pixels) => pixels.fill(0, 24 * 320 * 4, 32 * 320 * 4);  // the pace each run reached
+  const panelOf = (lang) => blank(pngPixels(path.join(folder, 'window-' + lang + '.png'), ['-crop', '320x480+640+0', '+repage']));
+  const cases = [
+    { browser: 'pt-BR', query: '', lang: 'pt' },
+    { browser: 'pt-BR', query: '&lang=en', lang: 'en' },
+    { browser: 'en-US', query: '&lang=pt', lang: 'pt' },
+    { browser: 'de-DE', query: '', lang: 'en' },
+  ];
+  for (const c of cases) {
+    const browser = await launch([], c.browser);
+    try {
+      const { page, errors } = await openPage(browser, fileAddress('?seed=7&sweeps=600' + c.query));
+      await waitForState(page, ['ended']);
+      const name = c.browser + c.query;
+      // The panel as the desktop's --lang draws it: compared at pass 25.
+      const early = await openPage(browser, fileAddress('?seed=7&sweeps=25' + c.query));
+      await waitForState(early.page, ['ended']);
+      await pause(300);
+      const panel = blank(await canvasPixels(early.page, 'panel'));
+      if (!panel.equals(panelOf(c.lang))) {
+        const actual = path.join(folder, c.browser + '.panel.png');
+        execFileSync('convert', ['-size', '320x480', '-depth', '8', 'rgba:-', actual], { input: panel });
+        assert.fail(name + ': the panel is not the desktop\'s --lang ' + c.lang + ' (the page\'s: ' + actual + ')');
+      }
+      await early.page.close();
+      await page.waitForFunction(() => /\(pass 600/.test(document.getElementById('readings').textContent) ||
+                                 /\(passo 600/.test(document.getElementById('readings').textContent), { timeout: 10000 });
+      const seen = await page.evaluate(() => ({
+        lang: document.documentElement.lang,
+        readings: document.getElementById('readings').textContent,
+        histogram: document.querySelector('button[data-key="H"]').textContent,
+        readout: document.getElementById('readout').textContent,
+        plot: document.querySelector('#plot-pressures svg title').textContent,
+        plotButton: document.querySelector('button[data-plot="pv"]').textContent,
+        address: window.location.search,
+      }));
+      if (c.lang === 'pt') {
+        assert.equal(seen.lang, 'pt-BR', name);
+        assert.match(seen.readings, /^Medição 3 \(passo 600; uma a cada 200 passos\).*pressão nas paredes x = 0: [0-9,]+.*P·V\/T: [0-9,]+/s, name);
+        assert.equal(seen.histogram, 'H histograma', name);
+        assert.match(seen.readout, /^semente 7 · passo 600/, name);
+        assert.equal(seen.plot, 'Pressão nas três paredes pela origem', name);
+        assert.equal(seen.plotButton, 'P em função de V (PNG)', name);
+      } else {
+        assert.equal(seen.lang, 'en', name);
+        assert.match(seen.readings, /^Measurement 3 \(pass 600; one every 200 sweeps\)/, name);
+        assert.equal(seen.histogram, 'H histogram', name);
+        assert.match(seen.readout, /^seed 7 · pass 600/, name);
+      }
+      if (c.lang === 'pt') await assertAccessible(page, name);
+      // A new run keeps the address's language (the files of the one
+      // before are not downloaded: the page asks first).
+      page.on('dialog', (dialog) => dialog.accept());
+      await page.click('#new-run');
+      await waitForState(page, ['running']);
+      assert.equal(new URLSearchParams(await page.evaluate(() => window.location.search)).get('lang'),
+                   c.query ? c.query.slice(6) : null, name);
+      assert.deepEqual(errors, [], name + ': the page reported errors');
+    } finally {
+      await browser.close();
+    }
   }
 });
 
