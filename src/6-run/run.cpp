@@ -185,6 +185,7 @@ void Run::finish() {
     close_data_files(files_, faults_);
     close_table(table_, faults_);
     close_record(record_, faults_, end_.passes, end_.cause);
+    release_folder(files_);
 }
 
 void Run::leave_graphics() { closegraph(*screen_); }

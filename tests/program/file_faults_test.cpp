@@ -15,6 +15,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -421,6 +422,67 @@ TEST_F(FileFaults, ASecondRunInTheFolderIsRefusedAndNeitherLosesALine) {
 
     // Once the first run is over, the folder is free again.
     EXPECT_EQ(run("--headless --seed 6 --sweeps 400").status, 0);
+}
+
+// Fault: the lock that kept a second run out lived on pressao.dat itself.
+// With pressao.dat removed while the first run went on, the second ran and
+// ended 0, and pvt.dat mixed the two runs' lines with NUL bytes between
+// them; with pressao.dat a folder, or a FIFO that nobody reads, both runs
+// went on.  A run holds its folder, whatever becomes of pressao.dat, and a
+// folder reached by another path is the same folder.
+TEST_F(FileFaults, ASecondRunIsRefusedWhateverBecameOfTheFirstRunsPressaoDat) {
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // before the first run starts
+        std::function<void()> during;  // once it has written a few records
+        std::string second;            // the second run's options besides
+        const char* folder;            // as the refusal names it
+        int first_status;
+    };
+    const Case cases[] = {
+        {"pressao.dat removed", [] {}, [] { fs::remove("pressao.dat"); }, "", "this folder", 1},
+        {"pressao.dat a folder", [] { fs::create_directory("pressao.dat"); }, [] {}, "", "this folder", 1},
+        {"pressao.dat a FIFO nobody reads", [] { mkfifo("pressao.dat", 0644); }, [] {}, "", "this folder", 1},
+        {"the folder by another path", [] {}, [this] { fs::create_directory_symlink(folder_, "again"); },
+         "--output again", "the folder 'again'", 0},
+    };
+    const std::string pvt = sound_run("--headless --seed 5 --sweeps 100000").at("pvt.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+        c.before();
+        const pid_t first = spawn("--headless --seed 5 --sweeps 100000");
+        ASSERT_TRUE(eventually([] { return has_lines("pvt.dat", 3); })) << "the first run wrote nothing";
+        c.during();
+        const Outcome second = run("--headless --seed 6 --sweeps 400 --key 1:H " + c.second);
+        const std::size_t lines_then = lines_of(read_file("pvt.dat"));
+        EXPECT_TRUE(eventually([&] { return has_lines("pvt.dat", lines_then + 3); })) << "the first run stopped";
+        kill(first, SIGTERM);
+        const Outcome o = finish(first);
+
+        EXPECT_EQ(second.status, 3);
+        EXPECT_EQ(second.err, std::string("particulas: another run is writing its files in ") + c.folder +
+                                  " (pressao.dat is locked); let it end, or start this run in another folder\n");
+        EXPECT_FALSE(fs::exists("VEL_0.DAT")) << "the second run ran";
+        EXPECT_EQ(o.status, c.first_status) << o.err;
+        const std::string written = read_file("pvt.dat");
+        ASSERT_EQ(crlf_lines(written), static_cast<int>(lines_of(written)));
+        EXPECT_EQ(written, first_lines(pvt, lines_of(written))) << "the first run's pvt.dat lost or mixed a line";
+    }
+}
+
+// A run of an earlier version locks pressao.dat alone: it still keeps a
+// run out of its folder, and its files are left as they are.
+TEST_F(FileFaults, AnEarlierVersionsLockOnPressaoDatStillKeepsARunOut) {
+    std::FILE* earlier = std::fopen("pressao.dat", "wb");
+    std::fputs("1 ; 0.03 ; 0.03 ; 0.03\r\n", earlier);
+    std::fflush(earlier);
+    ASSERT_EQ(flock(fileno(earlier), LOCK_EX | LOCK_NB), 0);
+    const Outcome o = run("--headless --seed 6 --sweeps 400");
+    std::fclose(earlier);
+    EXPECT_EQ(o.status, 3) << o.err;
+    EXPECT_EQ(read_file("pressao.dat"), "1 ; 0.03 ; 0.03 ; 0.03\r\n");
+    EXPECT_FALSE(fs::exists("pvt.dat"));
 }
 
 // Fault: --screenshot pvt.dat replaced pvt.dat by a PNG and ended 0; the
