@@ -301,6 +301,12 @@ std::optional<int> start(Session& s, const Sweep& sweep) {
         s.folder.undo();
         return refuse(clash);
     }
+    // The folder's own files, not the command line, are at fault here.
+    if (const std::string clash = data_file_clash(s.folder.named, replay ? &replayed : nullptr, o.replay);
+        !clash.empty()) {
+        s.folder.undo();
+        return refuse_value(clash);
+    }
     catch_stop_signals();
     start_window(s);
     if (o.headless && !o.quiet) s.status_line = status_line_on(STDERR_FILENO);

@@ -578,6 +578,101 @@ TEST_F(FileFaults, ADataFileLinkedToAnotherOfTheRunsFilesIsRefusedBeforeAnyFileI
     EXPECT_EQ(read_file("shot.png").substr(1, 3), "PNG");
 }
 
+// What the folder holds, links as where they lead, files as their bytes.
+Files folder_state() {
+    Files state;
+    for (const auto& entry : fs::recursive_directory_iterator(".")) {
+        const std::string name = entry.path().lexically_normal();
+        if (entry.is_symlink()) {
+            state[name] = "-> " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_regular_file()) {
+            state[name] = read_file(entry.path());
+        } else {
+            state[name] = "(folder)";
+        }
+    }
+    return state;
+}
+
+// Fault: a data file that led to another data file (pvt.dat a symbolic
+// link to pressao.dat) or to the record being replayed was written all the
+// same: the two files' lines interleaved in one, the record was emptied.
+// Refused before any file is touched, as a fault of the folder: one line,
+// status 2, nothing said of the command line.
+TEST_F(FileFaults, ADataFileThatIsAnotherDataFileOrTheReplayedRecordIsRefusedBeforeAnyFileIsTouched) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string options;
+        std::string said;
+    };
+    const std::string one_file =
+        " are one file: the run would write both into it; remove the link, or start this run in another folder\n";
+    const std::string record = ": the run would write over it; keep the record elsewhere, or start this run in "
+                               "another folder\n";
+    const Case cases[] = {
+        {"a link to one yet to be made", [] { fs::create_symlink("pressao.dat", "pvt.dat"); }, "",
+         "pressao.dat and pvt.dat in this folder" + one_file},
+        {"a link to one there",
+         [] {
+             std::fclose(std::fopen("pvt.dat", "wb"));
+             fs::create_symlink("pvt.dat", "pressao.dat");
+         },
+         "", "pressao.dat and pvt.dat in this folder" + one_file},
+        {"a histogram's name", [] { fs::create_symlink("pvt.dat", "VEL_0.DAT"); }, "--key 1:H",
+         "pvt.dat and VEL_0.DAT in this folder" + one_file},
+        {"a histogram yet to be written", [] { fs::create_symlink("VEL_9.DAT", "pvt.dat"); }, "",
+         "pvt.dat and VEL_9.DAT in this folder" + one_file},
+        {"a hard link", [] {
+             std::fclose(std::fopen("VEL_3.DAT", "wb"));
+             fs::create_hard_link("VEL_3.DAT", "VEL_4.DAT");
+         },
+         "", "VEL_3.DAT and VEL_4.DAT in this folder" + one_file},
+        {"two links to one file elsewhere",
+         [] {
+             fs::create_directory("sub");
+             fs::create_symlink("sub/both.dat", "pressao.dat");
+             fs::create_symlink("sub/both.dat", "pvt.dat");
+         },
+         "", "pressao.dat and pvt.dat in this folder" + one_file},
+        {"a link to the record", [] { fs::create_symlink("r.rec", "pvt.dat"); }, "--replay r.rec",
+         "pvt.dat in this folder is the record being replayed, 'r.rec'" + record},
+        {"the record itself", [] { fs::rename("r.rec", "pvt.dat"); }, "--replay pvt.dat",
+         "pvt.dat in this folder is the record being replayed, 'pvt.dat'" + record},
+        {"a link to the record from the output folder",
+         [] {
+             fs::create_directory("out");
+             fs::create_hard_link("r.rec", "out/pressao.dat");
+         },
+         "--replay r.rec --output out",
+         "pressao.dat in the folder 'out' is the record being replayed, 'r.rec'" + record},
+    };
+    const std::string rec = "particulas record 1\r\nseed 4\r\nkey 1 72\r\nend 600 sweeps\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+        std::FILE* file = std::fopen("r.rec", "wb");
+        std::fputs(rec.c_str(), file);
+        std::fclose(file);
+        c.make();
+        const Files before = folder_state();
+        const std::string seed = c.options.find("--replay") == std::string::npos ? "--seed 1 --sweeps 600 " : "";
+        const Outcome o = run("--headless " + seed + c.options);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, "particulas: " + c.said);
+        EXPECT_EQ(folder_state(), before) << "a file was touched";
+    }
+
+    // Two data files into a device that takes anything are the user's to
+    // choose: the table alone is kept.
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+    fs::create_symlink("/dev/null", "pressao.dat");
+    fs::create_symlink("/dev/null", "pvt.dat");
+    const Outcome kept = run("--headless --seed 1 --sweeps 600 --table t.csv");
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(lines_of(read_file("t.csv")), 4u);
+}
+
 // Fault: pvt.dat deleted while the run wrote it: status 0, nothing said,
 // every further record gone.
 TEST_F(FileFaults, ADataFileRemovedDuringTheRunIsNamedOnce) {
