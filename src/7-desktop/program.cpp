@@ -45,11 +45,20 @@ volatile std::sig_atomic_t stop_signal = 0;
 
 extern "C" void on_stop_signal(int signal_number) { stop_signal = signal_number; }
 
+// A signal the program was started with ignored stays ignored: nohup
+// ignores SIGHUP so that the run outlives its terminal, and a shell starts
+// a background job of a script with SIGINT ignored, so that Ctrl+C at the
+// terminal ends the script and not the job.
 void catch_stop_signals() {
     struct sigaction action {};
     action.sa_handler = on_stop_signal;
     sigemptyset(&action.sa_mask);
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction inherited {};
+        if (sigaction(signal_number, nullptr, &inherited) != 0) continue;
+        if (!(inherited.sa_flags & SA_SIGINFO) && inherited.sa_handler == SIG_IGN) continue;
+        sigaction(signal_number, &action, nullptr);
+    }
 }
 
 const char* signal_name(int signal_number) {

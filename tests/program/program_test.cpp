@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -334,6 +335,52 @@ TEST_F(Program, ASignalEndsAPacedRunAtOnce) {
         EXPECT_LT(took, 1.0) << "the run slept on after the signal";
         EXPECT_EQ(crlf_lines(read_file("pressao.dat")), 0);
         EXPECT_EQ(crlf_lines(read_file("VEL_0.DAT")), 200);
+    }
+}
+
+// Fault: the stop signals were caught even when the program was started
+// with them ignored: `nohup particulas ... & kill -HUP $!` ended the run
+// (status 0, "end 442258 signal"), and SIGINT ended a script's background
+// job, which the shell starts with SIGINT ignored.  A signal ignored from
+// the start stays ignored; the others still end the run as ESC does.
+TEST_F(Program, AStopSignalIgnoredFromTheStartStaysIgnored) {
+    const auto until = [](const std::function<bool()>& condition) {
+        for (int tries = 0; tries < 4000; ++tries) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    };
+    const auto pvt_lines = [] { return crlf_lines(read_file("pvt.dat")); };
+    for (const int ignored : {SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(ignored));
+        for (const char* name : {"pressao.dat", "pvt.dat", "r.rec"}) fs::remove(name);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(ignored, SIG_IGN);
+            execl(PARTICULAS_BINARY, PARTICULAS_BINARY, "--headless", "--seed", "5", "--record", "r.rec",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const bool started = until([&] { return pvt_lines() >= 3; });
+        kill(child, ignored);
+        const int lines_then = pvt_lines();
+        const bool went_on = started && until([&] { return pvt_lines() >= lines_then + 3; });
+        int raw = 0;
+        const pid_t ended = waitpid(child, &raw, WNOHANG);
+        if (ended == 0) {
+            kill(child, SIGTERM);
+            waitpid(child, &raw, 0);
+        }
+        EXPECT_TRUE(started) << "the run wrote nothing";
+        EXPECT_TRUE(went_on) << "the ignored signal ended the run";
+        EXPECT_EQ(ended, 0) << "the ignored signal ended the run";
+        ASSERT_TRUE(WIFEXITED(raw)) << "SIGTERM killed it";
+        EXPECT_EQ(WEXITSTATUS(raw), 0);
+        EXPECT_EQ(crlf_lines(read_file("pressao.dat")), pvt_lines());
+        const std::string record = read_file("r.rec");
+        EXPECT_TRUE(record.ends_with(" signal\r\n")) << record;
     }
 }
 
