@@ -52,6 +52,8 @@ void Run::queue_keys() {
     for (const RecordedKey& key : replay.keys) keyboard_.schedule(key.pass, {key.code});
     keyboard_.ignore_live_keys();
     last_pass_ = last_pass_ > 0 ? std::min(last_pass_, replay.end_pass) : replay.end_pass;
+    // A run stopped before its first pass is replayed as none.
+    if (replay.end_pass == 0) stop(replay.end_cause, "the end of the record");
 }
 
 bool Run::open_files() {

@@ -34,6 +34,10 @@ std::vector<std::string_view> words_of(std::string_view line) {
     return words;
 }
 
+// Ended between passes by something outside the model, not by a key or
+// the pass count.
+bool stopped_from_outside(RunEndCause cause) { return cause == RunEndCause::window || cause == RunEndCause::signal; }
+
 std::optional<RunEndCause> cause_of(std::string_view name) {
     for (int n = 0; n < 4; ++n) {
         if (name == kCauseNames[n]) return static_cast<RunEndCause>(n);
@@ -129,8 +133,12 @@ bool read_key_line(RecordReader& reader, const std::vector<std::string_view>& wo
 
 bool read_end_line(RecordReader& reader, const std::vector<std::string_view>& words) {
     RunRecord& record = reader.parse.record;
-    const auto pass = words.size() == 3 ? whole(words[1], 1, kLastPass) : std::nullopt;
+    const bool digits = words.size() == 3 && all_digits(words[1]);
     const auto cause = words.size() == 3 ? cause_of(words[2]) : std::nullopt;
+    // A run stopped from outside before its first pass (a signal while a
+    // paced run waited for it) ends at pass 0, and replays as no pass.
+    const long first = cause && stopped_from_outside(*cause) ? 0 : 1;
+    const auto pass = digits ? whole(words[1], first, kLastPass) : std::nullopt;
     if (!pass || !cause) {
         return fault(reader,
                      "'end PASS HOW' is expected, with PASS a whole number from 1 on "

@@ -11,7 +11,8 @@
 //
 // What ended it is "esc", "sweeps" (--sweeps), "window" (the window was
 // closed) or "signal" (SIGINT, SIGTERM, SIGHUP): a replay ends at that pass
-// whatever ended the original.  Lines starting with '#' and empty lines are
+// whatever ended the original.  The last pass is 0 for a run that a signal
+// or its window stopped before its first pass; its replay runs none.  Lines starting with '#' and empty lines are
 // comments; lines end in CR LF as the data files do, LF alone is read too.
 //
 // The record is written as the run goes (the keys as they come, one write

@@ -84,6 +84,18 @@ TEST_F(Replay, AReplayWritesTheSameBytesWhateverEndedTheRun) {
     }
 }
 
+// Fault: "end 0 signal", the record of a paced run stopped before its
+// first pass, was refused.  It replays as no pass, with status 0.
+TEST_F(Replay, ARecordThatEndsBeforeItsFirstPassReplaysAsNoPass) {
+    const std::string record = "particulas record 1\r\nseed 3\r\nend 0 signal\r\n";
+    fs::create_directory(folder_ / "first");
+    std::ofstream(folder_ / "first/rec.txt", std::ios::binary) << record;
+    const Outcome again = run_in("again", "--headless --replay ../first/rec.txt --record rec.txt");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(files_in(folder_ / "again"), (Files{{"pressao.dat", ""}, {"pvt.dat", ""}, {"rec.txt", record}}));
+}
+
 TEST_F(Replay, SweepsEndAReplayEarly) {
     ASSERT_EQ(run_in("first", "--headless --seed 5 --sweeps 1000 --key 100:I --record rec.txt").status, 0);
     const Outcome shorter = run_in("again", "--headless --replay ../first/rec.txt --sweeps 600");

@@ -233,6 +233,47 @@ TEST_F(RecordedRun, EveryRecordTheRunWritesIsGood) {
     }
 }
 
+// Fault: a paced run stopped by a signal before its first pass wrote
+// "end 0 signal", which the replay refused ("'end PASS HOW' is expected,
+// with PASS a whole number from 1 on").  A run stopped from outside before
+// its first pass (a signal, its window closed) ends at pass 0, and its
+// record replays as no pass, to the same empty files and the same record.
+// An ESC or --sweeps never ends a run before its first pass.
+TEST_F(RecordedRun, ARunStoppedBeforeItsFirstPassReplaysAsNoPass) {
+    for (const RunEndCause cause : {RunEndCause::signal, RunEndCause::window}) {
+        SCOPED_TRACE(cause_name(cause));
+        RunSettings settings;
+        settings.seconds = 9;
+        settings.record = "rec.txt";
+        settings.messages = nullptr;
+        particulas::Run first(std::move(settings), plain_sweep);
+        ASSERT_TRUE(first.start(0));
+        first.stop(cause, "a stop");
+        first.finish();
+        const RecordParse parse = parse_run_record(read_file("rec.txt"));
+        ASSERT_EQ(parse.line, 0) << parse.reason << "\n" << read_file("rec.txt");
+        EXPECT_EQ(parse.record.end_pass, 0);
+
+        RunSettings again;
+        again.replay = parse.record;
+        again.record = "again.txt";
+        again.messages = nullptr;
+        particulas::Run replay(std::move(again), plain_sweep);
+        ASSERT_TRUE(replay.start(0));
+        EXPECT_FALSE(replay.pass()) << "a pass ran";
+        replay.finish();
+        EXPECT_EQ(replay.passes(), 0);
+        EXPECT_EQ(replay.summary().ended_by, "the end of the record");
+        EXPECT_EQ(read_file("again.txt"), read_file("rec.txt"));
+        EXPECT_EQ(read_file("pvt.dat"), "");
+    }
+    for (const char* end : {"end 0 esc", "end 0 sweeps", "end -0 signal"}) {
+        const RecordParse parse = parse_run_record(std::string("particulas record 1\nseed 4\n") + end + "\n");
+        EXPECT_EQ(parse.line, 3) << end;
+        EXPECT_EQ(parse.reason.rfind("'end PASS HOW' is expected", 0), 0u) << end << ": " << parse.reason;
+    }
+}
+
 // A record read from its file a line at a time reads as its text does.
 TEST_F(RecordFileTest, AFileReadsAsItsText) {
     const std::string texts[] = {
