@@ -151,6 +151,7 @@ bool Run::handle_key(int code) {
 // Counts the histogram into the gas now; its file is written now, or once
 // the files are open, from the counts of now.
 void Run::histograma() {
+    ++histograms_.pressed;
     count_histogram(gas_);
     const std::int16_t index = gas_.numero_arquivo;
     held_.write_or_hold(
@@ -232,8 +233,7 @@ std::vector<std::string> Run::files_written() const {
     std::vector<std::string> written;
     if (!reported(faults_, RunFile::pressure)) written.push_back(kPressureFile);
     if (!reported(faults_, RunFile::pvt)) written.push_back(kPvtFile);
-    const auto pressed = static_cast<std::int32_t>(static_cast<std::uint16_t>(gas_.numero_arquivo));
-    const std::string histograms = histogram_files_text(histograms_.written, pressed);
+    const std::string histograms = histogram_files_text(histograms_.written, histograms_.pressed);
     if (!histograms.empty()) written.push_back(histograms);
     if (!settings_.table.empty() && !reported(faults_, RunFile::table)) written.push_back(bare(settings_.table));
     if (!settings_.record.empty() && !reported(faults_, RunFile::record)) written.push_back(bare(settings_.record));
