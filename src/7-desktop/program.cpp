@@ -361,8 +361,8 @@ std::vector<std::string> write_screenshots(Session& s, int& status) {
             written.push_back(bare(path));
             return;
         }
-        // The reason names the file already.
-        std::fprintf(stderr, "particulas: cannot write the screenshot: %s\n", why.c_str());
+        std::fprintf(stderr, "particulas: cannot write the screenshot: %s: %s\n",
+                     file_in_folder(s.folder.shown, path).c_str(), why.c_str());
         status = kStatusFileFailed;
     };
     if (!s.options.screenshot.empty()) write(s.options.screenshot, view_of(s.run->picture()));

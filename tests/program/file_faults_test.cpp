@@ -673,6 +673,36 @@ TEST_F(FileFaults, ADataFileThatIsAnotherDataFileOrTheReplayedRecordIsRefusedBef
     EXPECT_EQ(lines_of(read_file("t.csv")), 4u);
 }
 
+// Fault: a file that could not be written was named raw, escape sequences
+// and bytes that are no UTF-8 sent to the terminal as they were, where a
+// name on the command line is escaped; and the screenshot's message left
+// out the --output folder that the others name.  Every message names a
+// file one way.
+TEST_F(FileFaults, AFileThatCannotBeWrittenIsNamedEscapedAndInItsFolder) {
+    struct Case {
+        std::string options;  // shell words; printf makes the bytes
+        std::string said;
+    };
+    const std::string missing = ": No such file or directory";
+    const Case cases[] = {
+        {"--table \"$(printf 'nodir/\033[31mRED\377.csv')\"",
+         "cannot write nodir/\\x1b[31mRED\\xff.csv" + missing + "; the run goes on without it"},
+        {"--record \"$(printf 'nodir/\302\233.rec')\"",
+         "cannot write nodir/\\xc2\\x9b.rec" + missing + "; the run goes on without it"},
+        {"--screenshot \"$(printf 'nodir/\033]0;title\007.png')\"",
+         "cannot write the screenshot: nodir/\\x1b]0;title\\x07.png" + missing},
+        {"--output out --screenshot-window nodir/s.png", "cannot write the screenshot: out/nodir/s.png" + missing},
+        {"--output \"$(printf 'out\033')\" --table nodir/t.csv",
+         "cannot write out\\x1b/nodir/t.csv" + missing + "; the run goes on without it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const Outcome o = run("--headless --seed 1 --sweeps 400 " + c.options);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err, "particulas: " + c.said + "\n");
+    }
+}
+
 // Fault: pvt.dat deleted while the run wrote it: status 0, nothing said,
 // every further record gone.
 TEST_F(FileFaults, ADataFileRemovedDuringTheRunIsNamedOnce) {
