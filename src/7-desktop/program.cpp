@@ -20,6 +20,7 @@
 #include "5-os/clock.h"
 #include "5-os/file_read.h"
 #include "5-os/folder.h"
+#include "5-os/is_terminal.h"
 #include "5-os/process_start.h"
 #include "5-os/status_line.h"
 #include "5-os/terminal_keys.h"
@@ -384,7 +385,7 @@ int finish(Session& s) {
         if (status == kStatusOk) status = kStatusLostDisplay;
     }
     const std::vector<std::string> screenshots = write_screenshots(s, status);
-    if (!s.options.quiet && ::isatty(STDERR_FILENO) == 1) {
+    if (!s.options.quiet && is_terminal(STDERR_FILENO)) {
         RunSummary summary = run.summary();
         summary.files.insert(summary.files.end(), screenshots.begin(), screenshots.end());
         std::fputs(summary_text(summary).c_str(), stderr);
