@@ -15,8 +15,9 @@ inline constexpr int kStatusFileFailed = 1;
 // option; a --screenshot,
 // --screenshot-window, --record or --table naming one of the run's own
 // files, another of them or the record being replayed; a record that cannot
-// be read or is malformed; an output folder that cannot be made.  No run
-// starts and no file is touched.
+// be read or is malformed; an output folder that cannot be made; data
+// files in the run's folder that are one file, or the record being
+// replayed.  No run starts and no file is touched.
 inline constexpr int kStatusBadCommandLine = 2;
 // Another run is writing its files in this folder; this one did not start.
 inline constexpr int kStatusFolderInUse = 3;
