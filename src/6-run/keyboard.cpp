@@ -6,8 +6,21 @@
 namespace particulas {
 
 void Keyboard::schedule(long pass, const std::vector<std::uint8_t>& codes) {
-    auto& slot = script_[pass];
-    slot.insert(slot.end(), codes.begin(), codes.end());
+    for (const std::uint8_t code : codes) {
+        if (!script_.empty() && pass < script_.back().pass) in_order_ = false;
+        script_.push_back({pass, code});
+    }
+}
+
+void Keyboard::schedule(std::vector<ScriptedCode> codes) {
+    const auto later = [](const ScriptedCode& a, const ScriptedCode& b) { return b.pass < a.pass; };
+    if (!script_.empty() && !codes.empty() && codes.front().pass < script_.back().pass) in_order_ = false;
+    if (std::adjacent_find(codes.begin(), codes.end(), later) != codes.end()) in_order_ = false;
+    if (script_.empty()) {
+        script_ = std::move(codes);
+    } else {
+        script_.insert(script_.end(), codes.begin(), codes.end());
+    }
 }
 
 void Keyboard::add_source(KeySource* source) { sources_.push_back(source); }
@@ -18,13 +31,21 @@ bool Keyboard::kbhit() {
     // runs once a pass, and a pass takes a couple of microseconds.
     arrived_.swap(pumped_);
     pumped_.clear();
+    if (!in_order_) {
+        std::stable_sort(script_.begin() + static_cast<std::ptrdiff_t>(entered_), script_.end(),
+                         [](const ScriptedCode& a, const ScriptedCode& b) { return a.pass < b.pass; });
+        in_order_ = true;
+    }
     // Entries for passes already gone (none, when the loop polls once a
     // pass) are delivered now rather than lost.
-    while (!script_.empty() && script_.begin()->first <= polls_) {
-        const auto& codes = script_.begin()->second;
-        queue_.insert(queue_.end(), codes.begin(), codes.end());
-        arrived_.insert(arrived_.end(), codes.begin(), codes.end());
-        script_.erase(script_.begin());
+    for (; entered_ < script_.size() && script_[entered_].pass <= polls_; ++entered_) {
+        queue_.push_back(script_[entered_].code);
+        arrived_.push_back(script_[entered_].code);
+    }
+    // The whole script entered: its memory goes.
+    if (entered_ > 0 && entered_ == script_.size()) {
+        script_ = {};
+        entered_ = 0;
     }
     poll_sources(arrived_, true);
     return !queue_.empty();

@@ -15,7 +15,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <cstddef>
 #include <vector>
 
 #include "5-os/key_source.h"
@@ -29,11 +29,21 @@ struct ScriptedKey {
     std::vector<std::uint8_t> codes;   // the codes the key produces
 };
 
+// One code of the script, and the pass before whose key poll it enters: a
+// replay's keys are a million of these at most, kept as they are, sixteen
+// bytes each.
+struct ScriptedCode {
+    long pass = 0;
+    std::uint8_t code = 0;
+};
+
 class Keyboard {
 public:
     // Queue `codes` to enter the buffer just before the key poll of pass
     // `pass` (passes count from 1).  Several calls for one pass append.
     void schedule(long pass, const std::vector<std::uint8_t>& codes);
+    // The same for every code of `codes`, in its order, taken as it is.
+    void schedule(std::vector<ScriptedCode> codes);
     void add_source(KeySource* source);
     // From now on the live sources are still polled, but the codes they
     // give are dropped: only the script feeds the buffer.  Their front keys
@@ -70,7 +80,12 @@ private:
     std::vector<std::uint8_t> arrived_;
     std::vector<std::uint8_t> pumped_;  // entered since the last poll
     KeyQueue dropped_;
-    std::map<long, std::vector<std::uint8_t>> script_;
+    // The script's codes, by pass, those before `entered_` in the buffer
+    // already; sorted (stably) when a code came for an earlier pass than the
+    // one before it.
+    std::vector<ScriptedCode> script_;
+    std::size_t entered_ = 0;
+    bool in_order_ = true;
     std::vector<KeySource*> sources_;
     KeyQueue queue_;
     FrontKeyQueue front_;

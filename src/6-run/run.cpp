@@ -48,8 +48,9 @@ void Run::queue_keys() {
         for (const ScriptedKey& key : settings_.keys) keyboard_.schedule(key.pass, key.codes);
         return;
     }
-    const RunRecord& replay = *settings_.replay;
-    for (const RecordedKey& key : replay.keys) keyboard_.schedule(key.pass, {key.code});
+    RunRecord& replay = *settings_.replay;
+    // Handed over whole: a record's keys may be many.
+    keyboard_.schedule(std::move(replay.keys));
     keyboard_.ignore_live_keys();
     last_pass_ = last_pass_ > 0 ? std::min(last_pass_, replay.end_pass) : replay.end_pass;
     // A run stopped before its first pass is replayed as none.

@@ -120,6 +120,10 @@ bool read_key_line(RecordReader& reader, const std::vector<std::string_view>& wo
                                  line_text(reader.esc_line) + ", read at pass " + std::to_string(reader.esc_read) +
                                  ", which ended the run there");
     }
+    if (keys.size() >= kRecordKeys) {
+        return fault(reader, "more than " + std::to_string(kRecordKeys) +
+                                 " keys: a replay holds every key in memory, and takes no more than that");
+    }
     // One code is read a pass, in the order they came; the passes of a
     // record fit in 63 bits, the keys' backlog in the 64th.
     reader.last_read = std::max(static_cast<std::uint64_t>(*pass), reader.last_read + 1);

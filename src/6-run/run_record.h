@@ -29,6 +29,7 @@
 #include "5-os/file_read.h"
 #include "5-os/text_file.h"
 #include "6-run/file_faults.h"
+#include "6-run/keyboard.h"
 
 namespace particulas {
 
@@ -39,10 +40,10 @@ enum class RunEndCause { esc, sweeps, window, signal };
 // "esc", "sweeps", "window", "signal".
 const char* cause_name(RunEndCause cause);
 
-struct RecordedKey {
-    long pass = 0;
-    std::uint8_t code = 0;
-};
+// A key code and the pass before whose key poll it entered the buffer, as
+// the keyboard's script holds it, so that a replay hands its keys over
+// without a copy.
+using RecordedKey = ScriptedCode;
 
 struct RunRecord {
     std::uint16_t seed = 0;
@@ -62,6 +63,11 @@ struct RecordParse {
 // fault unless it is a comment.
 inline constexpr std::size_t kRecordLineRoom = 4096;
 
+// The most keys a record holds: a replay keeps them all in memory, sixteen
+// bytes a key.  A lesson's keys are some thousands; a million is a key at
+// every pass for 80 minutes of a window's pace.
+inline constexpr std::size_t kRecordKeys = 1000000;
+
 // Reads a record's text.  A fault is given as the line it is on and a
 // reason that names what was expected there; a record cut short (no end
 // line) is at fault on the line after its last.
@@ -74,7 +80,9 @@ inline constexpr std::size_t kRecordLineRoom = 4096;
 // code too: the loop reads every code on its own).  So a record whose ESC
 // is read at or before its end ends there, as 'end p esc', with no key of a
 // later pass; and 'end p esc' needs that ESC.  A UTF-8 byte-order mark at
-// the start of the text (some editors write one) is passed over.
+// the start of the text (some editors write one) is passed over.  A
+// record of more than kRecordKeys keys is at fault on the line of the key
+// beyond them.
 RecordParse parse_run_record(std::string_view text);
 
 // The same, a line at a time, for a record read from a file as it comes:

@@ -113,11 +113,17 @@ TEST_F(Replay, SweepsEndAReplayEarly) {
 // and no file made, not even the output folder.
 TEST_F(Replay, ARecordThatCannotBeReplayedIsRefusedBeforeAnyFile) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* said;
     };
+    std::string keys = "particulas record 1\r\nseed 3\r\n";
+    for (int n = 0; n <= 1000000; ++n) keys += "key 1 120\r\n";
     const Case cases[] = {
         {"", "particulas: rec.txt:1: the file holds no record: its first line must be 'particulas record 1'\n"},
+        // More keys than a replay holds in memory.
+        {keys + "end 1 sweeps\r\n",
+         "particulas: rec.txt:1000003: more than 1000000 keys: a replay holds every key in memory, and takes no "
+         "more than that\n"},
         {"1 ; 0.03 ; 0.03 ; 0.03\r\n", "particulas: rec.txt:1: not a particulas record"},
         {"particulas record 1\r\nseed 3\r\nkey 1 72\r\n",
          "particulas: rec.txt:4: the record ends without its end line"},
@@ -136,7 +142,7 @@ TEST_F(Replay, ARecordThatCannotBeReplayedIsRefusedBeforeAnyFile) {
          "particulas: rec.txt:1: this is a record of version 123456789012345678901234567890,"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 80));
         std::ofstream("rec.txt", std::ios::binary) << c.text;
         const Outcome o = run("--headless --replay rec.txt --output made");
         EXPECT_EQ(o.status, 2);

@@ -5,11 +5,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <new>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "2-sim/step.h"
 #include "6-run/run.h"
 #include "6-run/run_record.h"
+#include "tests/support/address_space.h"
 #include "tests/support/caught_messages.h"
 #include "tests/support/scratch_folder.h"
 
@@ -311,13 +310,7 @@ TEST_F(RecordFileTest, AFileReadsAsItsText) {
 // has, well under the file's 40 MB.  (Not under AddressSanitizer, whose
 // shadow memory takes terabytes of address space.)
 TEST_F(RecordFileTest, ALargeFileIsReadInBoundedMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address space of a sanitized process cannot be limited";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the address space of a sanitized process cannot be limited";
-#endif
-#endif
+    if (!testing::kAddressSpaceCanBeHeld) GTEST_SKIP() << "the address space of a sanitized process cannot be held";
     {
         std::FILE* file = std::fopen("comments.txt", "wb");
         const std::string comment = "# " + std::string(97, 'c') + "\r\n";
@@ -328,14 +321,7 @@ TEST_F(RecordFileTest, ALargeFileIsReadInBoundedMemory) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        std::ifstream status("/proc/self/status");
-        long kib = 0;
-        for (std::string word; status >> word;) {
-            if (word == "VmSize:") status >> kib;
-        }
-        const rlim_t bytes = static_cast<rlim_t>(kib) * 1024 + (16u << 20);
-        const rlimit limit{bytes, bytes};
-        if (kib == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        if (!testing::hold_address_space(16u << 20)) _exit(3);
         try {
             RecordParse parse;
             if (read_run_record("comments.txt", 64u << 20, parse, nullptr) != ReadOutcome::read) _exit(4);
@@ -350,6 +336,48 @@ TEST_F(RecordFileTest, ALargeFileIsReadInBoundedMemory) {
     ASSERT_EQ(waitpid(child, &raw, 0), child);
     ASSERT_TRUE(WIFEXITED(raw)) << raw;
     EXPECT_EQ(WEXITSTATUS(raw), 0) << "3: no limit could be set, 4-6: read wrong, 7: out of memory";
+}
+
+// Fault: a record within the 64 MiB a record may take held some 7 million
+// keys, some 110 MB as a replay holds them, and a replay under a memory
+// limit died on std::bad_alloc.  A record holds a million keys at most (16
+// MiB of them): the key after those is at fault, and the file is read no
+// further, in a process held to 40 MiB more than it has.
+TEST_F(RecordFileTest, ARecordOfMoreKeysThanAReplayHoldsIsRefusedInBoundedMemory) {
+    if (!testing::kAddressSpaceCanBeHeld) GTEST_SKIP() << "the address space of a sanitized process cannot be held";
+    {
+        std::FILE* file = std::fopen("keys.txt", "wb");
+        std::fputs("particulas record 1\nseed 3\n", file);
+        for (int n = 0; n < 7000000; ++n) std::fputs("key 1 0\n", file);
+        std::fputs("end 1 sweeps\n", file);
+        std::fclose(file);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!testing::hold_address_space(40u << 20)) _exit(3);
+        try {
+            RecordParse parse;
+            if (read_run_record("keys.txt", 64u << 20, parse, nullptr) != ReadOutcome::read) _exit(4);
+            if (parse.line != 1000003) _exit(5);
+            if (parse.reason != "more than 1000000 keys: a replay holds every key in memory, and takes no more "
+                                "than that") {
+                _exit(6);
+            }
+        } catch (const std::bad_alloc&) {
+            _exit(7);
+        }
+        _exit(0);
+    }
+    int raw = 0;
+    ASSERT_EQ(waitpid(child, &raw, 0), child);
+    ASSERT_TRUE(WIFEXITED(raw)) << raw;
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << "3: no limit could be set, 4-6: read wrong, 7: out of memory";
+
+    // A million keys are a record.
+    std::string text = "particulas record 1\nseed 3\n";
+    for (int n = 0; n < 1000000; ++n) text += "key 1 0\n";
+    EXPECT_EQ(parse_run_record(text + "end 1 sweeps\n").line, 0);
 }
 
 TEST_F(RecordFileTest, ARecordThatCannotBeWrittenIsNamedOnce) {
