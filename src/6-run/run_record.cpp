@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -9,7 +11,7 @@ namespace particulas {
 
 namespace {
 
-constexpr const char* kCauseNames[] = {"esc", "sweeps", "window", "signal"};
+constexpr const char* kCauseNames[] = {"esc", "sweeps", "window", "signal", "memory"};
 
 std::optional<long> whole(std::string_view text, long low, long high) {
     long value = 0;
@@ -36,10 +38,12 @@ std::vector<std::string_view> words_of(std::string_view line) {
 
 // Ended between passes by something outside the model, not by a key or
 // the pass count.
-bool stopped_from_outside(RunEndCause cause) { return cause == RunEndCause::window || cause == RunEndCause::signal; }
+bool stopped_from_outside(RunEndCause cause) {
+    return cause == RunEndCause::window || cause == RunEndCause::signal || cause == RunEndCause::memory;
+}
 
 std::optional<RunEndCause> cause_of(std::string_view name) {
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < static_cast<int>(std::size(kCauseNames)); ++n) {
         if (name == kCauseNames[n]) return static_cast<RunEndCause>(n);
     }
     return std::nullopt;
@@ -146,7 +150,7 @@ bool read_end_line(RecordReader& reader, const std::vector<std::string_view>& wo
     if (!pass || !cause) {
         return fault(reader,
                      "'end PASS HOW' is expected, with PASS a whole number from 1 on "
-                     "and HOW one of esc, sweeps, window, signal");
+                     "and HOW one of esc, sweeps, window, signal, memory");
     }
     if (!record.keys.empty() && *pass < record.keys.back().pass) {
         return fault(reader, std::string("the run ends at pass ") + std::to_string(*pass) +
@@ -257,7 +261,12 @@ void record_keys(RecordFile& record, FileFaults& faults, long pass, const std::v
 
 void close_record(RecordFile& record, FileFaults& faults, long end_pass, RunEndCause cause) {
     if (!record.file.is_open()) return;
-    write_line(record, faults, "end " + line_of(end_pass, cause_name(cause)));
+    // Built without the heap: the record is closed also when the system
+    // has no more memory to give.
+    char line[64];
+    const int length = std::snprintf(line, sizeof line, "end %ld %s\n", end_pass, cause_name(cause));
+    record.file.write(line, static_cast<std::size_t>(length));
+    report_failure(faults, RunFile::record, record.file);
     record.file.check_in_place();
     record.file.close();
     report_failure(faults, RunFile::record, record.file);

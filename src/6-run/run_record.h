@@ -10,10 +10,12 @@
 //   end 20000 sweeps           the last pass, and what ended the run there
 //
 // What ended it is "esc", "sweeps" (--sweeps), "window" (the window was
-// closed) or "signal" (SIGINT, SIGTERM, SIGHUP): a replay ends at that pass
-// whatever ended the original.  The last pass is 0 for a run that a signal
-// or its window stopped before its first pass; its replay runs none.  Lines starting with '#' and empty lines are
-// comments; lines end in CR LF as the data files do, LF alone is read too.
+// closed), "signal" (SIGINT, SIGTERM, SIGHUP) or "memory" (the system gave
+// the program no more): a replay ends at that pass whatever ended the
+// original.  The last pass is 0 for a run that one of the last three
+// stopped before its first pass; its replay runs none.  Lines starting
+// with '#' and empty lines are comments; lines end in CR LF as the data
+// files do, LF alone is read too.
 //
 // The record is written as the run goes (the keys as they come, one write
 // a line, through the text-file stand-in), so that the keys of a run are
@@ -35,9 +37,9 @@ namespace particulas {
 
 inline constexpr const char* kRecordFirstLine = "particulas record 1";
 
-enum class RunEndCause { esc, sweeps, window, signal };
+enum class RunEndCause { esc, sweeps, window, signal, memory };
 
-// "esc", "sweeps", "window", "signal".
+// "esc", "sweeps", "window", "signal", "memory".
 const char* cause_name(RunEndCause cause);
 
 // A key code and the pass before whose key poll it entered the buffer, as

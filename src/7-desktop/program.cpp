@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -192,6 +193,8 @@ struct Session {
     StatusLine status_line;    // on stderr, for a headless run on a terminal
     std::unique_ptr<Run> run;
     std::unique_ptr<TerminalKeys> terminal;
+    // Let go of when the system gives no more memory (out_of_memory).
+    std::unique_ptr<char[]> reserve;
 };
 
 // Waits for the window's opening to end, if it has not, and opens the
@@ -219,6 +222,8 @@ public:
             return RunStop{RunEndCause::window, "no window"};
         }
         if (window->lost()) return RunStop{RunEndCause::window, "losing the display"};
+        // Ended as wherever else the memory runs out (out_of_memory).
+        if (window->out_of_memory()) throw std::bad_alloc();
         if (window->closed()) return RunStop{RunEndCause::window, "closing the window"};
         return std::nullopt;
     }
@@ -356,18 +361,25 @@ int no_window(Session& s) {
 // the summary.  A picture that cannot be written makes the status 1.
 std::vector<std::string> write_screenshots(Session& s, int& status) {
     std::vector<std::string> written;
-    auto write = [&](const std::string& path, PictureView picture) {
+    auto write = [&](const std::string& path, const auto& picture) {
         std::string why;
-        if (write_png(picture, path, &why)) {
-            written.push_back(bare(path));
-            return;
+        try {
+            if (write_png(picture(), path, &why)) {
+                written.push_back(bare(path));
+                return;
+            }
+        } catch (const std::bad_alloc&) {
+            // A picture takes memory of its own to be drawn and packed.
+            why = "out of memory";
         }
         std::fprintf(stderr, "particulas: cannot write the screenshot: %s: %s\n",
                      file_in_folder(s.folder.shown, path).c_str(), why.c_str());
         status = kStatusFileFailed;
     };
-    if (!s.options.screenshot.empty()) write(s.options.screenshot, view_of(s.run->picture()));
-    if (!s.options.screenshot_window.empty()) write(s.options.screenshot_window, view_of(s.run->picture_with_panel()));
+    if (!s.options.screenshot.empty()) write(s.options.screenshot, [&s] { return view_of(s.run->picture()); });
+    if (!s.options.screenshot_window.empty()) {
+        write(s.options.screenshot_window, [&s] { return view_of(s.run->picture_with_panel()); });
+    }
     return written;
 }
 
@@ -400,6 +412,53 @@ int finish(Session& s) {
     return status;
 }
 
+// What the reserve holds: enough for the files to be closed and one line
+// said, whatever else the run had.
+constexpr std::size_t kMemoryReserve = 256u << 10;
+
+// Ends the run where the memory ran out, if it had begun, and says where
+// that was.  Before the run began nothing is asked of the heap: there may
+// be no reserve to have let go of.
+void say_memory_ran_out(Session& s) {
+    Run* run = s.run.get();
+    if (run == nullptr || !run->files_open()) {
+        s.folder.undo();
+        std::fputs("particulas: out of memory before the run began: the system would give the program no more; "
+                   "no file was touched\n",
+                   stderr);
+        return;
+    }
+    const bool ended = run->ended();
+    run->stop(RunEndCause::memory, "running out of memory");
+    run->finish();
+    const bool pictures = !s.options.screenshot.empty() || !s.options.screenshot_window.empty();
+    std::fprintf(stderr, "particulas: out of memory %s pass %ld: the system would give the program no more; %s\n",
+                 ended ? "after the run's last" : "at", run->passes(),
+                 ended      ? "its files are complete"
+                 : pictures ? "the run ended there as on ESC, with its files complete, and no screenshot was drawn"
+                            : "the run ended there as on ESC, with its files complete");
+}
+
+// The system gave no more memory, wherever the program asked for it: the
+// reserve goes, so that the run can end as on ESC, its files closed in
+// their order (the record with its end), and one line says so.  No
+// screenshot is drawn and no summary written, as both take memory.
+int out_of_memory(Session& s) {
+    s.reserve.reset();
+    clear_status(s.status_line);
+    try {
+        say_memory_ran_out(s);
+    } catch (const std::bad_alloc&) {
+        std::fputs("particulas: out of memory\n", stderr);
+    }
+    if (s.run) s.run->leave_graphics();
+    if (s.window) {
+        s.window->close_before_exit();
+        end_now(kStatusOutOfMemory);
+    }
+    return kStatusOutOfMemory;
+}
+
 }  // namespace
 
 namespace particulas {
@@ -408,10 +467,15 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     fill_standard_descriptors();
     ignore_write_signals();
     Session session;
-    if (const std::optional<int> done = parse(argc, argv, session.options)) return *done;
-    if (const std::optional<int> refused = start(session, sweep)) return *refused;
-    run(session);
-    return finish(session);
+    try {
+        session.reserve = std::make_unique<char[]>(kMemoryReserve);
+        if (const std::optional<int> done = parse(argc, argv, session.options)) return *done;
+        if (const std::optional<int> refused = start(session, sweep)) return *refused;
+        run(session);
+        return finish(session);
+    } catch (const std::bad_alloc&) {
+        return out_of_memory(session);
+    }
 }
 
 }  // namespace particulas
