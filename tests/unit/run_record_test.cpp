@@ -66,7 +66,8 @@ TEST_F(RecordFileTest, WhatIsWrittenReadsBackAsTheRun) {
 }
 
 TEST(RunRecord, EveryEndReadsBackAndCommentsAndLineEndsAreFree) {
-    for (RunEndCause cause : {RunEndCause::esc, RunEndCause::sweeps, RunEndCause::window, RunEndCause::signal}) {
+    for (RunEndCause cause :
+         {RunEndCause::esc, RunEndCause::sweeps, RunEndCause::window, RunEndCause::signal, RunEndCause::memory}) {
         RunRecord r;
         r.seed = 65535;
         r.end_pass = 7;
