@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <new>
 #include <string>
@@ -34,6 +35,23 @@ protected:
     void SetUp() override {
         InScratchFolder::SetUp();
         faults.messages = nullptr;
+    }
+    // What `reads` returns, in a process of its own whose address space is
+    // held to `more` bytes beyond what it has: 3 when it cannot be held, 7
+    // when the reads run out of memory.
+    static int in_held_memory(rlim_t more, const std::function<int()>& reads) {
+        const pid_t child = fork();
+        if (child == 0) {
+            if (!testing::hold_address_space(more)) _exit(3);
+            try {
+                _exit(reads());
+            } catch (const std::bad_alloc&) {
+                _exit(7);
+            }
+        }
+        int raw = 0;
+        if (child < 0 || waitpid(child, &raw, 0) != child || !WIFEXITED(raw)) return -1;
+        return WEXITSTATUS(raw);
     }
     FileFaults faults;
     RecordFile record;
@@ -319,24 +337,14 @@ TEST_F(RecordFileTest, ALargeFileIsReadInBoundedMemory) {
         std::fputs("particulas record 1\r\nseed 3\r\nend 5 sweeps\r\n", file);
         std::fclose(file);
     }
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (!testing::hold_address_space(16u << 20)) _exit(3);
-        try {
-            RecordParse parse;
-            if (read_run_record("comments.txt", 64u << 20, parse, nullptr) != ReadOutcome::read) _exit(4);
-            if (parse.line != 0 || parse.record.end_pass != 5) _exit(5);
-            if (read_run_record("/dev/zero", 64u << 20, parse, nullptr) != ReadOutcome::too_large) _exit(6);
-        } catch (const std::bad_alloc&) {
-            _exit(7);
-        }
-        _exit(0);
-    }
-    int raw = 0;
-    ASSERT_EQ(waitpid(child, &raw, 0), child);
-    ASSERT_TRUE(WIFEXITED(raw)) << raw;
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << "3: no limit could be set, 4-6: read wrong, 7: out of memory";
+    const int read = in_held_memory(16u << 20, [] {
+        RecordParse parse;
+        if (read_run_record("comments.txt", 64u << 20, parse, nullptr) != ReadOutcome::read) return 4;
+        if (parse.line != 0 || parse.record.end_pass != 5) return 5;
+        if (read_run_record("/dev/zero", 64u << 20, parse, nullptr) != ReadOutcome::too_large) return 6;
+        return 0;
+    });
+    EXPECT_EQ(read, 0) << "3: no limit could be set, 4-6: read wrong, 7: out of memory";
 }
 
 // Fault: a record within the 64 MiB a record may take held some 7 million
@@ -353,27 +361,14 @@ TEST_F(RecordFileTest, ARecordOfMoreKeysThanAReplayHoldsIsRefusedInBoundedMemory
         std::fputs("end 1 sweeps\n", file);
         std::fclose(file);
     }
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (!testing::hold_address_space(40u << 20)) _exit(3);
-        try {
-            RecordParse parse;
-            if (read_run_record("keys.txt", 64u << 20, parse, nullptr) != ReadOutcome::read) _exit(4);
-            if (parse.line != 1000003) _exit(5);
-            if (parse.reason != "more than 1000000 keys: a replay holds every key in memory, and takes no more "
-                                "than that") {
-                _exit(6);
-            }
-        } catch (const std::bad_alloc&) {
-            _exit(7);
-        }
-        _exit(0);
-    }
-    int raw = 0;
-    ASSERT_EQ(waitpid(child, &raw, 0), child);
-    ASSERT_TRUE(WIFEXITED(raw)) << raw;
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << "3: no limit could be set, 4-6: read wrong, 7: out of memory";
+    const int read = in_held_memory(40u << 20, [] {
+        RecordParse parse;
+        if (read_run_record("keys.txt", 64u << 20, parse, nullptr) != ReadOutcome::read) return 4;
+        if (parse.line != 1000003) return 5;
+        const char* said = "more than 1000000 keys: a replay holds every key in memory, and takes no more than that";
+        return parse.reason == said ? 0 : 6;
+    });
+    EXPECT_EQ(read, 0) << "3: no limit could be set, 4-6: read wrong, 7: out of memory";
 
     // A million keys are a record.
     std::string text = "particulas record 1\nseed 3\n";
