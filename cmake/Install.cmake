@@ -1,11 +1,11 @@
-# What `cmake --install` puts beside the program: the plot tool, the manual
-# pages, the menu entry and its icon, the licence and the changelog.  The
+# What `cmake --install` puts beside the program: the plot and batch tools,
+# the manual pages, the menu entry and its icon, the licence and the changelog.  The
 # Debian package (cmake/Packaging.cmake) is made of this tree.  Needs
 # cmake/Release.cmake.
 
 include(GNUInstallDirs)
 
-install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/particulas-plot
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/particulas-plot ${PROJECT_SOURCE_DIR}/tools/particulas-batch
         DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Debian ships manual pages and changelogs compressed, and `man` and
@@ -36,7 +36,7 @@ endfunction()
 # describe; their sources hold @PROJECT_VERSION@ and @PARTICULAS_RELEASE_DATE@
 # in the .TH line.  The pages ready to read are in the build's doc/.
 set(particulas_man_files)
-foreach(page particulas.1 particulas-plot.1)
+foreach(page particulas.1 particulas-plot.1 particulas-batch.1)
   configure_file(${PROJECT_SOURCE_DIR}/doc/${page} ${PROJECT_BINARY_DIR}/doc/${page} @ONLY)
   particulas_compressed(${PROJECT_BINARY_DIR}/doc/${page} installed)
   list(APPEND particulas_man_files ${installed})

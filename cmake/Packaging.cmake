@@ -37,7 +37,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "length units whose y wall is a piston moving between 20 and 300.  It shows\n"
     "the gas in a window and writes the pressure on three walls and P.V/T to\n"
     "text files every 200 sweeps, and histograms of the y velocities on\n"
-    "request.  particulas-plot turns those files into PNG plots with gnuplot.\n"
+    "request.  particulas-plot turns those files into PNG plots with gnuplot;\n"
+    "particulas-batch runs a grid of settings over many seeds on every core\n"
+    "or on a Slurm cluster, and gathers the statistics over them.\n"
     "Meant for physics students and teachers.")
 set(CPACK_STRIP_FILES TRUE)
 
@@ -58,5 +60,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Only particulas-plot needs gnuplot, and any of Debian's gnuplot packages
 # will do: the program itself runs without it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")
+# particulas-batch runs its blocks through GNU parallel where it is there
+# (else xargs), and submits them to Slurm with sbatch when asked.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "parallel, slurm-client")
 
 include(CPack)

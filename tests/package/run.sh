@@ -35,6 +35,7 @@ doc=$tree/usr/share/doc/particulas
 [ "$("$tree/usr/bin/particulas" --version)" = "particulas $version" ] ||
     fail "usr/bin/particulas --version is not 'particulas $version'"
 [ -x "$tree/usr/bin/particulas-plot" ] || fail "no usr/bin/particulas-plot"
+[ -x "$tree/usr/bin/particulas-batch" ] || fail "no usr/bin/particulas-batch"
 
 # The window's libraries, which the program loads only when a window opens
 # and so does not link, are dependencies all the same.
@@ -90,7 +91,7 @@ for icon in "$tree"/usr/share/icons/hicolor/*/apps/particulas.png; do
 done
 
 # The manual pages carry the version.
-for page in particulas particulas-plot; do
+for page in particulas particulas-plot particulas-batch; do
     gzip -dc "$tree/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH .* \"particulas $version\" " ||
         fail "the manual page of $page does not name version $version"
 done
