@@ -89,10 +89,12 @@ column() {
 
 case_name="a small grid: a folder a run, named from its point, and batch.csv and points.csv from their summaries"
 dispatchers="--xargs"
-command -v parallel >/dev/null 2>&1 && dispatchers="--xargs --jobs=3"
+command -v parallel >/dev/null 2>&1 && dispatchers="--xargs --parallel"
 for through in $dispatchers; do
-    run $through --program "$program" "$work/grid$through" --seed 3-5,9 --sweeps 400,1200 --skip 0,1 -- --key 300:I
+    run $through --jobs 3 --program "$program" "$work/grid$through" --seed 3-5,9 --sweeps 400,1200 --skip 0,1 -- --key 300:I
     expect_status 0
+    case $through in --xargs) dispatcher="xargs -P" ;; *) dispatcher="GNU parallel" ;; esac
+    grep -q "3 at once through $dispatcher" "$work/err" || fail "not through $dispatcher"
 done
 grid=$work/grid--xargs
 folders=$(cd "$grid" && find . -name summary.txt | sed 's|^\./||; s|/summary.txt$||' | sort | tr '\n' ' ')
@@ -109,9 +111,9 @@ summary=$grid/skip=1,sweeps=1200/seed=9/summary.txt
 [ "$(tr -d '\r' <"$grid/batch.csv" | sed -n 1p)" = "folder,point,seed,skip,sweeps,state,status,end,passes,measurements,used,N,P_mean,P_sd,P_se,T_mean,T_sd,T_se,PVT_mean,PVT_sd,PVT_se,error" ] ||
     fail "batch.csv's header: $(head -1 "$grid/batch.csv")"
 [ "$(column "$grid/batch.csv" state | sort | uniq -c | tr -s ' ')" = " 16 done" ] || fail "not 16 runs done"
-if [ -d "$work/grid--jobs=3" ]; then
-    diff -r -x .particulas-batch "$grid" "$work/grid--jobs=3" >/dev/null ||
-        fail "GNU parallel and xargs made other files: $(diff -r -x .particulas-batch "$grid" "$work/grid--jobs=3" | head -5)"
+if [ -d "$work/grid--parallel" ]; then
+    diff -r -x .particulas-batch "$grid" "$work/grid--parallel" >/dev/null ||
+        fail "GNU parallel and xargs made other files: $(diff -r -x .particulas-batch "$grid" "$work/grid--parallel" | head -5)"
 fi
 # Every row of batch.csv is its run's summary; each point's mean and its
 # standard error over the seeds, recomputed here from the summaries,
