@@ -130,7 +130,14 @@ pids="$pids $!"
 
 tries=0
 until [ "$(sinfo -h -o %T 2>/dev/null)" = idle ]; do
-    [ "$tries" -lt 300 ] || give_up "the node is not idle after 30 s: $(sinfo -h -o %T 2>&1)"
+    if [ "$tries" -ge 300 ]; then
+        # slurmd starts jobs as their users, which it can only do as root.
+        if [ "$(id -u)" != 0 ]; then
+            echo "the node did not come up with the daemons run as $user, not root: skipped"
+            exit 77
+        fi
+        give_up "the node is not idle after 30 s: $(sinfo -h -o %T 2>&1)"
+    fi
     sleep 0.1
     tries=$((tries + 1))
 done
