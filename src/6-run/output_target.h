@@ -1,8 +1,9 @@
 // Whether the files a run is asked to write by name (--screenshot,
-// --screenshot-window, --record, --table) can be written where they are
-// aimed.  The picture is written last, over whatever is there: aimed at
-// pvt.dat it would replace the run's data with a PNG.  A table aimed at its
-// own record would interleave the two.  Such names are refused up front.
+// --screenshot-window, --record, --table, --summary) can be written where
+// they are aimed.  The picture is written last, over whatever is there:
+// aimed at pvt.dat it would replace the run's data with a PNG.  A table
+// aimed at its own record would interleave the two.  Such names are
+// refused up front.
 #pragma once
 
 #include <span>

@@ -29,6 +29,7 @@
 #include "6-run/quote.h"
 #include "6-run/run.h"
 #include "6-run/run_record.h"
+#include "6-run/summary_file.h"
 #include "7-desktop/cli.h"
 #include "7-desktop/desktop_loop.h"
 #include "7-desktop/exit_status.h"
@@ -253,6 +254,7 @@ RunSettings settings_of(Session& s, std::optional<RunRecord> replay) {
     settings.replay = std::move(replay);
     settings.replay_name = o.replay;
     settings.sweeps = o.sweeps;
+    settings.skip = o.skip;
     settings.table = o.table;
     settings.record = o.record;
     // A window goes at a pace the eye can follow, a headless run flat out,
@@ -300,7 +302,8 @@ std::optional<int> start(Session& s, const Sweep& sweep) {
     const NamedOutput outputs[] = {{"--screenshot", o.screenshot},
                                    {"--screenshot-window", o.screenshot_window},
                                    {"--record", o.record},
-                                   {"--table", o.table}};
+                                   {"--table", o.table},
+                                   {"--summary", o.summary}};
     if (const std::string clash = output_clash(outputs, replay ? &replayed : nullptr); !clash.empty()) {
         s.folder.undo();
         return refuse(clash);
@@ -359,6 +362,23 @@ std::vector<std::string> write_screenshots(Session& s, int& status) {
     return written;
 }
 
+// The summary file (--summary), the last file of the run, with the status
+// the program ends with; one that cannot be written makes the status 1.
+// The files written, for the terminal's summary.
+void write_summary(const Session& s, std::vector<std::string>& written, int& status) {
+    if (s.options.summary.empty()) return;
+    const std::string text = summary_file_text(*s.run, {PARTICULAS_VERSION, status, written});
+    std::string why;
+    if (write_summary_file(s.options.summary, text, &why)) {
+        written.push_back(bare(s.options.summary));
+        return;
+    }
+    const bool in_folder = s.options.summary[0] != '/' && !s.folder.shown.empty();
+    std::fprintf(stderr, "particulas: cannot write the summary %s%s\n", in_folder ? s.folder.shown.c_str() : "",
+                 why.c_str());
+    status = kStatusFileFailed;
+}
+
 // The run's files closed, the screenshots and the summary written, the
 // window gone: the exit status.
 int finish(Session& s) {
@@ -372,10 +392,11 @@ int finish(Session& s) {
                              "with its files complete\n", s.window->shown_on().c_str());
         if (status == kStatusOk) status = kStatusLostDisplay;
     }
-    const std::vector<std::string> screenshots = write_screenshots(s, status);
+    std::vector<std::string> written = write_screenshots(s, status);
+    write_summary(s, written, status);
     if (!s.options.quiet && ::isatty(STDERR_FILENO) == 1) {
         RunSummary summary = run.summary();
-        summary.files.insert(summary.files.end(), screenshots.begin(), screenshots.end());
+        summary.files.insert(summary.files.end(), written.begin(), written.end());
         std::fputs(summary_text(summary).c_str(), stderr);
     }
     run.leave_graphics();
