@@ -1,9 +1,11 @@
 #include "6-run/summary_file.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "1-num/number_text.h"
 #include "2-sim/gas.h"
+#include "2-sim/settings_text.h"
 #include "5-os/whole_file.h"
 #include "6-run/quote.h"
 
@@ -42,6 +44,14 @@ std::size_t key_codes(const RunSettings& settings) {
     return codes;
 }
 
+// The gas events (heat, cool) it was given before it started.
+std::size_t gas_events(const RunSettings& settings) {
+    if (settings.replay) return settings.replay->events.size();
+    std::size_t events = 0;
+    for (const ScriptedKey& key : settings.keys) events += key.events.size();
+    return events;
+}
+
 // The settings that make a run's data, each under the name of its option
 // (without the dashes): a setting of its own is one line here.
 struct SummarySetting {
@@ -49,11 +59,25 @@ struct SummarySetting {
     std::string (*value)(const Run& run);
 };
 
+// A setting of the gas, as the run started it (a replay's from its
+// record), in the text an option takes (2-sim/settings_text.h).
+template <std::size_t I>
+constexpr SummarySetting kGasSetting{
+    kSettingNames[I], [](const Run& run) { return setting_value(run.gas_settings(), kSettingNames[I]); }};
+
+static_assert(std::size(kSettingNames) == 6, "each setting of the gas has its line below");
 constexpr SummarySetting kSettings[] = {
     {"seed", [](const Run& run) { return std::to_string(run.seed()); }},
     {"seed_from", seed_from},
     {"sweeps", [](const Run& run) { return std::to_string(run.settings().sweeps); }},
+    kGasSetting<0>,
+    kGasSetting<1>,
+    kGasSetting<2>,
+    kGasSetting<3>,
+    kGasSetting<4>,
+    kGasSetting<5>,
     {"keys", [](const Run& run) { return std::to_string(key_codes(run.settings())); }},
+    {"events", [](const Run& run) { return std::to_string(gas_events(run.settings())); }},
     {"replay", [](const Run& run) { return spaced(bare(run.settings().replay_name)); }},
 };
 
@@ -83,7 +107,7 @@ std::string summary_file_text(const Run& run, const SummaryExtras& extras) {
     add_line(text, "status", std::to_string(extras.status));
     add_line(text, "measurements", std::to_string(statistics.measured));
     add_line(text, "used", std::to_string(statistics.PVT.count));
-    add_line(text, "N", std::to_string(kParticles));
+    add_line(text, "N", std::to_string(particle_count(run.gas())));
     add_moments(text, "P", statistics.P);
     add_moments(text, "T", statistics.T);
     add_moments(text, "PVT", statistics.PVT);

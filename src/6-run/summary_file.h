@@ -6,9 +6,15 @@
 //   program=particulas         the program and its version
 //   version=1.0.0
 //   seed=42                    the settings that make the run's data, each
-//   seed_from=option           under the name of its option (kSettings)
-//   sweeps=30000
-//   ...
+//   seed_from=option           under the name of its option (kSettings):
+//   sweeps=30000               the gas's six, default or not (a replay's
+//   particles=1000             from its record; temperature empty for the
+//   temperature=               velocities as drawn), the key codes and the
+//   ...                        gas events given before the start
+//   measure-every=200
+//   keys=0
+//   events=0
+//   replay=
 //   skip=0                     the measurements left out of the statistics
 //   passes=30000               the last pass, what ended the run there (the
 //   end=sweeps                 record's word, and the terminal summary's
@@ -16,7 +22,7 @@
 //   status=0
 //   measurements=150           all of them, and those the statistics are over
 //   used=150
-//   N=1000                     the number of particles: P.V/T of an ideal gas
+//   N=1000                     the gas's particles: P.V/T of an ideal gas
 //   P_mean=0.0325...           mean, standard deviation and standard error
 //   P_sd=...  P_se=...         of P, T and P.V/T (6-run/run_statistics.h)
 //   T_mean=...  ...  PVT_se=...

@@ -1,7 +1,7 @@
 // The summary file (--summary FILE) of real runs: its keys in their order,
 // its statistics against those recomputed here from the table and pvt.dat
-// written beside it, --skip, a run ended by a signal, and a summary that
-// cannot be written.
+// written beside it, the gas's settings of a run and of its replay, --skip,
+// a run ended by a signal, and a summary that cannot be written.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -26,9 +26,10 @@ using testing::read_back;
 using testing::read_file;
 
 const std::vector<std::string> kKeys = {
-    "program", "version", "seed",   "seed_from", "sweeps", "keys",   "replay",     "skip",     "passes",
-    "end",     "ended_by", "status", "measurements", "used", "N",     "P_mean",     "P_sd",     "P_se",
-    "T_mean",  "T_sd",    "T_se",   "PVT_mean",  "PVT_sd", "PVT_se", "folder",     "histograms", "files"};
+    "program", "version", "seed", "seed_from", "sweeps", "particles", "temperature", "height", "piston-speed",
+    "piston", "measure-every", "keys", "events", "replay", "skip", "passes", "end", "ended_by", "status",
+    "measurements", "used", "N", "P_mean", "P_sd", "P_se", "T_mean", "T_sd", "T_se", "PVT_mean", "PVT_sd",
+    "PVT_se", "folder", "histograms", "files"};
 
 struct Summary {
     std::vector<std::string> keys;  // in the file's order
@@ -100,7 +101,9 @@ TEST_F(SummaryFile, HoldsTheSettingsTheEndAndTheTablesOwnStatistics) {
     const std::string version = run("--version").out;
     const std::map<std::string, std::string> expected = {
         {"program", "particulas"}, {"version", version.substr(11, version.size() - 12)},
-        {"seed", "8"}, {"seed_from", "option"}, {"sweeps", "12000"}, {"keys", "3"}, {"replay", ""},
+        {"seed", "8"}, {"seed_from", "option"}, {"sweeps", "12000"}, {"particles", "1000"}, {"temperature", ""},
+        {"height", "300"}, {"piston-speed", "5"}, {"piston", "truvan"}, {"measure-every", "200"}, {"keys", "3"},
+        {"events", "0"}, {"replay", ""},
         {"skip", "7"}, {"passes", "12000"}, {"end", "sweeps"}, {"ended_by", "--sweeps"}, {"status", "0"},
         {"measurements", "60"}, {"used", "53"}, {"N", "1000"}, {"folder", "out/"}, {"histograms", "0"},
         {"files", "pressao.dat pvt.dat gas.csv shot.png"}};
@@ -159,6 +162,29 @@ TEST_F(SummaryFile, SkipsTheFirstMeasurementsAndSaysWhereThereIsNoStatistic) {
     EXPECT_EQ(s.values.at("replay"), "r.txt");
     EXPECT_EQ(s.values.at("keys"), "1");
     EXPECT_EQ(s.values.at("ended_by"), "the end of the record");
+}
+
+// The gas's settings and events as the run was given them, and a replay's
+// as its record holds them; N is the run's own, and the measurements come
+// every measure-every sweeps (20 in 1000).
+TEST_F(SummaryFile, HoldsTheGasSettingsOfTheRunOrOfItsRecord) {
+    const std::string settings = "--particles 300 --temperature 400.5 --height 150 --piston-speed 0 "
+                                 "--piston elastic --measure-every 50";
+    ASSERT_EQ(run("--headless --seed 3 --sweeps 1000 " + settings +
+                  " --key 100:heat --key 200:cool --key 300:H --record r.txt --summary s.txt")
+                  .status,
+              0);
+    ASSERT_EQ(run("--headless --replay r.txt --summary replayed.txt").status, 0);
+    for (const char* name : {"s.txt", "replayed.txt"}) {
+        SCOPED_TRACE(name);
+        const Summary s = read_summary(name);
+        EXPECT_EQ(s.keys, kKeys);
+        const std::map<std::string, std::string> expected = {
+            {"particles", "300"}, {"temperature", "400.5"}, {"height", "150"}, {"piston-speed", "0"},
+            {"piston", "elastic"}, {"measure-every", "50"}, {"keys", "1"}, {"events", "2"},
+            {"measurements", "20"}, {"N", "300"}, {"histograms", "1"}};
+        for (const auto& [key, value] : expected) EXPECT_EQ(s.values.at(key), value) << key;
+    }
 }
 
 TEST_F(SummaryFile, ARunEndedByASignalWritesItsSummary) {
