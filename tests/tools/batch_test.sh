@@ -3,7 +3,8 @@
 # statistics it gathers against the runs' own summaries, through GNU
 # parallel and through xargs alike; a batch killed midway and started
 # again; a failing run named while the others go on; bad grids refused
-# with nothing started; the figures, on a hand-written batch.
+# with nothing started; the figures, on a hand-written batch and on real
+# ones.
 #
 # Usage: batch_test.sh BATCH_TOOL PROGRAM
 set -u
@@ -253,7 +254,8 @@ if command -v flock >/dev/null 2>&1; then
 fi
 
 # The figures: on a hand-written batch of the experiments' settings (N,
-# T, the piston held), and on a real batch of seeds alone.
+# T, the piston held), on real batches of seeds alone and of those
+# settings.
 if command -v gnuplot >/dev/null 2>&1; then
     case_name="the figures of a grid over N and T, the volume held"
     figures=$work/figures
@@ -294,6 +296,27 @@ if command -v gnuplot >/dev/null 2>&1; then
     run --plot --program "$program" "$work/seeds" --seed 0-4 -- --sweeps 400
     expect_status 0
     [ -s "$work/seeds/pvt-seed.png" ] || fail "no pvt-seed.png"
+
+    # Each point's N is its runs' own, as their summaries give it with the
+    # settings they ran with: the ideal gas's lines and P.V/(N.T) are drawn
+    # from it.
+    case_name="the figures of a real batch over N and T, the volume held"
+    gas=$work/gas
+    run --plot --program "$program" "$gas" --seed 0-1 --particles 100,1000,10000 --temperature 400,1600 -- \
+        --sweeps 600 --piston-speed 0 --height 150
+    expect_status 0
+    grep -q warning "$work/err" && fail "it warned"
+    for png in pvt-particles.png pvt-temperature.png spread.png pressure-particles.png pressure-temperature.png; do
+        [ "$(head -c 8 "$gas/$png" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+            fail "$png is missing or not a PNG"
+    done
+    [ "$(column "$gas/points.csv" N | tr '\n' ' ')" = "100 100 1000 1000 10000 10000 " ] &&
+        [ "$(column "$gas/points.csv" particles | tr '\n' ' ')" = "100 100 1000 1000 10000 10000 " ] ||
+        fail "points.csv's N is not each point's particles: $(column "$gas/points.csv" N | tr '\n' ' ')"
+    summary=$gas/particles=10000,temperature=1600/seed=1/summary.txt
+    [ "$(key "$summary" N)" = 10000 ] && [ "$(key "$summary" particles)" = 10000 ] &&
+        [ "$(key "$summary" temperature)" = 1600 ] && [ "$(key "$summary" height)" = 150 ] &&
+        [ "$(key "$summary" piston-speed)" = 0 ] || fail "the summary's settings: $(cat "$summary")"
 fi
 
 finish
