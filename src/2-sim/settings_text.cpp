@@ -12,11 +12,6 @@ namespace particulas {
 
 namespace {
 
-std::string text_of(double value) {
-    char buffer[kShortestCapacity];
-    return shortest(value, buffer);
-}
-
 // A whole number into a 32-bit field, or what is expected instead: one
 // beyond 32 bits is past every allowed value, and is said to be, never
 // wrapped into one.
@@ -79,9 +74,9 @@ std::vector<std::string> read_settings(
 
 std::string setting_value(const GasSettings& s, std::string_view name) {
     if (name == "particles") return std::to_string(s.particles);
-    if (name == "temperature") return s.temperature ? text_of(*s.temperature) : "";
-    if (name == "height") return text_of(s.height);
-    if (name == "piston-speed") return text_of(s.piston_speed);
+    if (name == "temperature") return s.temperature ? shortest_string(*s.temperature) : "";
+    if (name == "height") return shortest_string(s.height);
+    if (name == "piston-speed") return shortest_string(s.piston_speed);
     if (name == "piston") return piston_rule_name(s.piston);
     if (name == "measure-every") return std::to_string(s.measure_every);
     return "";

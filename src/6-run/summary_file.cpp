@@ -1,7 +1,7 @@
 #include "6-run/summary_file.h"
 
-#include <cstring>
 #include <iterator>
+#include <string_view>
 
 #include "1-num/number_text.h"
 #include "2-sim/gas.h"
@@ -12,11 +12,6 @@
 namespace particulas {
 
 namespace {
-
-std::string number(double value) {
-    char buffer[kShortestCapacity];
-    return shortest(value, buffer);
-}
 
 // A name as messages show it (bare()), with its spaces escaped too.
 std::string spaced(const std::string& shown) {
@@ -87,9 +82,9 @@ void add_line(std::string& text, const char* key, const std::string& value) {
 
 void add_moments(std::string& text, const char* quantity, const Moments& moments) {
     const std::string name(quantity);
-    add_line(text, (name + "_mean").c_str(), number(mean_of(moments)));
-    add_line(text, (name + "_sd").c_str(), number(standard_deviation(moments)));
-    add_line(text, (name + "_se").c_str(), number(standard_error(moments)));
+    add_line(text, (name + "_mean").c_str(), shortest_string(mean_of(moments)));
+    add_line(text, (name + "_sd").c_str(), shortest_string(standard_deviation(moments)));
+    add_line(text, (name + "_se").c_str(), shortest_string(standard_error(moments)));
 }
 
 }  // namespace
@@ -126,9 +121,9 @@ std::string summary_file_text(const Run& run, const SummaryExtras& extras) {
 }
 
 bool write_summary_file(const std::string& path, const std::string& text, std::string* why) {
-    int error = 0;
-    if (write_whole_file(path, text, &error)) return true;
-    if (why != nullptr) *why = bare(path) + ": " + std::strerror(error);
+    std::string reason;
+    if (write_whole_file(path, std::string_view(text), &reason)) return true;
+    if (why != nullptr) *why = bare(path) + ": " + reason;
     return false;
 }
 

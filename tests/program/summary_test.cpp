@@ -1,7 +1,8 @@
 // The summary file (--summary FILE) of real runs: its keys in their order,
 // its statistics against those recomputed here from the table and pvt.dat
 // written beside it, the gas's settings of a run and of its replay, --skip,
-// a run ended by a signal, and a summary that cannot be written.
+// a summary into a pipe, a run ended by a signal, and a summary that cannot
+// be written.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -187,6 +188,20 @@ TEST_F(SummaryFile, HoldsTheGasSettingsOfTheRunOrOfItsRecord) {
     }
 }
 
+// A summary into a pipe, for a script that reads it there (--summary
+// /dev/stdout): written into it, through the link that leads there, which
+// stays.  The link is one of the test's own, not /dev/stdout itself, which
+// a writer that replaced links would replace for the whole machine.
+TEST_F(SummaryFile, GoesIntoAPipe) {
+    const Outcome o = shell("ln -s /proc/self/fd/1 stdout && " + binary() +
+                            " --headless --seed 1 --sweeps 400 --summary stdout | cat >piped.txt");
+    EXPECT_TRUE(fs::is_symlink(folder_ / "stdout"));
+    ASSERT_EQ(o.status, 0) << o.err;
+    const Summary s = read_summary("piped.txt");
+    EXPECT_EQ(s.keys, kKeys);
+    EXPECT_EQ(s.values.at("measurements"), "2");
+}
+
 TEST_F(SummaryFile, ARunEndedByASignalWritesItsSummary) {
     // No end but the signal, sent once the first measurement is on disk.
     const Outcome o = shell(binary() + " --headless --seed 4 --pace 2000 --summary s.txt & pid=$!; "
@@ -224,7 +239,7 @@ TEST_F(SummaryFile, OneThatCannotBeWrittenIsSaidAndLeavesNothing) {
         EXPECT_EQ(o.err, c.said);
         std::vector<std::string> left;
         for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
-            if (entry.path().extension() == ".tmp") left.push_back(entry.path());
+            if (entry.path().extension() == ".part") left.push_back(entry.path());
         }
         EXPECT_TRUE(left.empty()) << left.front();
         EXPECT_TRUE(fs::is_empty("out/in-the-way.txt"));
