@@ -39,6 +39,8 @@ struct Options {
     // the user's documents folder.
     bool from_menu = false;
     std::optional<Language> language;   // --lang; nullopt: the locale's
+    std::string summary;                // --summary: the summary file to write at the end
+    long skip = 0;                      // --skip: measurements left out of its statistics
     bool quiet = false;                 // no status line, no summary
     // The gas's settings (--particles, --temperature, --height,
     // --piston-speed, --piston, --measure-every), good as settings_faults
