@@ -234,6 +234,8 @@ TEST_F(SummaryFile, OneThatCannotBeWrittenIsSaidAndLeavesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
+        // Without the files of the case before, whose emptying a run says.
+        for (const char* name : {"pressao.dat", "pvt.dat"}) fs::remove(name);
         const Outcome o = run("--headless --seed 1 --sweeps 400 " + c.args);
         EXPECT_EQ(o.status, 1);
         EXPECT_EQ(o.err, c.said);
