@@ -31,11 +31,15 @@ namespace {
 // energy by less than 2^-58 |v_i - v_j|².  Each store moves a component by at
 // most half a float ulp, 2^-24 of it (2^-150 below 2^-126).  Per collision:
 //   |ΔP_axis| <= 2^-24 (|v_i'| + |v_j'|) along that axis, plus ~2^-60 |v|;
-//   |ΔE|      <= 2^-23 (|v_i'|² + |v_j'|²), plus ~2^-56 of the pair's energy,
-// about 1.2e-7 of the pair's energy: for the starting gas (components up to
-// 50) at most 6e-4 of a Σ|v|² of 2.5e6.  Rounding to nearest gives each
-// store either sign, so over K collisions the sums wander like √K, not K
-// (tests/unit/collisions_test.cpp holds every collision to the bound).
+//   |ΔE|      <= 2^-23 (1 + 2^-25) (|v_i'|² + |v_j'|²), plus ~2^-58 of the
+//                pair's energy:
+// 1.2e-7 of the pair's energy at most.  A pair of the starting gas has a
+// Σ|v|² of about 5000, so a collision moves the gas's 2.5e6 by 6e-4 at most.
+// Rounding to nearest gives each store either sign, so over K collisions
+// the sums wander like √K, not K: 1000 particles of diameter 10 make about
+// 74000 collisions in 20000 sweeps, which may move Σ|v|² by 2e-5 of itself
+// at the very most and move it by some 1e-8 (tests/unit/collisions_test.cpp
+// holds every collision to the bound).
 //
 // Returns whether the pair collided.
 bool collide_pair(const Particles& p, const Positions& r, int i, int j) {
