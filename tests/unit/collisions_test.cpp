@@ -57,8 +57,9 @@ struct RuleCase {
     std::vector<int> changed;
 };
 
-// Diameter 10.  Each expected value is exact: the numbers are chosen so
-// that w and every product are exact in Real and in float.
+// Diameter 10.  Each expected value is exact: w and every product are
+// exact in Real, except head on (w = -10/9 at 9 apart, 10/dx just inside
+// D), where the new components still round to exactly -5 and 5.
 TEST(CollisionRule, HandMadeCases) {
     const RuleCase cases[] = {
         {"head on, approaching: they exchange their velocities",
