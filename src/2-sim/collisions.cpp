@@ -88,4 +88,9 @@ std::int64_t collide(const Particles& particles, const Box& box, double diameter
     return resolve_collisions(particles, scratch.candidates, changed);
 }
 
+std::int64_t collide(Gas& gas, double diameter, CollisionScratch& scratch, std::vector<int>* changed) {
+    const Particles particles{gas.x, gas.y, gas.z, gas.Vx, gas.Vy, gas.Vz, particle_count(gas)};
+    return collide(particles, {kBoxExtent, gas.Ly, kBoxExtent}, diameter, scratch, changed);
+}
+
 }  // namespace particulas

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "2-sim/gas.h"
 #include "2-sim/neighbours.h"
 
 namespace particulas {
@@ -52,6 +53,10 @@ struct CollisionScratch {
 // the same).  A diameter that is not positive makes no collision.
 std::int64_t collide(const Particles& particles, const Box& box, double diameter, CollisionScratch& scratch,
                      std::vector<int>* changed);
+
+// A round for the gas as a sweep left it, in its box of 300 x Ly x 300:
+// what a run with collisions does after every sweep (6-run/run.h).
+std::int64_t collide(Gas& gas, double diameter, CollisionScratch& scratch, std::vector<int>* changed);
 
 // The rule applied to `candidates` as given, in their order: collide's
 // second half, for candidates found some other way (the tests' comparison

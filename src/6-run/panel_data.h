@@ -3,6 +3,7 @@
 // each time the panel is about to be drawn.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@
 
 namespace particulas {
 
-// `failing`: the names of the run's files that cannot be written now.
-PanelData gather_panel_data(const Gas& gas, const GasSettings& settings, long pass, const FrontState& front, const HistogramFiles& histograms,
-                            std::vector<std::string> failing);
+// `failing`: the names of the run's files that cannot be written now;
+// `collisions`: those of the last measurement.
+PanelData gather_panel_data(const Gas& gas, const GasSettings& settings, long pass, const FrontState& front,
+                            const HistogramFiles& histograms, std::vector<std::string> failing,
+                            std::int64_t collisions = 0);
 
 }  // namespace particulas
