@@ -171,7 +171,7 @@ TEST_P(PageRunTest, WritesTheGoldenFilesAndShowsTheGoldenPicture) {
     std::istringstream table(read_file(folder / kPageTable));
     std::string row;
     std::getline(table, row);
-    EXPECT_EQ(row, std::string(kTableHeader) + "\r");
+    EXPECT_EQ(row, std::string(kTableHeader) + (options.gas.diameter ? ",collisions" : "") + "\r");
     long k = 0;
     while (std::getline(table, row)) {
         ++k;
@@ -210,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(GoldenRuns, PageRunTest,
                          ::testing::Values(PageCase{"first-picture", kOneByOne}, PageCase{"first-picture", kUneven},
                                            PageCase{"two-code-keys", kOneByOne}, PageCase{"two-code-keys", kUneven},
                                            PageCase{"seed42-keys", kUneven}, PageCase{"piston-bounds", kUneven},
-                                           PageCase{"elastic-heat", kUneven}, PageCase{"held-volume", kOneByOne}),
+                                           PageCase{"elastic-heat", kUneven}, PageCase{"held-volume", kOneByOne},
+                                           PageCase{"spheres-held", kUneven}, PageCase{"spheres-elastic", kOneByOne}),
                          case_name);
 
 class PageRunStart : public testing::InScratchFolder {};
