@@ -15,6 +15,26 @@
 //                               the starting gas draws them, a free flight
 //                               with the box's walls between rounds,
 //                               untimed; "per particle" its cost a particle
+//   collisions/run+1000/D:10/forget:all
+//   collisions/run+1000/D:10/forget:particles
+//                               the run as the program makes it (6-run/
+//                               run.h, --collisions 10 --piston-speed 0,
+//                               its files held and never written), pass by
+//                               pass over 20000 passes: items_per_second is
+//                               passes a second headless.  forget:all: the
+//                               fast sweep forgets every step after a round
+//                               that changed anything (forget_steps, what
+//                               the program's sweep has today);
+//                               forget:particles: it forgets only the
+//                               particles the round wrote
+//                               (Sweep::forget_particles)
+//   collisions/sweep+N/D:2      sweeps of the program (the plain step for
+//                               more than 1000 particles) of N = 100000 and
+//                               1000000 spheres of diameter 2, held, a
+//                               round after each: "per particle step" is a
+//                               sweep and its round over N; "bytes a
+//                               particle" the round's scratch, "grew" what
+//                               it took after the first round
 //   collisions/cells/...        the neighbour search alone on the starting
 //                               positions, with cells of the side given in
 //                               tenths (side:0, its own choice: as narrow as
@@ -33,6 +53,7 @@
 #include "2-sim/fast/fast_sweep.h"
 #include "2-sim/init.h"
 #include "2-sim/step.h"
+#include "6-run/run.h"
 #include "tests/support/gas_check.h"
 
 namespace {
@@ -180,6 +201,81 @@ void BM_CellSide(benchmark::State& state) {
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The scratch a round keeps, in bytes.
+std::size_t scratch_bytes(const CollisionScratch& s) {
+    const NeighbourScratch& c = s.cells;
+    return c.cell.capacity() * sizeof c.cell[0] + c.first.capacity() * sizeof c.first[0] +
+           c.here.capacity() * sizeof c.here[0] + c.then.capacity() * sizeof c.then[0] +
+           c.listed.capacity() * sizeof c.listed[0] + s.candidates.capacity() * sizeof s.candidates[0];
+}
+
+// The run of `particulas --headless --collisions D --piston-speed 0`, its
+// files held (never opened, so never written), driven pass by pass.
+void BM_RunWithCollisions(benchmark::State& state, bool per_particle) {
+    constexpr long kPasses = 20000;
+    const double diameter = static_cast<double>(state.range(0));
+    auto cache = std::make_unique<SweepCache>();
+    Sweep sweep{[&cache](Gas& g) { return fast_sweep(g, *cache); }, [&cache] { forget_steps(*cache); }};
+    if (per_particle) sweep.forget_particles = [&cache](const std::vector<int>& changed) { forget_particles(*cache, changed); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        forget_steps(*cache);
+        RunSettings settings;
+        settings.seconds = 1;
+        settings.sweeps = kPasses;
+        settings.gas.diameter = diameter;
+        settings.gas.piston_speed = 0;
+        settings.messages = nullptr;
+        settings.seen = false;
+        settings.hold_files = true;
+        auto run = std::make_unique<Run>(std::move(settings), sweep);
+        run->start(0);
+        state.ResumeTiming();
+        while (run->pass()) {
+        }
+        benchmark::DoNotOptimize(run->gas().k);
+    }
+    state.SetItemsProcessed(state.iterations() * kPasses);
+}
+
+// Sweeps of a large held gas of spheres, each with its round.
+void BM_LargeGasWithCollisions(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const double diameter = static_cast<double>(state.range(1));
+    GasSettings settings;
+    settings.particles = n;
+    settings.piston_speed = 0;
+    settings.diameter = diameter;
+    auto gas = std::make_unique<Gas>(n);
+    auto cache = std::make_unique<SweepCache>();
+    init_gas(*gas, 1, settings);
+    CollisionScratch scratch;
+    std::vector<int> changed;
+    std::size_t first = 0;
+    std::int64_t collisions = 0, rounds = 0;
+    for (auto _ : state) {
+        fast_sweep(*gas, *cache);
+        collisions += collide(*gas, diameter, scratch, &changed);
+        if (rounds++ == 0) first = scratch_bytes(scratch);
+    }
+    state.counters["per particle step"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["collisions"] = static_cast<double>(collisions) / static_cast<double>(rounds);
+    state.counters["bytes a particle"] = static_cast<double>(scratch_bytes(scratch)) / n;
+    state.counters["grew"] = static_cast<double>(scratch_bytes(scratch) - first);
+}
+
+BENCHMARK_CAPTURE(BM_RunWithCollisions, all, false)->Name("collisions/run+1000/D:10/forget:all")->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RunWithCollisions, particles, true)
+    ->Name("collisions/run+1000/D:10/forget:particles")
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeGasWithCollisions)
+    ->Name("collisions/sweep")
+    ->ArgNames({"", "D"})
+    ->Args({100000, 2})
+    ->Args({1000000, 2})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SweepsWithCollisions, fast, true)->Name("collisions/fast+1000")->ArgName("D")->Arg(10)->UseRealTime();
 BENCHMARK_CAPTURE(BM_SweepsWithCollisions, plain, false)->Name("collisions/plain+1000")->ArgName("D")->Arg(10)->UseRealTime();
 BENCHMARK(BM_CollideDrawnGas)->Name("collisions")->ArgNames({"", "D"})->Args({100000, 2})->UseManualTime();
