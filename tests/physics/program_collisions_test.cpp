@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iostream>
 #include <numbers>
 #include <random>
 #include <string>
@@ -174,6 +175,8 @@ TEST_F(ProgramCollisions, AHeldGasOfSpheresRelaxesToTheGaussianOfItsTemperature)
         const BinnedKs test(spheres.particles, T, static_cast<std::uint64_t>(seed));
         const double with = binned_ks_distance(spheres.histogram, spheres.particles, T);
         const double without = binned_ks_distance(points.histogram, points.particles, T);
+        std::cout << "seed " << seed << ", T " << T << ": distance from the Gaussian " << with << " (p "
+                  << test.p(with) << ") with collisions, " << without << " (p " << test.p(without) << ") without\n";
         EXPECT_GT(test.p(with), 0.01) << "with collisions: distance " << with << " from the Gaussian of T " << T;
         EXPECT_LT(test.p(without), 0.001) << "without: distance " << without << " from the Gaussian of T " << T;
     }
@@ -252,6 +255,7 @@ TEST_F(ProgramCollisions, TheCollisionRateIsTheKineticTheorys) {
             ratios.push_back(measured_rate(o, 200) / (dilute_rate(N, V, D, T) * g * box));
         }
         const Estimate ratio = over_runs(ratios);
+        std::cout << c.what << ": measured / theory " << ratio.mean << " +- " << ratio.se << " (5 seeds)\n";
         EXPECT_NEAR(ratio.mean, 1, c.within);
         EXPECT_LT(4 * ratio.se, c.within) << "the runs are too short to tell";
     }
@@ -299,15 +303,20 @@ TEST_F(ProgramCollisions, SlowlyCompressedSpheresShareTheWorkAndFollowTheAdiabat
                              *std::min_element(std::begin(axes), std::end(axes)) -
                          1);
         const double at_250 = in_stroke.front().T * std::pow(in_stroke.front().V, 2.0 / 3);
+        double farthest = 0;
         for (const Row& r : in_stroke) {
+            farthest = std::max(farthest, std::fabs(r.T * std::pow(r.V, 2.0 / 3) / at_250 - 1));
             EXPECT_NEAR(r.T * std::pow(r.V, 2.0 / 3) / at_250, 1, 0.06) << "at Ly " << r.Ly;
         }
+        std::cout << "seed " << seed << ": Tx, Ty, Tz over the stroke " << axes[0] << ", " << axes[1] << ", "
+                  << axes[2] << "; T V^(2/3) at most " << farthest << " from its value at Ly 250\n";
     }
     const Estimate axes = over_runs(spread);
     EXPECT_LT(axes.mean, 0.05) << "Tx, Ty and Tz over the stroke differ by more than 5 %";
     EXPECT_LT(4 * axes.se, 0.05) << "the runs are too short to tell";
 
     const Outcome free = run_of(stroke, 1, down_to_50);
+    std::cout << "without collisions: Ty " << free.rows.back().Ty << ", Tx " << free.rows.back().Tx << " at the end\n";
     EXPECT_GT(free.rows.back().Ty, 3 * free.rows.back().Tx) << "free particles heat along y alone";
 }
 
