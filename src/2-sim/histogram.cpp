@@ -20,6 +20,19 @@ VelocityCounts count_velocities(const Gas& gas) {
     return counts;
 }
 
+SpeedCounts count_speeds(const Gas& gas) {
+    SpeedCounts counts{};
+    const int n = particle_count(gas);
+    for (int i = 0; i < n; ++i) {
+        const double vx = gas.Vx[i], vy = gas.Vy[i], vz = gas.Vz[i];
+        const double speed = std::sqrt(vx * vx + vy * vy + vz * vz);
+        if (!(speed <= kSpeedBins)) continue;
+        const int bin = std::max(0, static_cast<int>(std::ceil(speed)) - 1);
+        ++counts[static_cast<std::size_t>(bin)];
+    }
+    return counts;
+}
+
 void count_histogram(Gas& gas) {
     const VelocityCounts counts = count_velocities(gas);
     std::copy(counts.begin(), counts.end(), gas.histo);

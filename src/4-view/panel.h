@@ -68,6 +68,13 @@ struct PanelData {
     // 20-15-03 seed 42/"); empty for the folder it was started in.
     std::string folder;
     Language language = Language::english;
+    // A gas of hard spheres (settings.diameter): the collisions in the last
+    // measurement, its T (V2medio / 3; 0 before the first), for the curves
+    // of 2-sim/equilibrium.h over the histograms (N from settings,
+    // bins of width 1), and the current speeds, counted only then.
+    std::int64_t collisions = 0;
+    double T = 0;
+    SpeedCounts speeds{};
 };
 
 // Draws the whole panel anew; every pixel of `panel` is written.  The

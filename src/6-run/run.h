@@ -10,7 +10,9 @@
 //             decides whether there is a run at all opens)
 //   pass()    one pass: count it in `h` and, on every tenth, keep the box
 //             as the previous sweep left it; one sweep, with its records
-//             when a measurement falls due; in its key poll, the gas's
+//             when a measurement falls due; with collisions, a round of
+//             them (2-sim/collisions.h), counted towards the next
+//             measurement; in its key poll, the gas's
 //             events that came (heat, cool: 6-run/gas_event.h), then one
 //             key code at most:
 //               H, h  write a velocity histogram VEL_<numero_arquivo>.DAT
@@ -45,6 +47,7 @@
 #include <utility>
 #include <vector>
 
+#include "2-sim/collisions.h"
 #include "2-sim/gas.h"
 #include "2-sim/readings.h"
 #include "2-sim/settings.h"
@@ -70,19 +73,25 @@ inline constexpr int kKeyH = 72, kKeyh = 104, kKeyI = 73, kKeyi = 105, kKeyEsc =
 
 // How the run advances its gas.  `step`: one sweep, true when a
 // measurement was made and its records are due.  `forget`: called whenever
-// the run writes the velocities between sweeps (heat, cool), for a sweep
-// that learns from the sweeps before; empty for one that learns nothing.
+// the run writes the velocities between sweeps (heat, cool, a round of
+// collisions), for a sweep that learns from the sweeps before; empty for
+// one that learns nothing.  `forget_particles`, where given, is called in
+// its place after a round of collisions, with the particles the round
+// wrote (increasing, each once): a sweep that can forget particle by
+// particle keeps what it knows of the rest.
 // The program passes the fast sweep with its cache and forget_steps on it
 // (2-sim/fast/fast_sweep.h), the plain-step program `plain_sweep`
 // (2-sim/step.h) alone.
 struct Sweep {
     template <class Step>
         requires std::is_invocable_r_v<bool, Step&, Gas&>
-    Sweep(Step step, std::function<void()> forget = {})  // NOLINT: a sweep alone is a Sweep
-        : step(std::move(step)), forget(std::move(forget)) {}
+    Sweep(Step step, std::function<void()> forget = {},  // NOLINT: a sweep alone is a Sweep
+          std::function<void(const std::vector<int>&)> forget_particles = {})
+        : step(std::move(step)), forget(std::move(forget)), forget_particles(std::move(forget_particles)) {}
 
     std::function<bool(Gas&)> step;
     std::function<void()> forget;
+    std::function<void(const std::vector<int>&)> forget_particles;
 };
 
 // What a run is asked to be.  Everything not given is what the program has
@@ -236,6 +245,7 @@ private:
     void queue_keys();
     void keep_picture();
     void measured();
+    void collide_particles();
     bool poll_keys();
     void apply_events();
     bool handle_key(int code);
@@ -255,6 +265,11 @@ private:
     Keyboard keyboard_;
     FrontState front_;
     Readings readings_;
+    // The collisions' search, kept from round to round; the particles the
+    // last round wrote; the collisions since the last measurement.
+    CollisionScratch collision_scratch_;
+    std::vector<int> collided_;
+    std::int64_t collisions_ = 0;
     RunStatistics statistics_;
     std::size_t keys_given_ = 0;
     std::size_t events_given_ = 0;

@@ -114,7 +114,7 @@ constexpr char kScreenshot[] = "--screenshot", kScreenshotWindow[] = "--screensh
 constexpr char kFileName[] = "a file name", kFolderName[] = "a folder name";
 constexpr char kParticlesSetting[] = "particles", kTemperatureSetting[] = "temperature",
                kHeightSetting[] = "height", kPistonSpeedSetting[] = "piston-speed", kPistonSetting[] = "piston",
-               kMeasureEverySetting[] = "measure-every";
+               kMeasureEverySetting[] = "measure-every", kCollisionsSetting[] = "collisions";
 
 // The one list of the options, in the order --help gives them.  Each help
 // line after the first is indented under it; an example starts with two
@@ -160,6 +160,12 @@ constexpr CommandLineOption kOptions[] = {
     {"--measure-every", "S", set_gas<kMeasureEverySetting>,
      "measure every S sweeps (1 to 1000000) instead of 200\n"
      "  particulas --measure-every 50"},
+    {"--collisions", "D", set_gas<kCollisionsSetting>,
+     "the particles are hard spheres of diameter D that\n"
+     "collide elastically, instead of free points; D > 0, as\n"
+     "narrow as the box the run reaches, and all of them\n"
+     "filling at most half of it\n"
+     "  particulas --collisions 10 --piston-speed 0"},
     {"--pace", "N", set_pace,
      "at most N sweeps a second (0.001 to 1000000), or max for\n"
      "as fast as the machine goes.  A window starts at 200,\n"

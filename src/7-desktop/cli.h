@@ -43,8 +43,8 @@ struct Options {
     long skip = 0;                      // --skip: measurements left out of its statistics
     bool quiet = false;                 // no status line, no summary
     // The gas's settings (--particles, --temperature, --height,
-    // --piston-speed, --piston, --measure-every), good as settings_faults
-    // has it once the line is parsed.
+    // --piston-speed, --piston, --measure-every, --collisions), good as
+    // settings_faults has it once the line is parsed.
     GasSettings gas;
     // Those options as given, name ("particles") and value, in their
     // order: read into `gas` once the whole line is read.

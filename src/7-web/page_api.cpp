@@ -51,6 +51,7 @@ struct PageRun {
     PageKeys keys;
     std::vector<double> measurements;
     VelocityCounts velocities{};
+    SpeedCounts speeds{};
 };
 
 namespace {
@@ -76,8 +77,7 @@ bool read_page_settings(const char* text, GasSettings& gas) {
     const auto pairs = address_pairs(text == nullptr ? "" : text);
     for (const auto& [name, value] : pairs) {
         if (!is_setting(name)) {
-            lines.push_back("'" + name +
-                            "' is no setting: particles, temperature, height, piston-speed, piston or measure-every");
+            lines.push_back("'" + name + "' is no setting: " + setting_names_text("or"));
         }
     }
     if (lines.empty()) {
@@ -236,6 +236,21 @@ const std::int32_t* page_velocity_counts(PageRun* page) {
     if (page == nullptr) return nullptr;
     page->velocities = particulas::count_velocities(page->run.gas());
     return page->velocities.data();
+}
+
+double page_diameter(const PageRun* page) {
+    return page == nullptr ? 0 : page->run.gas_settings().diameter.value_or(0);
+}
+
+double page_collisions(const PageRun* page) {
+    if (page == nullptr || page->run.readings().count == 0) return 0;
+    return static_cast<double>(page->run.readings().last.collisions);
+}
+
+const std::int32_t* page_speed_counts(PageRun* page) {
+    if (page == nullptr) return nullptr;
+    page->speeds = particulas::count_speeds(page->run.gas());
+    return page->speeds.data();
 }
 
 std::uint32_t page_palette(int colour) { return particulas::palette_rgb(colour); }

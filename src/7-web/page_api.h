@@ -47,11 +47,11 @@ extern "C" {
 particulas::PageRun* page_new_run(int seed, long sweeps, double pace, int panel, double now, const char* folder);
 
 // The gas's settings as the page's address gives them, decoded:
-// "particles=4000&piston=elastic&height=150", each name an option's
-// without its "--" (particles, temperature, height, piston-speed, piston,
-// measure-every), "" for none.  1 when every one reads and is allowed;
-// else 0, with a line on stderr for each bad value, as the command line
-// says it ("particulas: particles is 0: a whole number from 1 to
+// "particles=4000&piston=elastic&height=150&collisions=10", each name an
+// option's without its "--" (particles, temperature, height,
+// piston-speed, piston, measure-every, collisions: the particles'
+// diameter), "" for none.  1 when every one reads and is allowed; else 0,
+// with a line on stderr for each bad value, as the command line says it ("particulas: particles is 0: a whole number from 1 to
 // 10000000").
 int page_settings_good(const char* settings);
 // page_new_run with those settings: the same settings write the same bytes
@@ -141,6 +141,14 @@ const double* page_measurements(const particulas::PageRun* run);
 // The particles' y velocities counted now into the 200 bins of VEL_n.DAT
 // (bin j holds j - 100 < Vy <= j - 99), for the page's live histogram.
 const std::int32_t* page_velocity_counts(particulas::PageRun* run);
+// A gas of hard spheres (collisions=D): D, 0 for free particles; the
+// collisions in the last measurement (0 before the first); and the speeds
+// counted now into 200 bins of width 1 (bin j holds j < |V| <= j + 1),
+// for the Maxwell-Boltzmann curve over them at the last measurement's T
+// (2-sim/equilibrium.h has both curves).
+double page_diameter(const particulas::PageRun* run);
+double page_collisions(const particulas::PageRun* run);
+const std::int32_t* page_speed_counts(particulas::PageRun* run);
 
 // The CRC-32 of `size` bytes at `data`, as ZIP and PNG have it: the PNG
 // writer's, for the page's archive of a run's files.

@@ -173,7 +173,7 @@ TEST_P(PageRunTest, WritesTheGoldenFilesAndShowsTheGoldenPicture) {
     std::istringstream table(read_file(folder / kPageTable));
     std::string row;
     std::getline(table, row);
-    EXPECT_EQ(row, std::string(kTableHeader) + "\r");
+    EXPECT_EQ(row, std::string(kTableHeader) + (options.gas.diameter ? ",collisions" : "") + "\r");
     long k = 0;
     while (std::getline(table, row)) {
         ++k;
@@ -212,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(GoldenRuns, PageRunTest,
                          ::testing::Values(PageCase{"first-picture", kOneByOne}, PageCase{"first-picture", kUneven},
                                            PageCase{"two-code-keys", kOneByOne}, PageCase{"two-code-keys", kUneven},
                                            PageCase{"seed42-keys", kUneven}, PageCase{"piston-bounds", kUneven},
-                                           PageCase{"elastic-heat", kUneven}, PageCase{"held-volume", kOneByOne}),
+                                           PageCase{"elastic-heat", kUneven}, PageCase{"held-volume", kOneByOne},
+                                           PageCase{"spheres-held", kUneven}, PageCase{"spheres-elastic", kOneByOne}),
                          case_name);
 
 class PageRunStart : public testing::InScratchFolder {};
@@ -320,6 +321,34 @@ TEST_F(PageRunStart, ThePanelSpeaksTheBrowsersLanguage) {
     EXPECT_EQ(page_set_language(nullptr, "pt"), 0);
     EXPECT_EQ(page_set_language(run, nullptr), 0);
     page_free_run(run);
+}
+
+// A gas of spheres from the page's address: the diameter read and checked
+// as --collisions is, and what the page's histograms need for their
+// curves: the diameter, each measurement's collisions, the speeds now.
+TEST_F(PageRunStart, TakesTheDiameterAndGivesWhatTheCurvesNeed) {
+    EXPECT_EQ(page_settings_good("collisions=10"), 1);
+    EXPECT_EQ(page_settings_good("particles=4000&piston-speed=0&collisions=10"), 1);
+    for (const char* bad : {"collisions=0", "collisions=-1", "collisions=wide", "particles=4000&collisions=10"}) {
+        EXPECT_EQ(page_settings_good(bad), 0) << bad;
+    }
+    PageRun* run = page_new_run_with_settings(5, 600, 0, 1, 0, "run", "collisions=10&piston-speed=0");
+    ASSERT_NE(run, nullptr);
+    std::unique_ptr<PageRun, void (*)(PageRun*)> owned(run, page_free_run);
+    EXPECT_EQ(page_diameter(run), 10);
+    EXPECT_EQ(page_collisions(run), 0) << "before the first measurement";
+    page_frame(run, 0, 600);
+    ASSERT_EQ(page_measurement_count(run), 3);
+    // Some 3.8 a sweep at this density: 760 a measurement.
+    EXPECT_GT(page_collisions(run), 500);
+    EXPECT_LT(page_collisions(run), 1000);
+    const std::int32_t* speeds = page_speed_counts(run);
+    ASSERT_NE(speeds, nullptr);
+    EXPECT_EQ(std::accumulate(speeds, speeds + 200, 0), 1000) << "every speed below 200 at this T";
+
+    PageRun* points = page_new_run(5, 0, 0, 1, 0, "points");
+    std::unique_ptr<PageRun, void (*)(PageRun*)> owned_points(points, page_free_run);
+    EXPECT_EQ(page_diameter(points), 0);
 }
 
 // The window's pace, in frames: the passes due by each frame's time and no
