@@ -607,7 +607,7 @@ test('keyboard: Tab reaches every control; Enter and Space do their job on each;
       '#[H]', '#[I]', '#[ESC]', '#[-]', '#pause[ ]', '#[+]', '#heat[]', '#cool[]', '#panel-toggle[TAB]',
       '#[pressao.dat]', '#[pvt.dat]', '#[table.csv]', '#[record.txt]', '#save-all[]', '#save-picture[]',
       '#set-particles[]', '#set-temperature[]', '#set-height[]', '#set-piston-speed[]', '#set-piston[]',
-      '#set-measure-every[]',
+      '#set-measure-every[]', '#set-collisions[]',
       '#[pressures.png]', '#[pressures.svg]', '#[pvt.png]', '#[pvt.svg]', '#[pv.png]', '#[pv.svg]',
       '#[velocities.png]', '#[velocities.svg]'];
     assert.deepEqual(order, expected, 'the order Tab takes');
@@ -947,6 +947,7 @@ test('settings: the gas of the address and of the form, heated and cooled, write
     await page.$eval('#set-particles', (input) => { input.value = '200'; });
     await page.$eval('#set-temperature', (input) => { input.value = ''; });
     await page.select('#set-piston', 'elastic');
+    await page.$eval('#set-collisions', (input) => { input.value = '10'; });
     await page.click('#new-run');
     await waitForState(page, ['running']);
     const started = await page.evaluate(() => ({
@@ -954,7 +955,8 @@ test('settings: the gas of the address and of the form, heated and cooled, write
     }));
     assert.equal(started.problems, '');
     assert.deepEqual(Object.fromEntries(new URLSearchParams(started.address)),
-                     { seed: '7', particles: '200', height: '150', 'piston-speed': '0', piston: 'elastic', 'measure-every': '50' });
+                     { seed: '7', particles: '200', height: '150', 'piston-speed': '0', piston: 'elastic', 'measure-every': '50',
+                       collisions: '10' });
     assert.deepEqual(errors, [], 'the page reported errors');
     await page.close();
 

@@ -13,7 +13,7 @@ import { settingsProblems } from './run.js';
 
 // The settings' names, as the options and the address name them, in the
 // order of the fields.
-export const SETTINGS = ['particles', 'temperature', 'height', 'piston-speed', 'piston', 'measure-every'];
+export const SETTINGS = ['particles', 'temperature', 'height', 'piston-speed', 'piston', 'measure-every', 'collisions'];
 
 const field = (name) => document.getElementById('set-' + name);
 
