@@ -40,6 +40,7 @@ struct PanelScales {
     AxisScale V;      // in millions, as the axis is labelled
     AxisScale P;
     AxisScale count;  // particles in a bin
+    AxisScale speed_count;  // particles in a bin of speeds, for hard spheres
 };
 
 }  // namespace particulas

@@ -1,11 +1,14 @@
 #include "4-view/panel.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <cmath>
 #include <utility>
 
 #include "1-num/number_text.h"
 #include "2-sim/data_format.h"
+#include "2-sim/equilibrium.h"
 #include "2-sim/measurement.h"
 #include "3-canvas/font8x8.h"
 #include "4-view/panel_settings.h"
@@ -135,13 +138,18 @@ int row_of(const Graph& graph, double fraction) {
 }
 
 // The vertical axis's ticks and their labels, each label centred on its
-// tick and ending left of the frame.
+// tick and ending left of the frame.  On a graph too short for a label at
+// every tick, from the top down each label that would touch the one above
+// it is left out (the top's always shows).
 void draw_vertical_ticks(const Drawing& d, const Graph& g, const AxisScale& scale) {
-    for (int n = 0; n <= scale.steps; ++n) {
+    int labelled = -kHeight;  // the row of the last label's tick
+    for (int n = scale.steps; n >= 0; --n) {
         const int y = row_of(g, static_cast<double>(n) / scale.steps);
         setcolor(d.panel, kAxes);
         line(d.panel, g.left - kTick, y, g.left - 1, y);
+        if (y - labelled <= kCell) continue;
         write_right(d.panel, kLabel, g.left - kTickLabelGap, y - kCell / 2 + 1, d.number(n * scale.step));
+        labelled = y;
     }
 }
 
@@ -206,8 +214,7 @@ void draw_isotherm(PanelCanvas& panel, const Graph& g, double nt, double v_top, 
 }
 
 // `particles`: the N of the isotherm.
-void draw_pv(const Drawing& d, const Readings& readings, double particles, PanelScales& scales) {
-    const Graph& g = kPv;
+void draw_pv(const Drawing& d, const Graph& g, const Readings& readings, double particles, PanelScales& scales) {
     draw_frame(d.panel, g, d.words.pv_title);
     draw_pv_legend(d, g);
     if (readings.count == 0) {
@@ -245,31 +252,128 @@ void draw_pv(const Drawing& d, const Readings& readings, double particles, Panel
     }
 }
 
-void draw_velocities(const Drawing& d, const VelocityCounts& counts, PanelScales& scales) {
-    const Graph& g = kHistogram;
-    draw_frame(d.panel, g, d.words.velocities_title);
-    grow_axis(scales.count, *std::max_element(counts.begin(), counts.end()));
-    const AxisScale scale = shown_scale(scales.count);
-    draw_vertical_ticks(d, g, scale);
-
-    setcolor(d.panel, kBars);
-    for (int j = 0; j < kBins; ++j) {
-        const int count = counts[static_cast<std::size_t>(j)];
+// One bar a bin, column left + 1 + j for bin j, as tall as its count on
+// an axis to `top`.
+template <std::size_t Bins>
+void draw_bars(PanelCanvas& panel, const Graph& g, const std::array<std::int32_t, Bins>& counts, double top) {
+    setcolor(panel, kBars);
+    for (std::size_t j = 0; j < Bins; ++j) {
+        const int count = counts[j];
         if (count <= 0) continue;
         // A bin that holds any particle shows, however tall the others.
-        const int height = std::max(1, static_cast<int>(std::lround(count / scale.top() * g.inner_height())));
-        const int x = g.left + 1 + j;
-        line(d.panel, x, g.bottom - 1, x, g.bottom - std::min(height, g.inner_height()));
+        const int height = std::max(1, static_cast<int>(std::lround(count / top * g.inner_height())));
+        const int x = g.left + 1 + static_cast<int>(j);
+        line(panel, x, g.bottom - 1, x, g.bottom - std::min(height, g.inner_height()));
     }
+}
 
-    // The bin edges -100, -50, 0, 50 and 100 under their columns' boundaries.
-    for (const int edge : {-100, -50, 0, 50, 100}) {
+// The ticks and labels under the columns' boundaries at `edges`, the
+// boundary of value e being column left + 1 + e - first.
+void draw_bin_edges(const Drawing& d, const Graph& g, std::initializer_list<int> edges, int first) {
+    for (const int edge : edges) {
         const std::string label = whole(edge);
-        const int boundary = g.left + 1 + edge + 100;
+        const int boundary = g.left + 1 + edge - first;
         setcolor(d.panel, kAxes);
         line(d.panel, boundary, g.bottom + 1, boundary, g.bottom + kTick);
         write(d.panel, kLabel, boundary - text_width(label) / 2, g.axis_row(), label);
     }
+}
+
+// A curve of expected counts over the bars, one row a column: the row a
+// bar of that count would reach, joined down or up to the column before;
+// what falls on the frame or outside it is left out.
+void draw_curve(PanelCanvas& panel, const Graph& g, const std::vector<double>& expected, double top, int colour) {
+    int previous = 0;
+    for (std::size_t j = 0; j < expected.size(); ++j) {
+        const double up = std::min(expected[j] / top * g.inner_height(), double(g.inner_height()) + 1);
+        const int row = g.bottom - static_cast<int>(std::lround(up));
+        const int x = g.left + 1 + static_cast<int>(j);
+        const int from = j == 0 ? row : previous + (row > previous ? 1 : row < previous ? -1 : 0);
+        for (int y = std::min(from, row); y <= std::max(from, row); ++y) plot_inside(panel, g, x, y, colour);
+        previous = row;
+    }
+}
+
+// The flat distribution the y velocities start from: components uniform
+// in [-50 s, 50 s] (s = sqrt(T / (2500/3)) for a starting T set, else 1),
+// so N / (100 s) in each bin of width 1 whose centre lies inside.
+std::vector<double> start_counts(const GasSettings& settings) {
+    const double s = settings.temperature ? std::sqrt(*settings.temperature / kDrawTemperature) : 1.0;
+    std::vector<double> counts(kBins, 0.0);
+    for (int j = 0; j < kBins; ++j) {
+        const double v = j - 99.5;
+        if (std::abs(v) <= 50 * s) counts[static_cast<std::size_t>(j)] = settings.particles / (100 * s);
+    }
+    return counts;
+}
+
+// The Gaussian over the y velocities' bins and Maxwell-Boltzmann over the
+// speeds', each bin of width 1 at its centre, for N and the last T.
+std::vector<double> gaussian_counts(double particles, double T) {
+    std::vector<double> counts(kBins);
+    for (int j = 0; j < kBins; ++j) counts[static_cast<std::size_t>(j)] = gaussian_count(particles, T, 1, j - 99.5);
+    return counts;
+}
+std::vector<double> maxwell_counts(double particles, double T) {
+    std::vector<double> counts(kSpeedBins);
+    for (int j = 0; j < kSpeedBins; ++j) counts[static_cast<std::size_t>(j)] = maxwell_count(particles, T, 1, j + 0.5);
+    return counts;
+}
+
+// The legend of the curves over the velocities: a stroke in each one's
+// colour, then its words.
+void draw_curves_legend(const Drawing& d, const Graph& g) {
+    const int y = g.legend_row();
+    int x = kLabelColumn;
+    const std::pair<int, std::string> strokes[] = {{kStart, d.words.velocities_start},
+                                                    {kEquilibrium, d.words.velocities_equilibrium}};
+    for (const auto& [colour, words] : strokes) {
+        setcolor(d.panel, colour);
+        line(d.panel, x, y + 3, x + kCell + 1, y + 3);
+        write(d.panel, kLabel, x + 2 * kCell, y, words);
+        x += (text_cells(words) + 3) * kCell;
+    }
+}
+
+double largest(const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); }
+
+// The y velocities now; for hard spheres also the flat start and the
+// Gaussian of the last T over them, the axis reaching both curves' tops.
+void draw_velocities(const Drawing& d, const Graph& g, const PanelData& data, PanelScales& scales) {
+    const VelocityCounts& counts = data.velocities;
+    const bool spheres = data.settings.diameter.has_value();
+    draw_frame(d.panel, g, d.words.velocities_title);
+    double most = *std::max_element(counts.begin(), counts.end());
+    std::vector<double> start, gaussian;
+    if (spheres) {
+        draw_curves_legend(d, g);
+        start = start_counts(data.settings);
+        gaussian = gaussian_counts(data.settings.particles, data.T);
+        most = std::max({most, largest(start), largest(gaussian)});
+    }
+    grow_axis(scales.count, most);
+    const AxisScale scale = shown_scale(scales.count);
+    draw_vertical_ticks(d, g, scale);
+    draw_bars(d.panel, g, counts, scale.top());
+    if (spheres) {
+        draw_curve(d.panel, g, start, scale.top(), kStart);
+        draw_curve(d.panel, g, gaussian, scale.top(), kEquilibrium);
+    }
+    // The bin edges -100, -50, 0, 50 and 100 under their columns' boundaries.
+    draw_bin_edges(d, g, {-100, -50, 0, 50, 100}, -100);
+}
+
+// The speeds now, with the Maxwell-Boltzmann curve of the last T.
+void draw_speeds(const Drawing& d, const PanelData& data, PanelScales& scales) {
+    const Graph& g = kSpeeds;
+    draw_frame(d.panel, g, d.words.speeds_title);
+    const std::vector<double> maxwell = maxwell_counts(data.settings.particles, data.T);
+    grow_axis(scales.speed_count, std::max<double>(*std::max_element(data.speeds.begin(), data.speeds.end()), largest(maxwell)));
+    const AxisScale scale = shown_scale(scales.speed_count);
+    draw_vertical_ticks(d, g, scale);
+    draw_bars(d.panel, g, data.speeds, scale.top());
+    draw_curve(d.panel, g, maxwell, scale.top(), kEquilibrium);
+    draw_bin_edges(d, g, {0, 50, 100, 150, 200}, 0);
 }
 
 // The folder's text on up to two lines, the first broken after its last
@@ -348,8 +452,14 @@ void draw_panel(PanelCanvas& panel, const PanelData& data, const Readings& readi
     const Drawing d{panel, panel_words(data.language), data.language};
     draw_run(d, data);
     draw_measurement(d, data, readings);
-    draw_pv(d, readings, data.settings.particles, scales);
-    draw_velocities(d, data.velocities, scales);
+    if (data.settings.diameter) {
+        draw_pv(d, kPvSpheres, readings, data.settings.particles, scales);
+        draw_velocities(d, kHistogramSpheres, data, scales);
+        draw_speeds(d, data, scales);
+    } else {
+        draw_pv(d, kPv, readings, data.settings.particles, scales);
+        draw_velocities(d, kHistogram, data, scales);
+    }
     draw_files(d, data);
     draw_units(d);
 }

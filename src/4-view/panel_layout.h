@@ -7,11 +7,13 @@
 // From the top: the run (pass, seed, pace, and a line for the settings of
 // a run that is not the default one); the piston and the volume now; the
 // last measurement (with a line for the temperatures along x, y and z);
-// P against V; the velocities; the files; the units, named once.
+// P against V; the velocities (and for hard spheres their speeds); the
+// files; the units, named once.
 #pragma once
 
 #include "3-canvas/graphics.h"
 #include "2-sim/gas.h"
+#include "2-sim/histogram.h"
 
 namespace particulas::panel_layout {
 
@@ -30,6 +32,8 @@ inline constexpr int kPoint = 11;            // light cyan: the measured (V, P)
 inline constexpr int kIsotherm = 13;         // light magenta: P = N.T/V
 inline constexpr int kLatest = 15;           // white: the last measurement's point
 inline constexpr int kBars = 10;             // light green: the velocity histogram
+inline constexpr int kStart = 9;             // light blue: the flat distribution the gas starts from
+inline constexpr int kEquilibrium = 13;      // light magenta, as the isotherm: what equilibrium predicts
 inline constexpr int kFailing = 12;          // light red, and only for a failing file
 
 // --- text: a label at kLabelColumn, its value at kValueColumn ------------
@@ -84,8 +88,22 @@ inline constexpr Graph kHistogram{304, kGraphLeft, 316, kGraphLeft + kBins + 1, 
 static_assert(kHistogram.inner_width() == kBins, "one column a bin");
 static_assert(kPv.legend_row() + kLine < kPv.top - 1, "the legend clear of the top tick's label");
 
+// A gas of hard spheres has a third graph, the speeds now: the three share
+// the room of the two.  P against V is shorter; the y velocities get a
+// legend line for the flat start and the Gaussian of equilibrium drawn over
+// them; the speeds, bin j (j < |V| <= j + 1) in column left + 1 + j, with
+// the Maxwell-Boltzmann curve in the Gaussian's colour, need no legend.
+inline constexpr Graph kPvSpheres{166, kGraphLeft, 188, 311, 246};
+inline constexpr Graph kHistogramSpheres{262, kGraphLeft, 284, kGraphLeft + kBins + 1, 322};
+inline constexpr Graph kSpeeds{338, kGraphLeft, 350, kGraphLeft + kSpeedBins + 1, 385};
+static_assert(kHistogramSpheres.inner_width() == kBins, "one column a bin");
+static_assert(kPvSpheres.axis_row() + kCell < kHistogramSpheres.title_row, "P against V's labels clear of the next title");
+static_assert(kHistogramSpheres.axis_row() + kCell < kSpeeds.title_row, "the velocities' labels clear of the next title");
+static_assert(kSpeeds.title_row + kLine < kSpeeds.top - 1, "the speeds' title clear of the top tick's label");
+
 // --- the files -----------------------------------------------------------
 inline constexpr int kRowLastHistogram = 400;
+static_assert(kSpeeds.axis_row() + kCell < kRowLastHistogram, "the speeds' labels clear of the files");
 inline constexpr int kRowFolder = 410;  // where the run writes, on up to two lines
 inline constexpr int kFolderLines = 2;
 inline constexpr int kRowFirstFailing = 430;  // then one line each, 10 rows apart

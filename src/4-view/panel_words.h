@@ -76,6 +76,11 @@ struct PanelWords {
     const char* pv_none;
     // The velocities.
     const char* velocities_title;
+    // For hard spheres, the legend of the curves over the velocities:
+    // after a stroke in each one's colour.
+    const char* velocities_start;        // the flat distribution drawn at the start
+    const char* velocities_equilibrium;  // the Gaussian, and Maxwell-Boltzmann over the speeds
+    const char* speeds_title;
     // The files.
     const char* histogram;       // the last histogram file, written on H
     const char* histogram_none;
