@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -25,6 +26,7 @@
 #include "4-view/panel_settings.h"
 #include "4-view/window_frame.h"
 #include "1-num/number_text.h"
+#include "2-sim/equilibrium.h"
 #include "2-sim/init.h"
 #include "6-run/run.h"
 #include "2-sim/step.h"
@@ -428,6 +430,92 @@ TEST(Panel, TheVelocityBarsAreTheHistogramsBins) {
             else ASSERT_EQ(colour, 0) << "bin " << j << ", row " << y << ": bars stand on the bottom, in one piece";
         }
         EXPECT_EQ(height, want[static_cast<std::size_t>(j)]) << "bin " << j << " (label " << j - 100 << ")";
+    }
+}
+
+// The rows a curve of expected counts takes in column x of graph g: the
+// pixels of `colour` strictly inside the frame.
+std::vector<int> curve_rows(const PanelCanvas& panel, const layout::Graph& g, int x, int colour) {
+    std::vector<int> rows;
+    for (int y = g.top + 1; y < g.bottom; ++y) {
+        if (panel.pixels[y][x] == colour) rows.push_back(y);
+    }
+    return rows;
+}
+
+// Hard spheres of diameter 10 at the last T = 400, no particle counted (so
+// no bar hides a curve): over the y velocities the flat start, 1000 / 100
+// in each bin of [-50, 50], and the Gaussian of 2-sim/equilibrium.h, on
+// an axis to 20 that reaches the Gaussian's top 1000 / sqrt(800 pi) = 19.9;
+// below them the speeds with Maxwell-Boltzmann on an axis of their own.  Each
+// curve passes in column left + 1 + j through the row a bar of bin j's
+// expected count would reach, and stays between that row and the
+// column before's.  Without the diameter none of it is drawn.
+TEST(Panel, HardSpheresShowTheCurvesOfEquilibriumOverTheirHistograms) {
+    PanelData data;
+    data.settings.diameter = 10;
+    data.T = 400;
+    auto panel = std::make_unique<PanelCanvas>();
+    PanelScales scales;
+    draw_panel(*panel, data, Readings{}, scales);
+    EXPECT_EQ(scales.count.top(), 20);
+    // Maxwell-Boltzmann's top, at v = sqrt(2 T) = 28.3: 29.4 a bin of width 1.
+    EXPECT_EQ(scales.speed_count.top(), 30);
+
+    auto row_for = [](const layout::Graph& g, double count, double top) {
+        return g.bottom - static_cast<int>(std::lround(count / top * g.inner_height()));
+    };
+    const struct {
+        const char* curve;
+        const layout::Graph& g;
+        int colour;
+        double top;  // of the axis
+        std::vector<int> bins;
+        std::function<double(int)> expected;  // bin j's count
+    } cases[] = {
+        {"Gaussian", layout::kHistogramSpheres, layout::kEquilibrium, 20, {60, 85, 100, 115, 140},
+         [](int j) { return gaussian_count(1000, 400, 1, j - 99.5); }},
+        {"flat start", layout::kHistogramSpheres, layout::kStart, 20, {51, 75, 120, 148},
+         [](int) { return 10.0; }},
+        {"Maxwell-Boltzmann", layout::kSpeeds, layout::kEquilibrium, 30, {5, 20, 28, 40, 60},
+         [](int j) { return maxwell_count(1000, 400, 1, j + 0.5); }},
+    };
+    for (const auto& c : cases) {
+        for (const int j : c.bins) {
+            const int row = row_for(c.g, c.expected(j), c.top), before = row_for(c.g, c.expected(j - 1), c.top);
+            const std::vector<int> rows = curve_rows(*panel, c.g, c.g.left + 1 + j, c.colour);
+            ASSERT_FALSE(rows.empty()) << c.curve << ", bin " << j;
+            EXPECT_TRUE(std::find(rows.begin(), rows.end(), row) != rows.end()) << c.curve << ", bin " << j;
+            EXPECT_GE(rows.front(), std::min(row, before)) << c.curve << ", bin " << j;
+            EXPECT_LE(rows.back(), std::max(row, before)) << c.curve << ", bin " << j;
+        }
+    }
+    // No start outside [-50, 50] but its edges' steps, in bins 50 and 150.
+    for (const int j : {10, 49, 151, 190}) {
+        const int x = layout::kHistogramSpheres.left + 1 + j;
+        EXPECT_TRUE(curve_rows(*panel, layout::kHistogramSpheres, x, layout::kStart).empty()) << "bin " << j;
+    }
+    EXPECT_TRUE(shows(*panel, layout::kLabelColumn, layout::kSpeeds.title_row, layout::kTitle,
+                      "particles by speed |V|, now"));
+    EXPECT_TRUE(shows(*panel, layout::kLabelColumn + 2 * 8, layout::kHistogramSpheres.legend_row(), layout::kLabel,
+                      "start"));
+
+    // Before the first measurement (T = 0) the start alone.
+    data.T = 0;
+    draw_panel(*panel, data, Readings{}, scales);
+    for (const int j : {85, 100, 115}) {
+        const int x = layout::kHistogramSpheres.left + 1 + j;
+        EXPECT_TRUE(curve_rows(*panel, layout::kHistogramSpheres, x, layout::kEquilibrium).empty()) << "bin " << j;
+        EXPECT_FALSE(curve_rows(*panel, layout::kHistogramSpheres, x, layout::kStart).empty()) << "bin " << j;
+    }
+
+    // Free particles: no start, no Gaussian, no speeds.
+    data.T = 400;
+    data.settings.diameter.reset();
+    draw_panel(*panel, data, Readings{}, scales);
+    EXPECT_TRUE(pixels_of(*panel, layout::kStart).empty());
+    for (const auto& [x, y] : pixels_of(*panel, layout::kEquilibrium)) {
+        EXPECT_LT(y, layout::kPv.bottom) << "magenta below P against V, at (" << x << ", " << y << ")";
     }
 }
 

@@ -95,7 +95,8 @@ TEST(PanelWords, TheFontHasEveryCharacterOfBothLanguages) {
         for (const char* text : {w.pass, w.seed, w.pace, w.pace_value, w.paused, w.not_known, w.piston, w.volume,
                                  w.measurement, w.first_measurement, w.wall_pressure, w.mean_pressure,
                                  w.temperature, w.pvt, w.pvt_value, w.pvt_mean, w.pv_title, w.pv_measured,
-                                 w.pv_last, w.pv_isotherm, w.pv_none, w.velocities_title, w.histogram,
+                                 w.pv_last, w.pv_isotherm, w.pv_none, w.velocities_title, w.velocities_start,
+                                 w.velocities_equilibrium, w.speeds_title, w.histogram,
                                  w.histogram_none, w.folder, w.cannot_write, w.cannot_write_more, w.units,
                                  w.settings_particles, w.settings_temperature, w.settings_piston.full,
                                  w.settings_piston.brief, w.settings_held.full, w.settings_held.brief,
@@ -132,6 +133,7 @@ TEST(PanelWords, EachTextFitsItsRoomInBothLanguages) {
                                      fill(w.first_measurement, {{"pass", "200"}}),
                                      w.pv_title,
                                      w.velocities_title,
+                                     w.speeds_title,
                                      fill(w.cannot_write, {{"file", "earlier-histograms.txt"}}),
                                      fill(w.cannot_write_more, {{"n", "4"}}),
                                      fill(w.folder, {{"folder", "~/Documents/particulas/"}})};
@@ -140,6 +142,8 @@ TEST(PanelWords, EachTextFitsItsRoomInBothLanguages) {
         const int legend = 2 + text_cells(w.pv_measured) + 1 + 2 + text_cells(w.pv_last) + 1 + 2 +
                            text_cells(w.pv_isotherm);
         EXPECT_LE(legend, layout::kLineCells) << "the legend of P against V";
+        const int curves = 2 + text_cells(w.velocities_start) + 1 + 2 + text_cells(w.velocities_equilibrium);
+        EXPECT_LE(curves, layout::kLineCells) << "the legend of the curves over the velocities";
         EXPECT_LE(wrap_words(w.units, layout::kLineCells).size(), static_cast<std::size_t>(layout::kUnitsLines));
         EXPECT_LE(text_cells(w.pv_none) * layout::kCell, layout::kPv.inner_width());
     }
