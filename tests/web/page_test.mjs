@@ -24,7 +24,9 @@
 //                       one's job; the simulation's keys act only on it
 //   plots               the page's four plots, live and after the run, their
 //                       points counted, saved as SVG and PNG; the live
-//                       readings change at most once a second
+//                       readings change at most once a second; for hard
+//                       spheres the Gaussian over the y velocities and a
+//                       fifth plot, the speeds with Maxwell-Boltzmann
 //   hosted              strict content-security policies and sandboxed frames
 //                       get a sentence saying what the page needs; the favicon
 //   keys_and_downloads  typed h, I and Escape, and the downloads: each file
@@ -821,6 +823,7 @@ test('plots: the pressures, P.V/T, P against V and the velocities, live and afte
     const unit = velocities.bars.reduce((a, b) => a + b, 0) / histogram.reduce((a, b) => a + b, 0);
     velocities.bars.forEach((height, n) => assert.ok(Math.abs(height - histogram[n] * unit) < 0.2, 'bar ' + n));
     assert.match(velocities.text, /predicted by the start: 10 a bin/);
+    assert.equal(await page.$eval('#plot-speeds', (figure) => figure.hidden), true, 'a speed plot for free particles');
 
     // Each saved as SVG, the same points, and as a PNG at the plot tool's size.
     const downloads = await watchDownloads(browser, folder);
@@ -841,6 +844,72 @@ test('plots: the pressures, P.V/T, P against V and the velocities, live and afte
       assert.deepEqual([saved.lines, saved.marks, saved.bars.length], [shown.lines, shown.marks, shown.bars.length], id + '.svg');
       const size = execFileSync('identify', ['-format', '%wx%h', path.join(folder, 'particulas-seed7-' + id + '.png')]).toString();
       assert.equal(size, '960x720', id + '.png');
+    }
+    assert.deepEqual(errors, [], 'the page reported errors');
+  } finally {
+    await browser.close();
+  }
+});
+
+// A histogram plot's bars and curves in the SVG's own pixels: the bars'
+// heights and baseline, and each polyline's points.
+function svgShapes(svg) {
+  const bars = [...svg.querySelectorAll('rect.bar')];
+  return {
+    hidden: svg.closest('figure').hidden,
+    bars: bars.map((bar) => Number(bar.getAttribute('height'))),
+    baseline: bars.length ? Number(bars[0].getAttribute('y')) + Number(bars[0].getAttribute('height')) : NaN,
+    lines: [...svg.querySelectorAll('polyline.series')].map((line) => line.getAttribute('points').trim().split(/\s+/).map((p) => p.split(',').map(Number))),
+    text: [...svg.querySelectorAll('text')].map((text) => text.textContent).join(' '),
+  };
+}
+
+// Hard spheres (collisions=10): over the y velocities, beside the flat
+// start, the Gaussian N exp(-v^2/2T)/sqrt(2 pi T) of the last
+// measurement's T, and the speeds with the Maxwell-Boltzmann curve.  Each
+// curve's point at a bin's centre stands as high above the bars' baseline
+// as a bar of that count would: the pixels a particle takes are the bars'
+// total height over the particles they count, and the points are rounded
+// to a tenth of a pixel, so to within 0.3 of one.
+test('plots: hard spheres show the Gaussian over the y velocities and the speeds with Maxwell-Boltzmann', async () => {
+  const folder = freshFolder('plots-spheres');
+  desktopRun(folder, ['--seed', '7', '--sweeps', '2000', '--collisions', '10', '--key', '2000:H', '--table', 'table.csv']);
+  const histogram = fs.readFileSync(path.join(folder, 'VEL_0.DAT'), 'latin1').trim().split('\r\n')
+    .map((line) => Number(line.split(';')[1])).filter((n) => n > 0);
+  const table = fs.readFileSync(path.join(folder, 'table.csv'), 'utf8').trim().split('\n');
+  const T = Number(table[table.length - 1].split(',')[table[0].split(',').indexOf('T')]);
+  const gaussian = (v) => (1000 * Math.exp(-v * v / (2 * T))) / Math.sqrt(2 * Math.PI * T);
+  const maxwell = (v) => 1000 * 4 * Math.PI * v * v * Math.pow(2 * Math.PI * T, -1.5) * Math.exp(-v * v / (2 * T));
+  const browser = await launch();
+  try {
+    const { page, errors } = await openPage(browser, fileAddress('?seed=7&sweeps=2000&pace=500&collisions=10'));
+    await waitForState(page, ['ended']);
+    await page.waitForFunction(() => /at pass 2000/.test(document.querySelector('#plot-speeds svg title')?.textContent || ''),
+                               { timeout: 10000 });
+    const shownT = String(Number(T.toPrecision(4)));
+
+    const velocities = await page.$eval('#plot-velocities svg', svgShapes);
+    assert.equal(velocities.bars.length, histogram.length, 'one bar for each bin the desktop counts a particle in');
+    assert.equal(velocities.lines.length, 2, 'the flat start and the Gaussian');
+    assert.equal(velocities.lines[0].length, 400, 'the start, a step a bin');
+    assert.match(velocities.text, new RegExp('the Gaussian of the last T = ' + shownT.replace('.', '\\.')));
+    const unit = velocities.bars.reduce((a, b) => a + b, 0) / histogram.reduce((a, b) => a + b, 0);
+    const curve = velocities.lines[1];
+    assert.equal(curve.length, 200, 'the Gaussian at each bin');
+    for (const bin of [60, 85, 100, 115, 140]) {
+      const height = velocities.baseline - curve[bin][1];
+      assert.ok(Math.abs(height - gaussian(bin - 99.5) * unit) < 0.3, 'Gaussian at bin ' + bin + ': ' + height + ' px');
+    }
+
+    const speeds = await page.$eval('#plot-speeds svg', svgShapes);
+    assert.equal(speeds.hidden, false, 'the speed plot is shown');
+    assert.ok(speeds.bars.length > 50, speeds.bars.length + ' bars of speeds');
+    assert.equal(speeds.lines.length, 1, 'the Maxwell-Boltzmann curve');
+    assert.match(speeds.text, new RegExp('Maxwell\u2013Boltzmann for the last T = ' + shownT.replace('.', '\\.')));
+    const speedUnit = speeds.bars.reduce((a, b) => a + b, 0) / 1000;  // every speed under 200
+    for (const bin of [10, 30, 40, 60, 90]) {
+      const height = speeds.baseline - speeds.lines[0][bin][1];
+      assert.ok(Math.abs(height - maxwell(bin + 0.5) * speedUnit) < 0.3, 'Maxwell-Boltzmann at bin ' + bin + ': ' + height + ' px');
     }
     assert.deepEqual(errors, [], 'the page reported errors');
   } finally {

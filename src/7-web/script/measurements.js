@@ -3,11 +3,12 @@
 // now: read from the module's memory, copied out, since the next frame
 // may move them.
 import { wasm } from './wasm.js';
-import { hasRun, measurementCount, measurementsAt, velocityCountsAt } from './run.js';
+import { diameter, hasRun, measurementCount, measurementsAt, speedCountsAt, velocityCountsAt } from './run.js';
 
 // The fields of each measurement, in the module's order.
 export const FIELDS = ['k', 'pass', 'Ly', 'V', 'Pre_x', 'Pre_y', 'Pre_z', 'P', 'T', 'PVT', 'Tx', 'Ty', 'Tz'];
 export const BINS = 200;     // of VEL_n.DAT: bin j holds j - 100 < Vy <= j - 99
+export const SPEED_BINS = 200;  // of the speeds: bin j holds j < |V| <= j + 1
 
 // Stops the page at its start if the module keeps other fields than these.
 export function checkFields() {
@@ -53,13 +54,33 @@ export function velocityCounts() {
   return wasm().HEAP32.slice(at, at + BINS);
 }
 
+// The particles in each bin of the speeds now, for a gas of hard spheres
+// (none counted for free particles).
+export function speedCounts() {
+  if (!hasRun() || !(diameter() > 0)) return new Int32Array(SPEED_BINS);
+  const at = speedCountsAt() / 4;
+  return wasm().HEAP32.slice(at, at + SPEED_BINS);
+}
+
+// What equilibrium predicts at the temperature T for N particles (unit
+// masses, so T is the mean squared velocity along an axis) in a bin of
+// width 1 centred on v: for a velocity component the Gaussian
+// N exp(-v^2 / 2T) / sqrt(2 pi T), for the speed Maxwell-Boltzmann
+// N 4 pi v^2 (2 pi T)^(-3/2) exp(-v^2 / 2T); 0 for a T that is not positive.
+export function gaussianCount(n, t, v) {
+  return t > 0 ? (n * Math.exp(-v * v / (2 * t))) / Math.sqrt(2 * Math.PI * t) : 0;
+}
+export function maxwellCount(n, t, v) {
+  return t > 0 ? n * 4 * Math.PI * v * v * Math.pow(2 * Math.PI * t, -1.5) * Math.exp(-v * v / (2 * t)) : 0;
+}
+
 // The share of particles the start puts in each bin: every y velocity is
 // drawn as 50 - r * 100 / 32767 for a whole r from 0 to 32767, each as
 // likely, then scaled by `scale` (sqrt(T / (2500/3)) for a starting T
 // asked for, else 1), so bin v (v < Vy <= v + 1, v from -100) holds the
 // share of the r that land there, about a hundredth for v from -50 to 49
 // unscaled.  Piston bounces change a velocity by 0.01 at most and the
-// particles never collide, so a histogram taken later is expected to keep
+// free particles never collide, so a histogram taken later is expected to keep
 // this shape (not after heating or cooling, nor with the elastic piston,
 // which change the velocities).
 export function predictedShares(scale = 1) {

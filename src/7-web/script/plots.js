@@ -5,6 +5,9 @@
 //   pvt         P.V/T, its running mean and the ideal gas's N, the run's
 //   pv          P against V, with the isotherm P = N.T/V of the run's mean T
 //   velocities  the y velocities now, against the counts the start predicts
+//               and, for hard spheres, the Gaussian of the last T
+//   speeds      for hard spheres alone: the speeds now, with the
+//               Maxwell-Boltzmann curve of the last T
 // in the page's words (words.js), with the run's N and sweeps per
 // measurement.
 // Each is shown as SVG at the width of its place and saved as SVG or PNG
@@ -14,8 +17,8 @@
 // as the plot tool does, and the title says so.
 import { chart, niceRange } from './chart.js';
 import { save } from './download.js';
-import { BINS, columns, count, predictedShares, velocityCounts } from './measurements.js';
-import { hasRun, measureEvery, particles, pass, seed, startTemperature } from './run.js';
+import { BINS, SPEED_BINS, columns, count, gaussianCount, last, maxwellCount, predictedShares, speedCounts, velocityCounts } from './measurements.js';
+import { diameter, hasRun, measureEvery, particles, pass, seed, startTemperature } from './run.js';
 import { notice } from './status.js';
 import { fill, number, words } from './words.js';
 
@@ -32,6 +35,7 @@ const WALLS = [['Pre_x', 'x', '#0072b2'], ['Pre_y', 'y', '#d55e00'], ['Pre_z', '
 const IDEAL = { color: '#000', width: 2, dash: '7 4' };
 const MEAN = { color: '#e69f00', width: 3 };
 const THEORY = { color: '#d55e00', width: 2 };
+const EQUILIBRIUM = { color: '#cc79a7', width: 2 };  // the Gaussian and Maxwell-Boltzmann
 
 const units = () => fill(words().units, { n: particles() });
 const measurementAxis = () => fill(words().measurementAxis, { every: measureEvery(), time: number(measureEvery() / 100) });
@@ -193,6 +197,26 @@ function startShares() {
   return { shares: shares, top: t > 0 ? 50 * Math.sqrt(t / DRAW_TEMPERATURE) : 50 };
 }
 
+const spheres = () => hasRun() && diameter() > 0;
+
+// The last measurement's T, which equilibrium's curves are drawn for; 0
+// before the first.
+function lastTemperature() {
+  const m = last();
+  return m && Number.isFinite(m.T) ? m.T : 0;
+}
+
+// A curve of `expected(v)` at the centres v of `bins` bins of width 1 from `first`.
+function curve(bins, first, expected) {
+  const xs = [];
+  const ys = [];
+  for (let b = 0; b < bins; ++b) {
+    xs.push(first + b + 0.5);
+    ys.push(expected(first + b + 0.5));
+  }
+  return { xs: xs, ys: ys };
+}
+
 function velocities() {
   const w = words();
   const start = startShares();
@@ -212,16 +236,57 @@ function velocities() {
     stepY.push(predicted, predicted);
     top = Math.max(top, counts[b], predicted);
   }
+  const items = [
+    { kind: 'bars', name: w.found, color: '#0072b2', lefts: lefts, rights: rights, ys: counts },
+    Object.assign({ kind: 'line', name: fill(w.predicted, { n: decimal(Number((total / (2 * start.top)).toPrecision(3))) }), xs: stepX, ys: stepY }, THEORY),
+  ];
+  let title = fill(w.velocitiesTitle, { n: total, pass: pass(), top: number(start.top) });
+  const t = lastTemperature();
+  if (spheres() && t > 0) {
+    const gaussian = curve(BINS, -100, (v) => gaussianCount(total, t, v));
+    for (const y of gaussian.ys) top = Math.max(top, y);
+    items.push(Object.assign({ kind: 'line', name: fill(w.gaussian, { t: decimal(Number(t.toPrecision(4))) }) }, gaussian, EQUILIBRIUM));
+    title += '\n' + w.gaussianTitle;
+  }
   return {
     id: 'velocities',
-    title: fill(w.velocitiesTitle, { n: total, pass: pass(), top: number(start.top) }),
+    title: title,
     x: Object.assign(niceRange(-100, 100), { label: w.velocityAxis }),
     y: Object.assign(niceRange(0, top * 1.05), { low: 0, label: w.particlesAxis }),
     caption: units() + ' ' + w.velocityUnits,
-    items: [
-      { kind: 'bars', name: w.found, color: '#0072b2', lefts: lefts, rights: rights, ys: counts },
-      Object.assign({ kind: 'line', name: fill(w.predicted, { n: decimal(Number((total / (2 * start.top)).toPrecision(3))) }), xs: stepX, ys: stepY }, THEORY),
-    ],
+    items: items,
+  };
+}
+
+// Shown for hard spheres alone (hidden: true for free particles).
+function speeds() {
+  const w = words();
+  const counts = speedCounts();
+  let total = 0;
+  for (const n of counts) total += n;
+  const lefts = new Float64Array(SPEED_BINS);
+  const rights = new Float64Array(SPEED_BINS);
+  let top = 1;
+  for (let b = 0; b < SPEED_BINS; ++b) {
+    lefts[b] = b;
+    rights[b] = b + 1;
+    top = Math.max(top, counts[b]);
+  }
+  const items = [{ kind: 'bars', name: w.found, color: '#0072b2', lefts: lefts, rights: rights, ys: counts }];
+  const t = lastTemperature();
+  if (t > 0) {
+    const maxwell = curve(SPEED_BINS, 0, (v) => maxwellCount(total, t, v));
+    for (const y of maxwell.ys) top = Math.max(top, y);
+    items.push(Object.assign({ kind: 'line', name: fill(w.maxwell, { t: decimal(Number(t.toPrecision(4))) }) }, maxwell, EQUILIBRIUM));
+  }
+  return {
+    id: 'speeds',
+    hidden: !spheres(),
+    title: fill(w.speedsTitle, { n: total, pass: pass() }),
+    x: Object.assign(niceRange(0, SPEED_BINS), { label: w.speedAxis }),
+    y: Object.assign(niceRange(0, top * 1.05), { low: 0, label: w.particlesAxis }),
+    caption: units() + ' ' + w.velocityUnits,
+    items: items,
   };
 }
 
@@ -230,6 +295,7 @@ const PLOTS = [
   { id: 'pvt', name: 'plotPvt', make: pvt },
   { id: 'pv', name: 'plotPv', make: pv },
   { id: 'velocities', name: 'plotVelocities', make: velocities },
+  { id: 'speeds', name: 'plotSpeeds', make: speeds, spheres: true },
 ];
 
 const decimal = (x) => String(x).replace('.', words().mark);
@@ -246,6 +312,7 @@ export function startPlots() {
   for (const plot of PLOTS) {
     const figure = document.createElement('figure');
     figure.id = 'plot-' + plot.id;
+    figure.hidden = Boolean(plot.spheres);  // until a run of hard spheres
     const place = document.createElement('div');
     place.className = 'plot';
     figure.appendChild(place);
@@ -270,7 +337,7 @@ export function startPlots() {
 // at once when `atOnce` says so (a run's start or end), when the run has
 // moved since.
 export function refreshPlots(time, atOnce = false) {
-  const key = [hasRun() ? seed() : -1, pass(), count(), window.innerWidth, words().lang].join();
+  const key = [hasRun() ? seed() : -1, pass(), count(), hasRun() ? diameter() : 0, window.innerWidth, words().lang].join();
   if (key === drawnKey || (!atOnce && time - drawnAt < INTERVAL_MS)) return;
   drawnKey = key;
   drawnAt = time;
@@ -278,7 +345,10 @@ export function refreshPlots(time, atOnce = false) {
     button.textContent = words()[button.dataset.name] + ' (' + button.dataset.type.toUpperCase() + ')';
   }
   specs().forEach((spec) => {
-    const place = document.querySelector('#plot-' + spec.id + ' .plot');
+    const figure = document.getElementById('plot-' + spec.id);
+    figure.hidden = Boolean(spec.hidden);
+    if (spec.hidden) return;
+    const place = figure.querySelector('.plot');
     const width = Math.max(280, Math.min(FILE_WIDTH, Math.floor(place.clientWidth || FILE_WIDTH)));
     place.innerHTML = chart(spec, width, width >= 600 ? Math.round(width * 0.75) : 0);
   });

@@ -44,6 +44,10 @@ export function panelAt() { return wasm()._page_draw_panel(run); }
 export function measurementCount() { return run ? wasm()._page_measurement_count(run) : 0; }
 export function measurementsAt() { return wasm()._page_measurements(run); }
 export function velocityCountsAt() { return wasm()._page_velocity_counts(run); }
+// A gas of hard spheres: their diameter (0 for free particles), and the
+// speeds counted now.
+export function diameter() { return run ? wasm()._page_diameter(run) : 0; }
+export function speedCountsAt() { return wasm()._page_speed_counts(run); }
 
 function removeFolder(path) {
   if (!path) return;
