@@ -12,7 +12,9 @@
 //   gives; the mean of P.V/T over the run
 //   P against V for the measurements so far, with the isotherm P = N.T/V
 //   of the last measurement's T over it
-//   the y velocities now, in the bins of VEL_n.DAT
+//   the y velocities now, in the bins of VEL_n.DAT; for hard spheres with
+//   the flat start and the Gaussian of the last T over them, and below
+//   them the speeds now with the Maxwell-Boltzmann curve of that T
 //   the last histogram file written, the folder the run writes in when it
 //   is not the current one, and in red any file that cannot be written,
 //   for as long as it cannot
