@@ -6,14 +6,16 @@
 namespace particulas {
 
 void Keyboard::schedule(long pass, const std::vector<std::uint8_t>& codes) {
-    auto& slot = script_[pass];
-    slot.insert(slot.end(), codes.begin(), codes.end());
+    for (const std::uint8_t code : codes) script_.add({pass, code});
 }
 
+void Keyboard::schedule(std::vector<ScriptedCode> codes) { script_.add(std::move(codes)); }
+
 void Keyboard::schedule_events(long pass, const std::vector<GasEvent>& events) {
-    auto& slot = event_script_[pass];
-    slot.insert(slot.end(), events.begin(), events.end());
+    for (const GasEvent event : events) event_script_.add({pass, event});
 }
+
+void Keyboard::schedule_events(std::vector<ScriptedEvent> events) { event_script_.add(std::move(events)); }
 
 void Keyboard::add_source(KeySource* source) { sources_.push_back(source); }
 
@@ -25,19 +27,11 @@ bool Keyboard::kbhit() {
     pumped_.clear();
     events_.swap(pumped_events_);
     pumped_events_.clear();
-    // Entries for passes already gone (none, when the loop polls once a
-    // pass) are delivered now rather than lost.
-    while (!script_.empty() && script_.begin()->first <= polls_) {
-        const auto& codes = script_.begin()->second;
-        queue_.insert(queue_.end(), codes.begin(), codes.end());
-        arrived_.insert(arrived_.end(), codes.begin(), codes.end());
-        script_.erase(script_.begin());
-    }
-    while (!event_script_.empty() && event_script_.begin()->first <= polls_) {
-        const auto& events = event_script_.begin()->second;
-        events_.insert(events_.end(), events.begin(), events.end());
-        event_script_.erase(event_script_.begin());
-    }
+    script_.take_due(polls_, [this](const ScriptedCode& entry) {
+        queue_.push_back(entry.code);
+        arrived_.push_back(entry.code);
+    });
+    event_script_.take_due(polls_, [this](const ScriptedEvent& entry) { events_.push_back(entry.event); });
     poll_sources(arrived_, events_, true);
     return !queue_.empty();
 }

@@ -20,11 +20,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "5-os/key_source.h"
 #include "6-run/gas_event.h"
+#include "6-run/pass_script.h"
 
 namespace particulas {
 
@@ -36,13 +36,30 @@ struct ScriptedKey {
     std::vector<GasEvent> events = {}; // or the events (--key PASS:heat)
 };
 
+// One code of the script, and the pass before whose key poll it enters;
+// one event of the script, and the pass whose key poll applies it.  A
+// replay's keys and events are a million of these at most, kept as they
+// are, sixteen bytes each.
+struct ScriptedCode {
+    long pass = 0;
+    std::uint8_t code = 0;
+};
+struct ScriptedEvent {
+    long pass = 0;
+    GasEvent event = GasEvent::heat;
+};
+static_assert(sizeof(ScriptedCode) <= 16 && sizeof(ScriptedEvent) <= 16);
+
 class Keyboard {
 public:
     // Queue `codes` to enter the buffer just before the key poll of pass
     // `pass` (passes count from 1).  Several calls for one pass append.
     void schedule(long pass, const std::vector<std::uint8_t>& codes);
+    // The same for every code of `codes`, in its order, taken as it is.
+    void schedule(std::vector<ScriptedCode> codes);
     // The same for events: applied in the key poll of pass `pass`.
     void schedule_events(long pass, const std::vector<GasEvent>& events);
+    void schedule_events(std::vector<ScriptedEvent> events);
     void add_source(KeySource* source);
     // From now on the live sources are still polled, but the codes and
     // events they give are dropped: only the script feeds the buffer.
@@ -83,8 +100,8 @@ private:
     std::vector<std::uint8_t> arrived_;
     std::vector<std::uint8_t> pumped_;  // entered since the last poll
     KeyQueue dropped_;
-    std::map<long, std::vector<std::uint8_t>> script_;
-    std::map<long, std::vector<GasEvent>> event_script_;
+    PassScript<ScriptedCode> script_;
+    PassScript<ScriptedEvent> event_script_;
     std::vector<GasEvent> events_;         // of the last poll
     std::vector<GasEvent> pumped_events_;  // came since the last poll
     std::vector<KeySource*> sources_;

@@ -52,11 +52,14 @@ void Run::queue_keys() {
         }
         return;
     }
-    const RunRecord& replay = *settings_.replay;
-    for (const RecordedKey& key : replay.keys) keyboard_.schedule(key.pass, {key.code});
-    for (const RecordedEvent& event : replay.events) keyboard_.schedule_events(event.pass, {event.event});
+    RunRecord& replay = *settings_.replay;
+    // Handed over whole: a record's keys and events may be many.
+    keyboard_.schedule(std::move(replay.keys));
+    keyboard_.schedule_events(std::move(replay.events));
     keyboard_.ignore_live_keys();
     last_pass_ = last_pass_ > 0 ? std::min(last_pass_, replay.end_pass) : replay.end_pass;
+    // A run stopped before its first pass is replayed as none.
+    if (replay.end_pass == 0) stop(replay.end_cause, "the end of the record");
 }
 
 bool Run::open_files() {
@@ -167,6 +170,7 @@ bool Run::handle_key(int code) {
 // Counts the histogram into the gas now; its file is written now, or once
 // the files are open, from the counts of now.
 void Run::histograma() {
+    ++histograms_.pressed;
     count_histogram(gas_);
     const std::int16_t index = gas_.numero_arquivo;
     held_.write_or_hold(
@@ -203,6 +207,7 @@ void Run::finish() {
     close_data_files(files_, faults_);
     close_table(table_, faults_);
     close_record(record_, faults_, end_.passes, end_.cause);
+    release_folder(files_);
 }
 
 void Run::leave_graphics() { closegraph(*screen_); }
@@ -247,8 +252,7 @@ std::vector<std::string> Run::files_written() const {
     std::vector<std::string> written;
     if (!reported(faults_, RunFile::pressure)) written.push_back(kPressureFile);
     if (!reported(faults_, RunFile::pvt)) written.push_back(kPvtFile);
-    const auto pressed = static_cast<std::int32_t>(static_cast<std::uint16_t>(gas_.numero_arquivo));
-    const std::string histograms = histogram_files_text(histograms_.written, pressed);
+    const std::string histograms = histogram_files_text(histograms_.written, histograms_.pressed);
     if (!histograms.empty()) written.push_back(histograms);
     if (!settings_.table.empty() && !reported(faults_, RunFile::table)) written.push_back(bare(settings_.table));
     if (!settings_.record.empty() && !reported(faults_, RunFile::record)) written.push_back(bare(settings_.record));

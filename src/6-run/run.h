@@ -188,6 +188,8 @@ public:
     // Redraw passes that kept the box: the picture changes with it.
     std::uint64_t box_taken() const { return box_.taken; }
     bool files_failed() const { return faults_.failed; }
+    // The run's files were opened (and so are complete once finish() is done).
+    bool files_open() const { return files_open_; }
     // The run's files that cannot be written now.
     std::vector<std::string> failing_files() const;
     // What the panel shows besides the readings.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -11,7 +13,7 @@ namespace particulas {
 
 namespace {
 
-constexpr const char* kCauseNames[] = {"esc", "sweeps", "window", "signal"};
+constexpr const char* kCauseNames[] = {"esc", "sweeps", "window", "signal", "memory"};
 
 std::optional<long> whole(std::string_view text, long low, long high) {
     long value = 0;
@@ -36,8 +38,14 @@ std::vector<std::string_view> words_of(std::string_view line) {
     return words;
 }
 
+// Ended between passes by something outside the model, not by a key or
+// the pass count.
+bool stopped_from_outside(RunEndCause cause) {
+    return cause == RunEndCause::window || cause == RunEndCause::signal || cause == RunEndCause::memory;
+}
+
 std::optional<RunEndCause> cause_of(std::string_view name) {
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < static_cast<int>(std::size(kCauseNames)); ++n) {
         if (name == kCauseNames[n]) return static_cast<RunEndCause>(n);
     }
     return std::nullopt;
@@ -116,6 +124,14 @@ bool in_order(RecordReader& reader, long pass) {
     return true;
 }
 
+// Room for one more key or event: a replay holds them all.
+bool held_in_memory(RecordReader& reader) {
+    const RunRecord& record = reader.parse.record;
+    if (record.keys.size() + record.events.size() < kRecordKeys) return true;
+    return fault(reader, "more than " + std::to_string(kRecordKeys) +
+                             " keys and events: a replay holds every one in memory, and takes no more than that");
+}
+
 bool read_key_line(RecordReader& reader, const std::vector<std::string_view>& words) {
     std::vector<RecordedKey>& keys = reader.parse.record.keys;
     const auto pass = words.size() == 3 ? whole(words[1], 1, kLastPass) : std::nullopt;
@@ -124,7 +140,7 @@ bool read_key_line(RecordReader& reader, const std::vector<std::string_view>& wo
         return fault(reader,
                      "'key PASS CODE' is expected, with PASS a whole number from 1 on and CODE one from 0 to 255");
     }
-    if (!in_order(reader, *pass)) return false;
+    if (!in_order(reader, *pass) || !held_in_memory(reader)) return false;
     // One code is read a pass, in the order they came; the passes of a
     // record fit in 63 bits, the keys' backlog in the 64th.
     reader.last_read = std::max(static_cast<std::uint64_t>(*pass), reader.last_read + 1);
@@ -143,7 +159,7 @@ bool read_event_line(RecordReader& reader, const std::vector<std::string_view>& 
         return fault(reader, std::string("'") + gas_event_name(event) +
                                  " PASS' is expected, with PASS a whole number from 1 on");
     }
-    if (!in_order(reader, *pass)) return false;
+    if (!in_order(reader, *pass) || !held_in_memory(reader)) return false;
     reader.parse.record.events.push_back({*pass, event});
     reader.last_pass = *pass;
     return true;
@@ -178,12 +194,16 @@ bool settings_good(RecordReader& reader) {
 
 bool read_end_line(RecordReader& reader, const std::vector<std::string_view>& words) {
     RunRecord& record = reader.parse.record;
-    const auto pass = words.size() == 3 ? whole(words[1], 1, kLastPass) : std::nullopt;
+    const bool digits = words.size() == 3 && all_digits(words[1]);
     const auto cause = words.size() == 3 ? cause_of(words[2]) : std::nullopt;
+    // A run stopped from outside before its first pass (a signal while a
+    // paced run waited for it) ends at pass 0, and replays as no pass.
+    const long first = cause && stopped_from_outside(*cause) ? 0 : 1;
+    const auto pass = digits ? whole(words[1], first, kLastPass) : std::nullopt;
     if (!pass || !cause) {
         return fault(reader,
                      "'end PASS HOW' is expected, with PASS a whole number from 1 on "
-                     "and HOW one of esc, sweeps, window, signal");
+                     "and HOW one of esc, sweeps, window, signal, memory");
     }
     if (*pass < reader.last_pass) {
         return fault(reader, std::string("the run ends at pass ") + std::to_string(*pass) +
@@ -354,7 +374,12 @@ void record_keys(RecordFile& record, FileFaults& faults, long pass, const std::v
 
 void close_record(RecordFile& record, FileFaults& faults, long end_pass, RunEndCause cause) {
     if (!record.file.is_open()) return;
-    write_line(record, faults, "end " + line_of(end_pass, cause_name(cause)));
+    // Built without the heap: the record is closed also when the system
+    // has no more memory to give.
+    char line[64];
+    const int length = std::snprintf(line, sizeof line, "end %ld %s\n", end_pass, cause_name(cause));
+    record.file.write(line, static_cast<std::size_t>(length));
+    report_failure(faults, RunFile::record, record.file);
     record.file.check_in_place();
     record.file.close();
     report_failure(faults, RunFile::record, record.file);

@@ -23,9 +23,12 @@
 // both versions.
 //
 // What ended it is "esc", "sweeps" (--sweeps), "window" (the window was
-// closed) or "signal" (SIGINT, SIGTERM, SIGHUP): a replay ends at that pass
-// whatever ended the original.  Lines starting with '#' and empty lines are
-// comments; lines end in CR LF as the data files do, LF alone is read too.
+// closed), "signal" (SIGINT, SIGTERM, SIGHUP) or "memory" (the system gave
+// the program no more): a replay ends at that pass whatever ended the
+// original.  The last pass is 0 for a run that one of the last three
+// stopped before its first pass; its replay runs none.  Lines starting
+// with '#' and empty lines are comments; lines end in CR LF as the data
+// files do, LF alone is read too.
 //
 // The record is written as the run goes (the keys as they come, one write
 // a line, through the text-file stand-in), so that the keys of a run are
@@ -43,26 +46,26 @@
 #include "5-os/text_file.h"
 #include "6-run/file_faults.h"
 #include "6-run/gas_event.h"
+#include "6-run/keyboard.h"
 
 namespace particulas {
 
 inline constexpr const char* kRecordFirstLine = "particulas record 1";
 inline constexpr const char* kRecordFirstLineWithSettings = "particulas record 2";
 
-enum class RunEndCause { esc, sweeps, window, signal };
+enum class RunEndCause { esc, sweeps, window, signal, memory };
 
-// "esc", "sweeps", "window", "signal".
+// "esc", "sweeps", "window", "signal", "memory".
 const char* cause_name(RunEndCause cause);
 
-struct RecordedKey {
-    long pass = 0;
-    std::uint8_t code = 0;
-};
+// A key code and the pass before whose key poll it entered the buffer, as
+// the keyboard's script holds it, so that a replay hands its keys over
+// without a copy.
+using RecordedKey = ScriptedCode;
 
-struct RecordedEvent {
-    long pass = 0;
-    GasEvent event = GasEvent::heat;
-};
+// An event of the gas and the pass whose key poll applied it, as the
+// keyboard's script holds it too.
+using RecordedEvent = ScriptedEvent;
 
 struct RunRecord {
     std::uint16_t seed = 0;
@@ -84,6 +87,11 @@ struct RecordParse {
 // fault unless it is a comment.
 inline constexpr std::size_t kRecordLineRoom = 4096;
 
+// The most keys and events a record holds together: a replay keeps them
+// all in memory, sixteen bytes each.  A lesson's keys are some thousands; a
+// million is a key at every pass for 80 minutes of a window's pace.
+inline constexpr std::size_t kRecordKeys = 1000000;
+
 // Reads a record's text.  A fault is given as the line it is on and a
 // reason that names what was expected there; a record cut short (no end
 // line) is at fault on the line after its last.
@@ -98,8 +106,10 @@ inline constexpr std::size_t kRecordLineRoom = 4096;
 // later pass; and 'end p esc' needs that ESC.  An event is applied in the
 // key poll of its pass, so none may come after the ESC's pass either.
 // Settings follow the seed, each at most once, and must be good as
-// settings_faults has it.  A UTF-8 byte-order mark at
-// the start of the text (some editors write one) is passed over.
+// settings_faults has it.  A UTF-8 byte-order mark at the start of the text
+// (some editors write one) is passed over.  A record of more than
+// kRecordKeys keys and events together is at fault on the line of the key
+// or event beyond them.
 RecordParse parse_run_record(std::string_view text);
 
 // The same, a line at a time, for a record read from a file as it comes:

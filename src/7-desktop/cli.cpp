@@ -242,10 +242,12 @@ std::string usage_text() {
         "table or the record could not be written, or a data file was removed or\n"
         "replaced during the run (the run goes on without it); 2 for a bad command\n"
         "line (a file name that clashes with the run's files among them), a record\n"
-        "that cannot be replayed or an output folder that cannot be made; 3 when\n"
-        "another run is writing its files in the folder; 4 when the display was\n"
-        "lost during the run (it ended as on ESC, its files complete); 255 when no\n"
-        "window could be opened, or the display did not answer within 5 seconds.\n";
+        "that cannot be replayed, an output folder that cannot be made or data\n"
+        "files there that are one file; 3 when another run is writing its files in\n"
+        "the folder; 4 when the display was lost during the run (it ended as on\n"
+        "ESC, its files complete); 5 when the system would give no more memory (the\n"
+        "run ended as on ESC, its files complete, or no file was touched); 255 when\n"
+        "no window could be opened, or the display did not answer within 5 seconds.\n";
 }
 
 namespace {

@@ -17,10 +17,11 @@
 #include "2-sim/fast/fast_sweep.h"
 #include "2-sim/histogram.h"
 #include "2-sim/readings.h"
+#include "2-sim/settings_text.h"
 #include "3-canvas/graphics.h"
 #include "5-os/png_write.h"
 #include "6-run/pace.h"
-#include "2-sim/settings_text.h"
+#include "6-run/quote.h"
 #include "6-run/run.h"
 #include "7-web/page_keys.h"
 
@@ -224,7 +225,7 @@ int page_write_png(PageRun* page, const char* path) {
     if (page == nullptr || path == nullptr) return 0;
     std::string why;
     if (particulas::write_png(page->run.picture(), path, &why)) return 1;
-    std::fprintf(stderr, "particulas: cannot write the picture: %s\n", why.c_str());
+    std::fprintf(stderr, "particulas: cannot write the picture: %s: %s\n", particulas::bare(path).c_str(), why.c_str());
     return 0;
 }
 
