@@ -236,6 +236,11 @@ char* shortest_text(Floating value, char* buffer) {
 
 char* shortest(double value, char* buffer) { return shortest_text(value, buffer); }
 
+std::string shortest_string(double value) {
+    char buffer[kShortestCapacity];
+    return shortest(value, buffer);
+}
+
 char* shortest(float value, char* buffer) { return shortest_text(value, buffer); }
 
 }  // namespace particulas

@@ -38,6 +38,9 @@ inline constexpr int kShortestCapacity = 25;
 // locale.  This is the text std::to_chars(first, last, value) writes:
 // "inf", "-inf", "nan" and "-nan" included.
 char* shortest(double value, char* buffer);
+// The same as a string, for text outside the data files' line buffers: a
+// setting's value, the summary file's numbers.
+std::string shortest_string(double value);
 // The same for a single-precision value: the shortest text that reads back
 // as exactly `value` when read as a float, so that a float keeps its own
 // digits (0.0352305), not those of its binary expansion (0.035230498...).

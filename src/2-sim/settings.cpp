@@ -9,11 +9,7 @@ namespace particulas {
 
 namespace {
 
-// The shortest text that reads back as the same double.
-std::string text(double value) {
-    char buffer[kShortestCapacity];
-    return shortest(value, buffer);
-}
+std::string text(double value) { return shortest_string(value); }
 
 // The scale of the starting velocities: sqrt(T / (2500/3)), 1 for the draw
 // as it is.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "1-num/number_read.h"
 #include "1-num/number_text.h"
@@ -10,11 +11,6 @@
 namespace particulas {
 
 namespace {
-
-std::string text_of(double value) {
-    char buffer[kShortestCapacity];
-    return shortest(value, buffer);
-}
 
 // A whole number into a 32-bit field, or what is expected instead: one
 // beyond 32 bits is past every allowed value, and is said to be, never
@@ -76,15 +72,25 @@ std::vector<std::string> read_settings(
     return lines;
 }
 
+std::string setting_value(const GasSettings& s, std::string_view name) {
+    if (name == "particles") return std::to_string(s.particles);
+    if (name == "temperature") return s.temperature ? shortest_string(*s.temperature) : "";
+    if (name == "height") return shortest_string(s.height);
+    if (name == "piston-speed") return shortest_string(s.piston_speed);
+    if (name == "piston") return piston_rule_name(s.piston);
+    if (name == "measure-every") return std::to_string(s.measure_every);
+    return "";
+}
+
+// A value that differs from the default's differs in its text too: the
+// shortest text of a number is that number's alone.
 std::vector<std::pair<std::string, std::string>> changed_settings(const GasSettings& s) {
     const GasSettings d;
     std::vector<std::pair<std::string, std::string>> changed;
-    if (s.particles != d.particles) changed.emplace_back("particles", std::to_string(s.particles));
-    if (s.temperature) changed.emplace_back("temperature", text_of(*s.temperature));
-    if (s.height != d.height) changed.emplace_back("height", text_of(s.height));
-    if (s.piston_speed != d.piston_speed) changed.emplace_back("piston-speed", text_of(s.piston_speed));
-    if (s.piston != d.piston) changed.emplace_back("piston", piston_rule_name(s.piston));
-    if (s.measure_every != d.measure_every) changed.emplace_back("measure-every", std::to_string(s.measure_every));
+    for (const char* name : kSettingNames) {
+        std::string value = setting_value(s, name);
+        if (value != setting_value(d, name)) changed.emplace_back(name, std::move(value));
+    }
     return changed;
 }
 

@@ -44,9 +44,14 @@ std::vector<std::string> read_settings(
     GasSettings& settings, const std::vector<std::pair<std::string, std::string>>& given,
     const std::function<std::string(const std::string& name, const std::string& value)>& shown);
 
+// The value of the setting `name` (one of kSettingNames), default or not,
+// as the shortest text that read_setting reads back as the same value;
+// "" for a temperature that is not set (the velocities as drawn).
+std::string setting_value(const GasSettings& settings, std::string_view name);
+
 // The settings that differ from a run's that sets none, as (name, value)
-// in the order of kSettingNames, each value the shortest text that
-// read_setting reads back as the same value.  Empty for the default gas.
+// in the order of kSettingNames, each value as setting_value gives it.
+// Empty for the default gas.
 std::vector<std::pair<std::string, std::string>> changed_settings(const GasSettings& settings);
 
 }  // namespace particulas

@@ -19,6 +19,7 @@ Run::Run(RunSettings settings, Sweep sweep)
     faults_.messages = settings_.messages;
     faults_.before_message = settings_.before_message;
     faults_.folder = settings_.folder;
+    statistics_.skip = settings_.skip;
 }
 
 Run::~Run() = default;
@@ -49,10 +50,14 @@ void Run::queue_keys() {
         for (const ScriptedKey& key : settings_.keys) {
             keyboard_.schedule(key.pass, key.codes);
             keyboard_.schedule_events(key.pass, key.events);
+            keys_given_ += key.codes.size();
+            events_given_ += key.events.size();
         }
         return;
     }
     RunRecord& replay = *settings_.replay;
+    keys_given_ = replay.keys.size();
+    events_given_ = replay.events.size();
     // Handed over whole: a record's keys and events may be many.
     keyboard_.schedule(std::move(replay.keys));
     keyboard_.schedule_events(std::move(replay.events));
@@ -120,6 +125,7 @@ void Run::measured() {
     held_.write_or_hold([this](const LineBuffers& lines) { write_records(files_, faults_, lines); }, files_.lines);
     const Reading reading = read_measurement(gas_, passes_);
     add_reading(readings_, reading);
+    add_measurement(statistics_, reading);
     if (settings_.table.empty()) return;
     held_.write_or_hold([this](const Reading& row) { write_table_row(table_, faults_, row); }, reading);
 }
@@ -246,14 +252,13 @@ const WindowFrame& Run::picture_with_panel() {
     return *frame_;
 }
 
-// The files the run wrote whole, as the summary lists them: a file that
-// failed was named when it failed, and is left out here.
-std::vector<std::string> Run::files_written() const {
+std::vector<std::string> Run::files_written(bool histograms) const {
     std::vector<std::string> written;
     if (!reported(faults_, RunFile::pressure)) written.push_back(kPressureFile);
     if (!reported(faults_, RunFile::pvt)) written.push_back(kPvtFile);
-    const std::string histograms = histogram_files_text(histograms_.written, histograms_.pressed);
-    if (!histograms.empty()) written.push_back(histograms);
+    const std::string histogram_text =
+        histograms ? histogram_files_text(histograms_.written, histograms_.pressed) : "";
+    if (!histogram_text.empty()) written.push_back(histogram_text);
     if (!settings_.table.empty() && !reported(faults_, RunFile::table)) written.push_back(bare(settings_.table));
     if (!settings_.record.empty() && !reported(faults_, RunFile::record)) written.push_back(bare(settings_.record));
     return written;

@@ -34,6 +34,7 @@
 // an ESC waiting in the key buffer) and takes the pictures.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -60,6 +61,7 @@
 #include "6-run/histogram_file.h"
 #include "6-run/keyboard.h"
 #include "6-run/run_record.h"
+#include "6-run/run_statistics.h"
 #include "6-run/table_file.h"
 
 namespace particulas {
@@ -101,6 +103,8 @@ struct RunSettings {
     // End after this pass, as if ESC were read in its key poll; 0: no end
     // but ESC.  A replay ends at its record's end, or here if earlier.
     long sweeps = 0;
+    // Measurements left out of the summary file's statistics (--skip).
+    std::int64_t skip = 0;
 
     std::string table;   // the CSV table to write (--table); "" none
     std::string record;  // the record to write (--record); "" none
@@ -184,6 +188,12 @@ public:
     const Readings& readings() const { return readings_; }
     // The settings the gas was started with (a replay's, its record's).
     const GasSettings& gas_settings() const { return gas_settings_; }
+    const RunStatistics& statistics() const { return statistics_; }
+    const RunSettings& settings() const { return settings_; }
+    // The key codes and the gas events the run was given before it
+    // started (a replay's, its record's, which its keyboard now holds).
+    std::size_t keys_given() const { return keys_given_; }
+    std::size_t events_given() const { return events_given_; }
     const FrontState& front() const { return front_; }
     // Redraw passes that kept the box: the picture changes with it.
     std::uint64_t box_taken() const { return box_.taken; }
@@ -204,6 +214,12 @@ public:
     // What the summary says of the run, its files as far as the run wrote
     // them; a front end adds the files it wrote besides.
     RunSummary summary() const;
+    // The files the run wrote whole, as the summary lists them: a file that
+    // failed was named when it failed, and is left out.  The histograms
+    // are one entry in words ("VEL_0.DAT ... VEL_4.DAT"), or none with
+    // `histograms` false, for a list of names alone.
+    std::vector<std::string> files_written(bool histograms = true) const;
+    std::int64_t histograms_written() const { return histograms_.written; }
 
 private:
     void queue_keys();
@@ -214,7 +230,6 @@ private:
     bool handle_key(int code);
     void histograma();
     RunEnd last_pass_end() const;
-    std::vector<std::string> files_written() const;
 
     RunSettings settings_;
     Sweep sweep_;
@@ -228,6 +243,9 @@ private:
     Keyboard keyboard_;
     FrontState front_;
     Readings readings_;
+    RunStatistics statistics_;
+    std::size_t keys_given_ = 0;
+    std::size_t events_given_ = 0;
     FileFaults faults_;
     HeldWrites held_;
     DataFiles files_;

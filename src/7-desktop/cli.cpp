@@ -51,6 +51,13 @@ std::string set_sweeps(Options& o, const std::string& value) {
     return "";
 }
 
+std::string set_skip(Options& o, const std::string& value) {
+    const auto skip = whole_number(value, 0, std::numeric_limits<long>::max());
+    if (!skip) return "invalid measurement count " + quote_argument(value) + ": a whole number of at least 0 is expected";
+    o.skip = *skip;
+    return "";
+}
+
 std::string set_key(Options& o, const std::string& value) {
     const auto colon = value.find(':');
     if (colon == std::string::npos) return "invalid key " + quote_argument(value) + ": PASS:KEY is expected, as in 300:I";
@@ -97,7 +104,7 @@ std::string set_name(Options& o, const std::string& value) {
 }
 
 constexpr char kScreenshot[] = "--screenshot", kScreenshotWindow[] = "--screenshot-window", kRecord[] = "--record",
-               kReplay[] = "--replay", kTable[] = "--table", kOutput[] = "--output";
+               kReplay[] = "--replay", kTable[] = "--table", kOutput[] = "--output", kSummary[] = "--summary";
 constexpr char kFileName[] = "a file name", kFolderName[] = "a folder name";
 constexpr char kParticlesSetting[] = "particles", kTemperatureSetting[] = "temperature",
                kHeightSetting[] = "height", kPistonSpeedSetting[] = "piston-speed", kPistonSetting[] = "piston",
@@ -177,6 +184,15 @@ constexpr CommandLineOption kOptions[] = {
      "a relative FILE of the screenshots, --record or\n"
      "--table is taken in DIR, that of --replay where you are\n"
      "  particulas --output runs/monday --table gas.csv"},
+    {kSummary, "FILE", set_name<&Options::summary, kSummary, kFileName>,
+     "at the end, write the run's settings, its end, the mean,\n"
+     "standard deviation and standard error of P, T and P.V/T\n"
+     "and its files to FILE, one key=value a line\n"
+     "  particulas --headless --seed 7 --sweeps 30000 --summary sum.txt"},
+    {"--skip", "K", set_skip,
+     "leave the first K measurements out of the statistics\n"
+     "of the --summary file\n"
+     "  particulas --headless --sweeps 30000 --summary s.txt --skip 10"},
     {"--quiet", "", set_flag<&Options::quiet>, "no status line and no summary on a terminal"},
     {"--help", "", set_flag<&Options::help>, "show this help and exit", "-h"},
     {"--version", "", set_flag<&Options::version>, "show the version and exit"},
@@ -237,17 +253,19 @@ std::string usage_text() {
         "file that cannot be written is named once and left ending in its last\n"
         "whole line.  On a terminal a headless run shows its progress, and every\n"
         "run ends with a summary: the mean P.V/T, the seed, the files written.\n"
+        "--summary FILE writes a fuller one to FILE, whatever stderr is.\n"
         "\n"
         "Exit status: 0 when all went well; 1 when a data file, a screenshot, the\n"
-        "table or the record could not be written, or a data file was removed or\n"
-        "replaced during the run (the run goes on without it); 2 for a bad command\n"
-        "line (a file name that clashes with the run's files among them), a record\n"
-        "that cannot be replayed, an output folder that cannot be made or data\n"
-        "files there that are one file; 3 when another run is writing its files in\n"
-        "the folder; 4 when the display was lost during the run (it ended as on\n"
-        "ESC, its files complete); 5 when the system would give no more memory (the\n"
-        "run ended as on ESC, its files complete, or no file was touched); 255 when\n"
-        "no window could be opened, or the display did not answer within 5 seconds.\n";
+        "table, the record or the summary could not be written, or a data file was\n"
+        "removed or replaced during the run (the run goes on without it); 2 for a\n"
+        "bad command line (a file name that clashes with the run's files among\n"
+        "them), a record that cannot be replayed, an output folder that cannot be\n"
+        "made or data files there that are one file; 3 when another run is writing\n"
+        "its files in the folder; 4 when the display was lost during the run (it\n"
+        "ended as on ESC, its files complete); 5 when the system would give no more\n"
+        "memory (the run ended as on ESC, its files complete, or no file was\n"
+        "touched); 255 when no window could be opened, or the display did not\n"
+        "answer within 5 seconds.\n";
 }
 
 namespace {
@@ -320,6 +338,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
     if (const std::string faults = gas_faults(o); !faults.empty()) {
         parsed.bad_values = true;
         return fail(faults);
+    }
+    if (o.skip > 0 && o.summary.empty()) {
+        return fail("--skip needs --summary: it leaves measurements out of the summary file's statistics");
     }
     return parsed;
 }

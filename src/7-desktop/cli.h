@@ -34,6 +34,8 @@ struct Options {
     std::string replay;                 // --replay: the record to run again
     std::string table;                  // --table: the CSV table to write
     std::string output;                 // --output: the folder of every file
+    std::string summary;                // --summary: the summary file to write at the end
+    long skip = 0;                      // --skip: measurements left out of its statistics
     bool quiet = false;                 // no status line, no summary
     // The gas's settings (--particles, --temperature, --height,
     // --piston-speed, --piston, --measure-every), good as settings_faults

@@ -25,12 +25,14 @@
 #include "5-os/process_start.h"
 #include "5-os/status_line.h"
 #include "5-os/terminal_keys.h"
+#include "5-os/whole_file.h"
 #include "5-os/window.h"
 #include "6-run/output_target.h"
 #include "6-run/pace.h"
 #include "6-run/quote.h"
 #include "6-run/run.h"
 #include "6-run/run_record.h"
+#include "6-run/summary_file.h"
 #include "7-desktop/cli.h"
 #include "7-desktop/desktop_loop.h"
 #include "7-desktop/exit_status.h"
@@ -268,6 +270,7 @@ RunSettings settings_of(Session& s, std::optional<RunRecord> replay) {
     settings.replay = std::move(replay);
     settings.replay_name = o.replay;
     settings.sweeps = o.sweeps;
+    settings.skip = o.skip;
     settings.table = o.table;
     settings.record = o.record;
     // A window goes at a pace the eye can follow, a headless run flat out,
@@ -315,7 +318,8 @@ std::optional<int> start(Session& s, const Sweep& sweep) {
     const NamedOutput outputs[] = {{"--screenshot", o.screenshot},
                                    {"--screenshot-window", o.screenshot_window},
                                    {"--record", o.record},
-                                   {"--table", o.table}};
+                                   {"--table", o.table},
+                                   {"--summary", o.summary}};
     if (const std::string clash = output_clash(outputs, replay ? &replayed : nullptr); !clash.empty()) {
         s.folder.undo();
         return refuse(clash);
@@ -387,6 +391,22 @@ std::vector<std::string> write_screenshots(Session& s, int& status) {
     return written;
 }
 
+// The summary file (--summary), the last file of the run, with the status
+// the program ends with; one that cannot be written makes the status 1.
+// The files written, for the terminal's summary.
+void write_summary(const Session& s, std::vector<std::string>& written, int& status) {
+    if (s.options.summary.empty()) return;
+    const std::string text = summary_file_text(*s.run, {PARTICULAS_VERSION, status, written});
+    std::string why;
+    if (write_whole_file(s.options.summary, text, &why)) {
+        written.push_back(bare(s.options.summary));
+        return;
+    }
+    std::fprintf(stderr, "particulas: cannot write the summary: %s: %s\n",
+                 file_in_folder(s.folder.shown, s.options.summary).c_str(), why.c_str());
+    status = kStatusFileFailed;
+}
+
 // The run's files closed, the screenshots and the summary written, the
 // window gone: the exit status.
 int finish(Session& s) {
@@ -400,10 +420,11 @@ int finish(Session& s) {
                              "with its files complete\n", s.window->shown_on().c_str());
         if (status == kStatusOk) status = kStatusLostDisplay;
     }
-    const std::vector<std::string> screenshots = write_screenshots(s, status);
+    std::vector<std::string> written = write_screenshots(s, status);
+    write_summary(s, written, status);
     if (!s.options.quiet && is_terminal(STDERR_FILENO)) {
         RunSummary summary = run.summary();
-        summary.files.insert(summary.files.end(), screenshots.begin(), screenshots.end());
+        summary.files.insert(summary.files.end(), written.begin(), written.end());
         std::fputs(summary_text(summary).c_str(), stderr);
     }
     run.leave_graphics();
@@ -421,16 +442,16 @@ int finish(Session& s) {
 constexpr std::size_t kMemoryReserve = 256u << 10;
 
 // Ends the run where the memory ran out, if it had begun, and says where
-// that was.  Before the run began nothing is asked of the heap: there may
-// be no reserve to have let go of.
-void say_memory_ran_out(Session& s) {
+// that was; whether it had begun.  Before the run began nothing is asked of
+// the heap: there may be no reserve to have let go of.
+bool say_memory_ran_out(Session& s) {
     Run* run = s.run.get();
     if (run == nullptr || !run->files_open()) {
         s.folder.undo();
         std::fputs("particulas: out of memory before the run began: the system would give the program no more; "
                    "no file was touched\n",
                    stderr);
-        return;
+        return false;
     }
     const bool ended = run->ended();
     run->stop(RunEndCause::memory, "running out of memory");
@@ -441,17 +462,32 @@ void say_memory_ran_out(Session& s) {
                  ended      ? "its files are complete"
                  : pictures ? "the run ended there as on ESC, with its files complete, and no screenshot was drawn"
                             : "the run ended there as on ESC, with its files complete");
+    return true;
+}
+
+// The summary file of a run that ran out of memory, if the little memory
+// it takes is there.
+void summarise_memory_end(const Session& s) {
+    try {
+        std::vector<std::string> none;
+        int status = kStatusOutOfMemory;
+        write_summary(s, none, status);
+    } catch (const std::bad_alloc&) {
+        std::fputs("particulas: cannot write the summary: out of memory\n", stderr);
+    }
 }
 
 // The system gave no more memory, wherever the program asked for it: the
 // reserve goes, so that the run can end as on ESC, its files closed in
 // their order (the record with its end), and one line says so.  No
-// screenshot is drawn and no summary written, as both take memory.
+// screenshot is drawn, as a picture takes memory; the summary file, a few
+// lines, is written as at every end of a run, its status 5 whatever became
+// of it, and the terminal's summary is left out.
 int out_of_memory(Session& s) {
     s.reserve.reset();
     clear_status(s.status_line);
     try {
-        say_memory_ran_out(s);
+        if (say_memory_ran_out(s)) summarise_memory_end(s);
     } catch (const std::bad_alloc&) {
         std::fputs("particulas: out of memory\n", stderr);
     }

@@ -692,6 +692,8 @@ TEST_F(FileFaults, AFileThatCannotBeWrittenIsNamedEscapedAndInItsFolder) {
         {"--screenshot \"$(printf 'nodir/\033]0;title\007.png')\"",
          "cannot write the screenshot: nodir/\\x1b]0;title\\x07.png" + missing},
         {"--output out --screenshot-window nodir/s.png", "cannot write the screenshot: out/nodir/s.png" + missing},
+        {"--output out --summary \"$(printf 'nodir/\033[2J.txt')\"",
+         "cannot write the summary: out/nodir/\\x1b[2J.txt" + missing},
         {"--output \"$(printf 'out\033')\" --table nodir/t.csv",
          "cannot write out\\x1b/nodir/t.csv" + missing + "; the run goes on without it"},
     };

@@ -18,13 +18,8 @@ fi
 
 scratch plot-test
 
-fail() {
-    echo "FAIL: $case_name: $*"
-    for stream in out err; do
-        [ -s "$work/$stream" ] && sed "s/^/  $stream: /" "$work/$stream"
-    done
-    failures=$((failures + 1))
-}
+# A failure shows what the tool said.
+shown_streams="$work/out $work/err"
 
 # Runs the tool with the arguments given; status, out and err hold what
 # came of it.

@@ -35,6 +35,8 @@ TEST(CommandLine, TheTableIsWhatHelpListsAndWhatIsTaken) {
                                   : option.name == "--piston" ? "elastic"
                                                               : "7";
         if (!option.value.empty()) args.push_back(value);
+        // --skip is taken only with the file whose statistics it changes.
+        if (option.name == "--skip") args.insert(args.end(), {"--summary", "s.txt"});
         EXPECT_EQ(parse(args).error, "") << option.name;
     }
     EXPECT_TRUE(parse({"-h"}).options.help);
@@ -83,6 +85,10 @@ TEST(CommandLine, OptionsAndTheirValues) {
     EXPECT_EQ(replay.options.replay, "r.txt");
     EXPECT_EQ(replay.options.sweeps, 50);
     EXPECT_EQ(parse({"--key", "2::"}).options.keys.at(0).codes, (std::vector<std::uint8_t>{':'}));
+    const auto summary = parse({"--summary", "s.txt", "--skip=12"});
+    ASSERT_EQ(summary.error, "");
+    EXPECT_EQ(summary.options.summary, "s.txt");
+    EXPECT_EQ(summary.options.skip, 12);
 }
 
 // The pace is bounded as text is read, before anything turns it into a
@@ -143,6 +149,11 @@ TEST(CommandLine, BadValuesSayWhatIsExpected) {
         // A replay's seed and keys are its record's.
         {{"--replay", "r.txt", "--seed", "4"}, "--seed cannot be given with --replay"},
         {{"--key", "3:H", "--replay=r.txt"}, "--key cannot be given with --replay"},
+        {{"--summary="}, "option --summary needs a file name"},
+        {{"--summary", "s.txt", "--skip", "-1"}, "invalid measurement count '-1'"},
+        {{"--summary", "s.txt", "--skip", "1.5"}, "invalid measurement count"},
+        // --skip changes nothing but the summary file.
+        {{"--skip", "3"}, "--skip needs --summary"},
     };
     for (const auto& [args, words] : cases) {
         const auto p = parse(args);
