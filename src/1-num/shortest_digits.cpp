@@ -13,8 +13,10 @@ struct Word128 {
     std::uint64_t high = 0, low = 0;
 };
 
+// In four 32-bit products where the compiler has no 128-bit integer
+// (PARTICULAS_NO_INT128 asks for them, for the test of that path).
 Word128 multiply_64(std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__)
+#if defined(__SIZEOF_INT128__) && !defined(PARTICULAS_NO_INT128)
     __extension__ using Unsigned128 = unsigned __int128;
     const Unsigned128 product = static_cast<Unsigned128>(a) * b;
     return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
