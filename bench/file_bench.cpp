@@ -5,6 +5,9 @@
 //   files/histogram/new    a histogram, each into a new file, counting and
 //                          all, as H makes it
 //   files/histogram/over   each over the file the one before wrote
+//   files/histogram/whole_file/new, .../over  the same text written by
+//                          5-os/whole_file (a new file renamed into place),
+//                          against which the histogram was measured
 //   files/histogram/count  the counting alone
 //   files/table_row/text   a row of the table, its text alone
 //   files/table_row/file   a row written into its table
@@ -22,6 +25,7 @@
 #include <unistd.h>
 
 #include "1-num/number_text.h"
+#include "5-os/whole_file.h"
 #include "2-sim/data_format.h"
 #include "2-sim/histogram.h"
 #include "2-sim/init.h"
@@ -76,6 +80,21 @@ void BM_Histogram(benchmark::State& state, bool over) {
         if (!over) ++index;
     }
     if (histograms.written != state.iterations()) state.SkipWithError("a histogram was not written");
+}
+
+// A histogram's text, CR LF and all, through the whole-file writer.
+void BM_HistogramWholeFile(benchmark::State& state, bool over) {
+    Scratch scratch;
+    if (!scratch.made()) return state.SkipWithError("no scratch folder");
+    std::string text;
+    for (int j = 0; j < 200; ++j) text += std::to_string(j - 100) + " ; " + std::to_string(j % 7 * 13) + "\r\n";
+    int index = 0;
+    for (auto _ : state) {
+        if (!write_whole_file("VEL_" + std::to_string(index) + ".DAT", text, nullptr)) {
+            return state.SkipWithError("not written");
+        }
+        if (!over) ++index;
+    }
 }
 
 void BM_HistogramCount(benchmark::State& state) {
@@ -152,6 +171,14 @@ void BM_Gcvt(benchmark::State& state, bool whole) {
 
 BENCHMARK_CAPTURE(BM_Histogram, new, false)->Name("files/histogram/new")->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Histogram, over, true)->Name("files/histogram/over")->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HistogramWholeFile, new, false)
+    ->Name("files/histogram/whole_file/new")
+    ->Iterations(20000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HistogramWholeFile, over, true)
+    ->Name("files/histogram/whole_file/over")
+    ->Iterations(20000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HistogramCount)->Name("files/histogram/count")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TableRowText)->Name("files/table_row/text")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TableRowFile)->Name("files/table_row/file")->Unit(benchmark::kMicrosecond);
