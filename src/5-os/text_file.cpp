@@ -105,19 +105,14 @@ TextFile::Opened TextFile::open_file(const std::string& name, bool lock, Emptyin
 
 void TextFile::write(const char* text, std::size_t length) {
     if (fd_ < 0 || failed()) return;
-    // Line by line, each with CR LF for its "\n", into room for a CR
-    // before every character.
+    // A byte at a time, a CR before each "\n", into room for a CR before
+    // every character: the lines are short (a histogram's are some ten
+    // bytes), so a search for each line's end would cost more than it saves.
     make_room(2 * length);
     char* out = record_.get();
-    for (const char *at = text, *end = text + length; at < end;) {
-        const auto* line_end = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-        const char* stop = line_end != nullptr ? line_end : end;
-        std::memcpy(out, at, static_cast<std::size_t>(stop - at));
-        out += stop - at;
-        if (line_end == nullptr) break;
-        *out++ = '\r';
-        *out++ = '\n';
-        at = line_end + 1;
+    for (std::size_t n = 0; n < length; ++n) {
+        if (text[n] == '\n') *out++ = '\r';
+        *out++ = text[n];
     }
     const auto size = static_cast<std::size_t>(out - record_.get());
     const char* rest = record_.get();

@@ -13,10 +13,13 @@ namespace {
 // for gcvt's longest text at the count (its zero included).
 constexpr std::size_t kLongestHistogramLine = 4 + 3 + text_capacity(kDigitsHistogram) + 1;
 
-// gcvt() at `out`, which it returns moved past the text.
+// gcvt() at `out`, which it returns moved past the text: found a byte at a
+// time, as it was just written (strlen's wider reads of bytes still on
+// their way to memory would wait for them, some 6 ns a number).
 char* put_count(char* out, double value) {
     gcvt(value, kDigitsHistogram, out);
-    return out + std::strlen(out);
+    while (*out != '\0') ++out;
+    return out;
 }
 
 }  // namespace
