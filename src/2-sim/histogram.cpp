@@ -1,6 +1,7 @@
 #include "2-sim/histogram.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace particulas {
@@ -18,6 +19,19 @@ VelocityCounts count_velocities(const Gas& gas) {
             const int bin = toward_zero + (v > static_cast<float>(toward_zero) ? 1 : 0) + 99;
             ++counts[static_cast<std::size_t>(bin)];
         }
+    }
+    return counts;
+}
+
+SpeedCounts count_speeds(const Gas& gas) {
+    SpeedCounts counts{};
+    const int n = particle_count(gas);
+    for (int i = 0; i < n; ++i) {
+        const double vx = gas.Vx[i], vy = gas.Vy[i], vz = gas.Vz[i];
+        const double speed = std::sqrt(vx * vx + vy * vy + vz * vz);
+        if (!(speed <= kSpeedBins)) continue;
+        const int bin = std::max(0, static_cast<int>(std::ceil(speed)) - 1);
+        ++counts[static_cast<std::size_t>(bin)];
     }
     return counts;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -50,12 +51,28 @@ std::string read_setting(GasSettings& s, std::string_view name, std::string_view
     }
     if (name == "height") return read_number(s.height, value) ? "" : "a number";
     if (name == "piston-speed") return read_number(s.piston_speed, value) ? "" : "a number";
+    if (name == "collisions") {
+        double D = 0;
+        if (!read_number(D, value)) return "a number";
+        s.diameter = D;
+        return "";
+    }
     if (name == "piston") {
         const auto rule = piston_rule_named(value);
         if (rule) s.piston = *rule;
         return rule ? "" : "truvan or elastic";
     }
-    return "one of particles, temperature, height, piston-speed, piston, measure-every";
+    return "one of " + setting_names_text("or");
+}
+
+std::string setting_names_text(const char* last) {
+    std::string text;
+    const std::size_t count = std::size(kSettingNames);
+    for (std::size_t n = 0; n < count; ++n) {
+        if (n > 0) text += n + 1 == count ? std::string(" ") + last + " " : ", ";
+        text += kSettingNames[n];
+    }
+    return text;
 }
 
 std::vector<std::string> read_settings(
@@ -79,6 +96,7 @@ std::string setting_value(const GasSettings& s, std::string_view name) {
     if (name == "piston-speed") return shortest_string(s.piston_speed);
     if (name == "piston") return piston_rule_name(s.piston);
     if (name == "measure-every") return std::to_string(s.measure_every);
+    if (name == "collisions") return s.diameter ? shortest_string(*s.diameter) : "";
     return "";
 }
 

@@ -8,6 +8,7 @@
 //   piston-speed   a number
 //   piston         truvan or elastic
 //   measure-every  a whole number
+//   collisions     a number: the particles' diameter
 //
 // Reading only reads: whether a value that reads is allowed is
 // settings_faults's to say (2-sim/settings.h), so that every way in gives
@@ -25,8 +26,12 @@
 namespace particulas {
 
 // The names, in the order of GasSettings' fields.
-inline constexpr const char* kSettingNames[] = {"particles", "temperature", "height",
-                                                "piston-speed", "piston", "measure-every"};
+inline constexpr const char* kSettingNames[] = {"particles", "temperature", "height",  "piston-speed",
+                                                "piston",    "measure-every", "collisions"};
+
+// The names as a list for a line: "particles, temperature, ..., measure-every
+// or collisions" (`last` between the last two).
+std::string setting_names_text(const char* last);
 
 bool is_setting(std::string_view name);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "1-num/number_text.h"
 #include "2-sim/data_format.h"
@@ -41,6 +42,22 @@ void write_line(TextFile& file, const char* line) {
 }
 
 }  // namespace
+
+std::vector<std::string> data_files_with_records() {
+    std::vector<std::string> names;
+    for (const char* name : {kPressureFile, kPvtFile}) {
+        struct stat st {};
+        if (::stat(name, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) names.emplace_back(name);
+    }
+    return names;
+}
+
+std::string emptied_note(const std::vector<std::string>& names) {
+    std::string which;
+    for (std::size_t n = 0; n < names.size(); ++n) which += (n == 0 ? "" : " and ") + names[n];
+    return "held " + which + " of an earlier run, now emptied for this run's records, as every run does; " +
+           "--output DIR keeps each run's files apart";
+}
 
 bool open_data_files(DataFiles& files, FileFaults& faults) {
     // The folder's lock first: a run that still writes here may have lost

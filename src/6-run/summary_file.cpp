@@ -42,7 +42,7 @@ template <std::size_t I>
 constexpr SummarySetting kGasSetting{
     kSettingNames[I], [](const Run& run) { return setting_value(run.gas_settings(), kSettingNames[I]); }};
 
-static_assert(std::size(kSettingNames) == 6, "each setting of the gas has its line below");
+static_assert(std::size(kSettingNames) == 7, "each setting of the gas has its line below");
 constexpr SummarySetting kSettings[] = {
     {"seed", [](const Run& run) { return std::to_string(run.seed()); }},
     {"seed_from", seed_from},
@@ -53,6 +53,7 @@ constexpr SummarySetting kSettings[] = {
     kGasSetting<3>,
     kGasSetting<4>,
     kGasSetting<5>,
+    kGasSetting<6>,
     {"keys", [](const Run& run) { return std::to_string(run.keys_given()); }},
     {"events", [](const Run& run) { return std::to_string(run.events_given()); }},
     {"replay", [](const Run& run) { return spaced(bare(run.settings().replay_name)); }},

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -14,11 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "2-sim/init.h"
 #include "3-canvas/frame.h"
 #include "5-os/png_write.h"
 #include "4-view/status_text.h"
 #include "4-view/window_frame.h"
 #include "5-os/clock.h"
+#include "5-os/documents_folder.h"
 #include "5-os/file_read.h"
 #include "5-os/folder.h"
 #include "5-os/is_terminal.h"
@@ -130,6 +134,8 @@ struct RunFolder {
     int origin = -1;                    // the folder the program was started in
     std::string shown;                  // "out/run1/" as messages name a file in it; "" for here
     std::string named = "this folder";  // or "the folder 'out/run1'"
+    std::string on_panel;               // as the panel names it, the home as "~"; "" for here
+    bool announce = false;              // a folder of the run's own: say where it is once it is used
 
     RunFolder() = default;
     RunFolder(const RunFolder&) = delete;
@@ -166,7 +172,56 @@ bool enter_output_folder(const std::string& output, RunFolder& folder, int& stat
     folder.shown = bare(output);
     if (folder.shown.back() != '/') folder.shown += '/';
     folder.named = "the folder " + shown;
+    folder.on_panel = folder.shown;
     return true;
+}
+
+// `path` with the home at its start written "~", as the panel has room for.
+std::string from_home(const std::string& path, const std::string& home) {
+    if (home.size() > 1 && path.rfind(home, 0) == 0 && (path.size() == home.size() || path[home.size()] == '/')) {
+        return std::string(1, '~').append(path, home.size());
+    }
+    return path;
+}
+
+// A run from the menu: a new folder of its own, named by the date, the time
+// and the seed, in particulas/ in the user's documents folder, made and
+// entered.  `seconds` are those the gas is drawn from.
+bool enter_menu_folder(std::int32_t seconds, RunFolder& folder, int& status) {
+    const std::string home = home_folder();
+    if (home.empty()) {
+        status = refuse_value("--from-menu: no home folder to keep the run's files in (HOME is not set)");
+        return false;
+    }
+    folder.origin = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string parent = documents_folder(home) + "/particulas";
+    FolderFault fault;
+    std::string path;
+    if (make_folders(parent, folder.made, &fault)) {
+        path = make_new_folder(parent + "/" + run_folder_name(calendar_seconds(), generator_seed(seconds)),
+                               folder.made, &fault);
+    }
+    if (path.empty() || ::chdir(path.c_str()) != 0) {
+        if (!path.empty()) fault = {path, errno};
+        folder.undo();
+        status = refuse_value("--from-menu: cannot make or enter the run's folder " + quote_argument(fault.folder) + ": " +
+                              std::strerror(fault.error == EEXIST ? ENOTDIR : fault.error));
+        return false;
+    }
+    folder.shown = path + "/";
+    folder.named = "the folder " + quote_argument(path);
+    folder.on_panel = from_home(path, home) + "/";
+    folder.announce = true;
+    return true;
+}
+
+// Once the run's files are open in a folder of its own: where they are.
+void announce_folder(RunFolder& folder, bool quiet) {
+    if (!folder.announce) return;
+    folder.announce = false;
+    std::string path = folder.shown;
+    if (path.size() > 1) path.pop_back();  // the '/' that messages put a name after
+    if (!quiet) std::fprintf(stderr, "particulas: this run's files are in %s\n", quote_argument(path).c_str());
 }
 
 // Another run holds this folder's pressao.dat: its files are left
@@ -207,6 +262,7 @@ void settle(Session& s) {
         s.opening = Opening::no_window;
     } else {
         s.opening = s.run->open_files() ? Opening::open : Opening::folder_in_use;
+        if (s.opening == Opening::open) announce_folder(s.folder, s.options.quiet);
     }
 }
 
@@ -233,12 +289,26 @@ public:
     void after_pass(const Run& run) override {
         StatusLine& line = s_.status_line;
         if (line.fd < 0 || !status_due(line)) return;
-        show_status(line, status_line_text(run.passes(), run.last_pass(), run.readings(), status_width(line),
-                                           run.gas().measure_every));
+        show(run);
+    }
+
+    // A pause or a resume shows at once: no pass comes to show it while
+    // paused.
+    void waiting(const Run& run) override {
+        if (s_.status_line.fd >= 0 && run.front().pace.paused != shown_paused_) show(run);
     }
 
 private:
+    void show(const Run& run) {
+        StatusLine& line = s_.status_line;
+        const RunStatus status{run.passes(), run.last_pass(), run.gas().Ly, run.front().pace.paused,
+                               run.gas().measure_every};
+        show_status(line, status_line_text(status, run.readings(), status_width(line)));
+        shown_paused_ = status.paused;
+    }
+
     Session& s_;
+    bool shown_paused_ = false;
 };
 
 // The command line read; a status when the program ends here (--help,
@@ -284,6 +354,9 @@ RunSettings settings_of(Session& s, std::optional<RunRecord> replay) {
     settings.before_message = [&s] { clear_status(s.status_line); };
     settings.folder = s.folder.shown;
     settings.folder_named = s.folder.named;
+    settings.panel_folder = s.folder.on_panel;
+    settings.language =
+        o.language.value_or(language_from_locale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
     return settings;
 }
 
@@ -315,6 +388,14 @@ std::optional<int> start(Session& s, const Sweep& sweep) {
     }
     // From here on every relative name is taken in the run's folder.
     if (!o.output.empty() && !enter_output_folder(o.output, s.folder, status)) return status;
+    // A run from the menu reads the clock for its seed here, to name its
+    // folder by it.
+    std::optional<std::int32_t> clock_seconds;
+    if (o.from_menu) {
+        if (!o.seed && !replay) clock_seconds = calendar_seconds();
+        const std::int32_t seconds = replay ? replay->seed : o.seed ? *o.seed : *clock_seconds;
+        if (!enter_menu_folder(seconds, s.folder, status)) return status;
+    }
     const NamedOutput outputs[] = {{"--screenshot", o.screenshot},
                                    {"--screenshot-window", o.screenshot_window},
                                    {"--record", o.record},
@@ -333,8 +414,14 @@ std::optional<int> start(Session& s, const Sweep& sweep) {
     catch_stop_signals();
     start_window(s);
     if (o.headless && !o.quiet) s.status_line = status_line_on(STDERR_FILENO);
-    s.run = std::make_unique<Run>(settings_of(s, std::move(replay)), sweep);
+    RunSettings settings = settings_of(s, std::move(replay));
+    if (clock_seconds) {
+        settings.seconds = clock_seconds;
+        settings.seconds_from_clock = true;
+    }
+    s.run = std::make_unique<Run>(std::move(settings), sweep);
     if (!s.run->start(steady_seconds())) return refuse_folder_in_use(s.folder);
+    if (!s.window) announce_folder(s.folder, o.quiet);
     if (s.window) s.run->add_key_source(s.window.get());
     // Headless, the terminal the run was started from is its keyboard.
     if (!s.window) s.terminal = TerminalKeys::open();

@@ -196,7 +196,7 @@ check_menu_entry() {
     [ -f "$desktop" ] || { fail "no usr/share/applications/particulas.desktop"; return; }
     complaints=$(desktop-file-validate "$desktop")
     [ -z "$complaints" ] || fail "desktop-file-validate: $complaints"
-    grep -qx 'Exec=particulas' "$desktop" || fail "the menu entry does not start the window"
+    grep -qx 'Exec=particulas --from-menu' "$desktop" || fail "the menu entry does not start the window"
     grep -qx 'Icon=particulas' "$desktop" || fail "the menu entry names no icon"
     categories=$(sed -n 's/^Categories=//p' "$desktop" | tr ';' '\n')
     main=$(grep -xE 'AudioVideo|Audio|Video|Development|Education|Game|Graphics|Network|Office|Science|Settings|System|Utility' <<<"$categories")

@@ -699,6 +699,8 @@ TEST_F(FileFaults, AFileThatCannotBeWrittenIsNamedEscapedAndInItsFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
+        // Without the files of the case before, whose emptying a run says.
+        for (const char* name : {"pressao.dat", "pvt.dat", "out/pressao.dat", "out/pvt.dat"}) fs::remove(name);
         const Outcome o = run("--headless --seed 1 --sweeps 400 " + c.options);
         EXPECT_EQ(o.status, 1);
         EXPECT_EQ(o.err, "particulas: " + c.said + "\n");

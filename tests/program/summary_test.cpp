@@ -28,7 +28,7 @@ using testing::read_file;
 
 const std::vector<std::string> kKeys = {
     "program", "version", "seed", "seed_from", "sweeps", "particles", "temperature", "height", "piston-speed",
-    "piston", "measure-every", "keys", "events", "replay", "skip", "passes", "end", "ended_by", "status",
+    "piston", "measure-every", "collisions", "keys", "events", "replay", "skip", "passes", "end", "ended_by", "status",
     "measurements", "used", "N", "P_mean", "P_sd", "P_se", "T_mean", "T_sd", "T_se", "PVT_mean", "PVT_sd",
     "PVT_se", "folder", "histograms", "files"};
 
@@ -103,7 +103,7 @@ TEST_F(SummaryFile, HoldsTheSettingsTheEndAndTheTablesOwnStatistics) {
     const std::map<std::string, std::string> expected = {
         {"program", "particulas"}, {"version", version.substr(11, version.size() - 12)},
         {"seed", "8"}, {"seed_from", "option"}, {"sweeps", "12000"}, {"particles", "1000"}, {"temperature", ""},
-        {"height", "300"}, {"piston-speed", "5"}, {"piston", "truvan"}, {"measure-every", "200"}, {"keys", "3"},
+        {"height", "300"}, {"piston-speed", "5"}, {"piston", "truvan"}, {"measure-every", "200"}, {"collisions", ""}, {"keys", "3"},
         {"events", "0"}, {"replay", ""},
         {"skip", "7"}, {"passes", "12000"}, {"end", "sweeps"}, {"ended_by", "--sweeps"}, {"status", "0"},
         {"measurements", "60"}, {"used", "53"}, {"N", "1000"}, {"folder", "out/"}, {"histograms", "0"},
@@ -170,7 +170,7 @@ TEST_F(SummaryFile, SkipsTheFirstMeasurementsAndSaysWhereThereIsNoStatistic) {
 // every measure-every sweeps (20 in 1000).
 TEST_F(SummaryFile, HoldsTheGasSettingsOfTheRunOrOfItsRecord) {
     const std::string settings = "--particles 300 --temperature 400.5 --height 150 --piston-speed 0 "
-                                 "--piston elastic --measure-every 50";
+                                 "--piston elastic --measure-every 50 --collisions 2";
     ASSERT_EQ(run("--headless --seed 3 --sweeps 1000 " + settings +
                   " --key 100:heat --key 200:cool --key 300:H --record r.txt --summary s.txt")
                   .status,
@@ -182,7 +182,7 @@ TEST_F(SummaryFile, HoldsTheGasSettingsOfTheRunOrOfItsRecord) {
         EXPECT_EQ(s.keys, kKeys);
         const std::map<std::string, std::string> expected = {
             {"particles", "300"}, {"temperature", "400.5"}, {"height", "150"}, {"piston-speed", "0"},
-            {"piston", "elastic"}, {"measure-every", "50"}, {"keys", "1"}, {"events", "2"},
+            {"piston", "elastic"}, {"measure-every", "50"}, {"collisions", "2"}, {"keys", "1"}, {"events", "2"},
             {"measurements", "20"}, {"N", "300"}, {"histograms", "1"}};
         for (const auto& [key, value] : expected) EXPECT_EQ(s.values.at(key), value) << key;
     }
@@ -234,6 +234,8 @@ TEST_F(SummaryFile, OneThatCannotBeWrittenIsSaidAndLeavesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
+        // Without the files of the case before, whose emptying a run says.
+        for (const char* name : {"pressao.dat", "pvt.dat"}) fs::remove(name);
         const Outcome o = run("--headless --seed 1 --sweeps 400 " + c.args);
         EXPECT_EQ(o.status, 1);
         EXPECT_EQ(o.err, c.said);

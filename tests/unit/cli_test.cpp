@@ -33,6 +33,7 @@ TEST(CommandLine, TheTableIsWhatHelpListsAndWhatIsTaken) {
         const std::string value = option.name == "--key"      ? "1:H"
                                   : option.name == "--height" ? "150"
                                   : option.name == "--piston" ? "elastic"
+                                  : option.name == "--lang"   ? "pt"
                                                               : "7";
         if (!option.value.empty()) args.push_back(value);
         // --skip is taken only with the file whose statistics it changes.
@@ -89,6 +90,24 @@ TEST(CommandLine, OptionsAndTheirValues) {
     ASSERT_EQ(summary.error, "");
     EXPECT_EQ(summary.options.summary, "s.txt");
     EXPECT_EQ(summary.options.skip, 12);
+}
+
+// The panel's language, and a run from the menu, which makes its own
+// folder and so takes no --output.
+TEST(CommandLine, TheLanguageAndARunFromTheMenu) {
+    EXPECT_FALSE(parse({}).options.language) << "the locale's, unless --lang says";
+    EXPECT_EQ(parse({"--lang", "pt"}).options.language, Language::portuguese);
+    EXPECT_EQ(parse({"--lang=en"}).options.language, Language::english);
+    for (const char* bad : {"PT", "pt_BR", "de", ""}) {
+        EXPECT_EQ(parse({"--lang", bad}).error,
+                  "invalid language '" + std::string(bad) + "': pt (Portuguese) or en (English) is expected");
+    }
+    EXPECT_FALSE(parse({}).options.from_menu);
+    const auto menu = parse({"--from-menu", "--seed", "42"});
+    ASSERT_EQ(menu.error, "");
+    EXPECT_TRUE(menu.options.from_menu);
+    EXPECT_EQ(parse({"--from-menu", "--output", "runs"}).error,
+              "--output cannot be given with --from-menu: a run from the menu makes a folder of its own");
 }
 
 // The pace is bounded as text is read, before anything turns it into a
