@@ -456,8 +456,10 @@ test('background_tab: a tab in the background pauses, and says so when it comes 
 });
 
 // Every control of the page a user can reach: buttons, links, the seed.
+// Those of a part the page hides (the speed plot of free particles) are
+// not among them.
 async function controls(page) {
-  return page.$$eval('#app button, #app a[href], #app input, #app select', (all) => all.map((element) => {
+  return page.$$eval('#app button, #app a[href], #app input, #app select', (all) => all.filter((element) => !element.closest('[hidden]')).map((element) => {
     const box = element.getBoundingClientRect();
     return { name: element.id || element.dataset.key || element.dataset.file || element.textContent.trim(),
              left: box.left, right: box.right, width: box.width, height: box.height };
