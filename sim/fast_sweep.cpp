@@ -39,8 +39,10 @@
 //    per binade v/100 is an odd multiple of u/2.
 //
 //    Using d: the move is made as the float sum pos + d and trusted only
-//    when that sum keeps the sign and exponent of pos and is not the
-//    binade's edge 2^E.  The test is on pos + d, not on the exact pos + q,
+//    when 2^E < pos + d < 2^(E+1), the binade without its lower edge, with
+//    2^E read off the sign and exponent bits of pos (for a positive normal
+//    pos, the only kind a step is learnt for; for any other the bounds
+//    admit no sum).  The test is on pos + d, not on the exact pos + q,
 //    and that suffices because rounding is monotone: 2^E - pos and
 //    2^(E+1) - pos are multiples of u, so if pos + q < 2^E then r and d are
 //    at most 2^E - pos and pos + d <= 2^E (refused), and if pos + q >=
@@ -59,8 +61,7 @@
 //    forget_steps, for as long as only the sweep writes the particles: the
 //    rule of fast_sweep.h, which a build with PARTICULAS_CHECK_STEPS checks
 //    at every sweep.  An unknown step never holds: pos + NaN is a NaN,
-//    whose sign and exponent only a NaN or an infinite position shares, and
-//    then the sum is not below the far wall or the piston (5).
+//    and no comparison with a NaN holds.
 //
 // 4. The piston in one binade.  Doubles in [2^(e-1), 2^e) are the multiples
 //    of U = 2^(e-53); by the argument of 2, one move adds the same double s

@@ -19,19 +19,19 @@ namespace {
 
 #define PARTICULAS_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
-// One coordinate of lanes [n, n + 8), as pass_detail::pass_particle: moved
-// where the learnt step holds and the move stays below `top`.  The lanes it
-// leaves as they were, as one byte.
+// One coordinate of lanes [n, n + 8), as pass_detail::move_by_learnt_step:
+// moved where the move lies strictly between the binade's lower edge and
+// the lesser of its upper edge and `top`.  The lanes it leaves as they
+// were, as one byte.  Nine vector operations: the load, the add, the edges
+// (an and, an add, a minimum), two compares, their and, and the blend.
 PARTICULAS_AVX2 std::uint8_t move_axis(float* pos, const AxisCache& cache, int n, __m256 top) {
-    const __m256i mantissa = _mm256_set1_epi32(static_cast<int>(pass_detail::kMantissa));
+    const __m256 sign_and_exponent = _mm256_castsi256_ps(_mm256_set1_epi32(static_cast<int>(pass_detail::kSignAndExponent)));
     const __m256 from = _mm256_loadu_ps(pos + n);
     const __m256 to = _mm256_add_ps(from, _mm256_loadu_ps(cache.delta + n));
-    const __m256i same_binade = _mm256_cmpeq_epi32(_mm256_srli_epi32(_mm256_castps_si256(from), 23),
-                                                   _mm256_srli_epi32(_mm256_castps_si256(to), 23));
-    const __m256i edge =
-        _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(to), mantissa), _mm256_setzero_si256());
-    const __m256 holds = _mm256_castsi256_ps(_mm256_andnot_si256(edge, same_binade));
-    const __m256 keeps = _mm256_and_ps(holds, _mm256_cmp_ps(to, top, _CMP_LT_OQ));
+    const __m256 bottom = _mm256_and_ps(from, sign_and_exponent);
+    // The processor's minimum: the second operand unless the first is less.
+    const __m256 ceiling = _mm256_min_ps(_mm256_add_ps(bottom, bottom), top);
+    const __m256 keeps = _mm256_and_ps(_mm256_cmp_ps(to, bottom, _CMP_GT_OQ), _mm256_cmp_ps(to, ceiling, _CMP_LT_OQ));
     _mm256_storeu_ps(pos + n, _mm256_blendv_ps(from, to, keeps));
     return static_cast<std::uint8_t>(~_mm256_movemask_ps(keeps));
 }

@@ -380,7 +380,7 @@ TEST(FastSweepShortcuts, EveryPositionOfABinadeMovesByTheStepLearntThere) {
         std::string first_wrong;
         for_every_float_of_binade(c.e, [&](float p) {
             float moved = p;
-            if (pass_detail::move_by_learnt_step(moved, entry, 0)) return;
+            if (pass_detail::move_by_learnt_step(moved, entry, 0, std::numeric_limits<float>::infinity())) return;
             ++used;
             const float plain = extended_move(p, c.vel);
             if (bit_cast<std::uint32_t>(moved) != bit_cast<std::uint32_t>(plain) && wrong++ == 0) {
