@@ -77,14 +77,14 @@ void timed_range(Gas& gas, SweepCache& cache, int begin, int end, Parts& parts) 
     PistonPath piston(gas, end - begin);
     parts.piston += since(last);
     PassMarks marks;
-    std::memset(&marks, 0, sizeof marks);
+    std::memset(&marks, 0xFF, sizeof marks);
     best_sweep_pass()(gas, cache, begin, end, float_below(piston.lowest()), marks);
     parts.pass += since(last);
     finish_marked(gas, cache, marks, piston, begin);
     parts.marked += since(last);
     gas.tempo += end - begin;
     for (int a = 0; a < 3; ++a) {
-        for (int w = 0; w < kWords; ++w) parts.marked_particles += __builtin_popcountll(marks.marked[a][w]);
+        for (int w = 0; w < kWords; ++w) parts.marked_particles += __builtin_popcountll(~marks.moved[a][w]);
     }
 }
 

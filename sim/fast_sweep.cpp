@@ -202,7 +202,7 @@ void sweep_range(Gas& gas, SweepCache& cache, int begin, int end, SweepPass pass
     PistonPath piston(gas, count);
 
     PassMarks marks;
-    std::memset(&marks, 0, sizeof marks);
+    std::memset(&marks, 0xFF, sizeof marks);
     pass(gas, cache, begin, end, float_below(piston.lowest()), marks);
     finish_marked(gas, cache, marks, piston, begin);
     gas.tempo += count;

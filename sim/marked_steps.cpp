@@ -71,9 +71,13 @@ void gather(const Gas& gas, const PassMarks& marks, Marked& marked) {
     int count = 0;
     for (int a = 0; a < 3; ++a) {
         marked.first[a] = count;
-        const std::uint64_t* const words = marks.marked[a];
+        // The marked: the coordinates the pass did not move.
+        std::uint64_t words[kWords];
         std::uint64_t summary = 0;
-        for (int w = 0; w < kWords; ++w) summary |= std::uint64_t{words[w] != 0} << w;
+        for (int w = 0; w < kWords; ++w) {
+            words[w] = ~marks.moved[a][w];
+            summary |= std::uint64_t{words[w] != 0} << w;
+        }
         const std::int32_t on_piston = -static_cast<std::int32_t>(a == 1);
         std::uint64_t left = 0;
         std::int32_t base = 0;

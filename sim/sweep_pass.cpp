@@ -46,14 +46,14 @@ void sweep_pass_portable(Gas& gas, const SweepCache& cache, int begin, int end, 
             f[n] = static_cast<std::uint8_t>(keeps ^ 1u);
         }
 
-        std::uint64_t* const marked = marks.marked[a];
-        auto mark = [&](int n) { marked[n / 64] |= static_cast<std::uint64_t>(flags[n]) << (n % 64); };
+        std::uint64_t* const moved = marks.moved[a];
+        auto mark = [&](int n) { moved[n / 64] &= ~(static_cast<std::uint64_t>(flags[n]) << (n % 64)); };
         int n = begin;
         for (; n < end && n % 8 != 0; ++n) mark(n);
         for (; n + 8 <= end; n += 8) {
             std::uint64_t eight;
             std::memcpy(&eight, flags + n, sizeof eight);
-            marked[n / 64] |= gather_bit(eight, 0) << (n % 64);
+            moved[n / 64] &= ~(gather_bit(eight, 0) << (n % 64));
         }
         for (; n < end; ++n) mark(n);
     }

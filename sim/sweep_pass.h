@@ -21,15 +21,17 @@ namespace particulas {
 
 inline constexpr int kWords = (kParticles + 63) / 64;
 
-// What the pass leaves to the exact step: bit n of marked[a] (axis a = 0,
-// 1, 2: x, y, z) is set when the pass left coordinate a of particle n where
-// it was, because its learnt step does not hold for its move (or is
-// unknown), or because the move would take it to or above 300 (x, z) or the
-// piston's threshold (y).  A move the pass makes lands inside a binade of
+// What the pass leaves to the exact step: bit n of moved[a] (axis a = 0,
+// 1, 2: x, y, z) is clear where the pass left coordinate a of particle n
+// where it was, marked, because its learnt step does not hold for its move
+// (or is unknown), or because the move would take it to or above 300 (x, z)
+// or the piston's threshold (y); it is set where the pass moved it, and
+// outside the range.  A move the pass makes lands inside a binade of
 // positive floats, so at or below 0 it cannot be: an axis it moved is done,
-// since no test of the plain step changes it.
+// since no test of the plain step changes it.  (Set bits for the moves make
+// the AVX2 pass's compare masks the marks as they come.)
 struct PassMarks {
-    std::uint64_t marked[3][kWords];
+    std::uint64_t moved[3][kWords];
 };
 
 namespace pass_detail {
@@ -74,14 +76,14 @@ inline void pass_particle(Gas& gas, const SweepCache& cache, int n, float thresh
     const float top[3] = {kBoxExtent, threshold, kBoxExtent};
     for (int a = 0; a < 3; ++a) {
         const bool marked = move_by_learnt_step(pos[a][n], cache.axis[a], n, top[a]);
-        marks.marked[a][n / 64] |= std::uint64_t{marked} << (n % 64);
+        marks.moved[a][n / 64] &= ~(std::uint64_t{marked} << (n % 64));
     }
 }
 
 }  // namespace pass_detail
 
 // Moves the particles [begin, end) by their learnt steps where those hold
-// and marks each of them as above.  The marks must be all 0 in the range;
+// and marks each of them as above.  The marks must be all ones in the range;
 // nothing outside it is read or written.  `threshold` is a float not above
 // any position the piston takes in the range.
 using SweepPass = void (*)(Gas& gas, const SweepCache& cache, int begin, int end, float threshold,

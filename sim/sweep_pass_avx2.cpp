@@ -9,6 +9,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <bit>
 
 namespace particulas {
@@ -19,21 +20,29 @@ namespace {
 
 #define PARTICULAS_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
-// One coordinate of lanes [n, n + 8), as pass_detail::move_by_learnt_step:
+// One coordinate of eight lanes, as pass_detail::move_by_learnt_step:
 // moved where the move lies strictly between the binade's lower edge and
-// the lesser of its upper edge and `top`.  The lanes it leaves as they
-// were, as one byte.  Nine vector operations: the load, the add, the edges
+// the lesser of its upper edge and `top`.  The lanes it moved, as one byte.  Nine vector operations: the load, the add, the edges
 // (an and, an add, a minimum), two compares, their and, and the blend.
-PARTICULAS_AVX2 std::uint8_t move_axis(float* pos, const AxisCache& cache, int n, __m256 top) {
+PARTICULAS_AVX2 std::uint8_t move_axis(float* pos, const float* delta, __m256 top) {
     const __m256 sign_and_exponent = _mm256_castsi256_ps(_mm256_set1_epi32(static_cast<int>(pass_detail::kSignAndExponent)));
-    const __m256 from = _mm256_loadu_ps(pos + n);
-    const __m256 to = _mm256_add_ps(from, _mm256_loadu_ps(cache.delta + n));
+    const __m256 from = _mm256_loadu_ps(pos);
+    const __m256 to = _mm256_add_ps(from, _mm256_loadu_ps(delta));
     const __m256 bottom = _mm256_and_ps(from, sign_and_exponent);
     // The processor's minimum: the second operand unless the first is less.
     const __m256 ceiling = _mm256_min_ps(_mm256_add_ps(bottom, bottom), top);
     const __m256 keeps = _mm256_and_ps(_mm256_cmp_ps(to, bottom, _CMP_GT_OQ), _mm256_cmp_ps(to, ceiling, _CMP_LT_OQ));
-    _mm256_storeu_ps(pos + n, _mm256_blendv_ps(from, to, keeps));
-    return static_cast<std::uint8_t>(~_mm256_movemask_ps(keeps));
+    _mm256_storeu_ps(pos, _mm256_blendv_ps(from, to, keeps));
+    return static_cast<std::uint8_t>(_mm256_movemask_ps(keeps));
+}
+
+// Group g's three coordinates.
+PARTICULAS_AVX2 void move_group(Gas& gas, const SweepCache& cache, std::size_t g, __m256 far, __m256 piston,
+                                std::uint8_t* const moved[3]) {
+    const std::size_t n = 8 * g;
+    moved[0][g] = move_axis(gas.x + n, cache.axis[0].delta + n, far);
+    moved[1][g] = move_axis(gas.y + n, cache.axis[1].delta + n, piston);
+    moved[2][g] = move_axis(gas.z + n, cache.axis[2].delta + n, far);
 }
 
 }  // namespace
@@ -43,17 +52,20 @@ __attribute__((target("avx2"))) void sweep_pass_avx2(Gas& gas, const SweepCache&
     const __m256 far = _mm256_set1_ps(kBoxExtent);
     const __m256 piston = _mm256_set1_ps(threshold);
     // A group of eight is one byte of the sets.
-    std::uint8_t* marked[3];
-    for (int a = 0; a < 3; ++a) marked[a] = reinterpret_cast<std::uint8_t*>(marks.marked[a]);
+    std::uint8_t* moved[3];
+    for (int a = 0; a < 3; ++a) moved[a] = reinterpret_cast<std::uint8_t*>(marks.moved[a]);
     int n = begin;
     for (; n < end && n % 8 != 0; ++n) pass_detail::pass_particle(gas, cache, n, threshold, marks);
-    // Counted in groups: n is a multiple of 8 here, and not negative.
-    const auto groups_end = static_cast<unsigned>(end) / 8;
-    for (auto g = static_cast<unsigned>(n) / 8; g < groups_end; ++g, n += 8) {
-        marked[0][g] = move_axis(gas.x, cache.axis[0], n, far);
-        marked[1][g] = move_axis(gas.y, cache.axis[1], n, piston);
-        marked[2][g] = move_axis(gas.z, cache.axis[2], n, far);
+    // Counted in groups: n is a multiple of 8 here, and not negative.  Two
+    // groups an iteration, which halves the loop's own instructions.
+    const std::size_t groups_end = static_cast<unsigned>(end) / 8;
+    std::size_t g = static_cast<unsigned>(n) / 8;
+    for (; g + 2 <= groups_end; g += 2) {
+        move_group(gas, cache, g, far, piston, moved);
+        move_group(gas, cache, g + 1, far, piston, moved);
     }
+    if (g < groups_end) move_group(gas, cache, g++, far, piston, moved);
+    n = std::max(n, static_cast<int>(8 * g));
     for (; n < end; ++n) pass_detail::pass_particle(gas, cache, n, threshold, marks);
 }
 

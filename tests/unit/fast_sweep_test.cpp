@@ -322,8 +322,8 @@ TEST(FastSweepPasses, AgreeLaneForLane) {
             auto portable = std::make_unique<Gas>(*run.fast);
             auto avx2 = std::make_unique<Gas>(*run.fast);
             PassMarks marks_portable, marks_avx2;
-            std::memset(&marks_portable, 0, sizeof marks_portable);
-            std::memset(&marks_avx2, 0, sizeof marks_avx2);
+            std::memset(&marks_portable, 0xFF, sizeof marks_portable);
+            std::memset(&marks_avx2, 0xFF, sizeof marks_avx2);
             const float threshold = float_below(run.fast->Ly - 0.05);
             sweep_pass_portable(*portable, *run.cache, begin, end, threshold, marks_portable);
             sweep_pass_avx2(*avx2, *run.cache, begin, end, threshold, marks_avx2);
