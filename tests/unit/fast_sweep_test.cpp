@@ -336,6 +336,51 @@ TEST(FastSweepPasses, AgreeLaneForLane) {
 #endif
 }
 
+// The exact steps run four at a time (lanes::Doubles), and the tests below
+// hold them to Real one at a time: the two must agree lane for lane, masks
+// and all, over positions and velocities of every kind (ordinary, at the
+// binades' edges, halfway, 0 and -0, subnormal, huge, infinite and NaN).
+TEST(FastSweepShortcuts, FourLanesAtATimeAreOneAtATime) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> values = {0.0f, -0.0f, 1, 128, 256, 300, 0x1p-126f, 0x1p-140f, 3e38f, inf, -inf, nan,
+                                 kHalfwayIn256, -kHalfwayIn256, kNearlyHalfwayIn64, 0.01f, -49.99f, 255.99998f};
+    std::uint32_t bits = 12345;
+    while (values.size() < 4096) {
+        bits = bits * 1664525u + 1013904223u;  // every pattern of sign, exponent and mantissa
+        values.push_back(bit_cast<float>(bits));
+        values.push_back(static_cast<float>(bits % 60000) / 100 - 300);  // positions and velocities of a run
+    }
+    const auto same = [](double a, double b) { return bit_cast<std::uint64_t>(a) == bit_cast<std::uint64_t>(b); };
+    long compared = 0;
+    for (std::size_t i = 0; i + 8 <= values.size(); i += 4) {
+        double pos[4], vel[4];
+        for (int l = 0; l < 4; ++l) {
+            pos[l] = values[i + l];
+            vel[l] = values[(i * 7 + 4 + l) % values.size()];
+        }
+        lanes::Masks sure, reflected, able, clear;
+        const lanes::Doubles moved = lanes::move(lanes::load(pos), lanes::load(vel), sure);
+        const lanes::Doubles leaving = lanes::reflection(lanes::load(vel), kInitialVtruvan, reflected);
+        const lanes::Doubles step = lanes::step(lanes::load(pos), lanes::load(vel), able, clear);
+        for (int l = 0; l < 4; ++l) {
+            SCOPED_TRACE(testing::detail::text_of(pos[l]) + " at " + testing::detail::text_of(vel[l]));
+            std::int64_t sure1, reflected1, able1, clear1;
+            const double moved1 = lanes::move<double>(pos[l], vel[l], sure1);
+            const double leaving1 = lanes::reflection<double>(vel[l], kInitialVtruvan, reflected1);
+            const double step1 = lanes::step<double>(pos[l], vel[l], able1, clear1);
+            ASSERT_EQ(sure.v[l], sure1);
+            ASSERT_EQ(reflected.v[l], reflected1);
+            ASSERT_EQ(able.v[l], able1);
+            ASSERT_EQ(clear.v[l], clear1);
+            ASSERT_TRUE(same(moved.v[l], moved1) || (sure1 == 0 && std::isnan(moved1)));
+            ASSERT_TRUE(same(leaving.v[l], leaving1) || (reflected1 == 0 && std::isnan(leaving1)));
+            ASSERT_TRUE(same(step.v[l], step1) || (able1 == 0 && std::isnan(step1)));
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 4000);
+}
+
 // Every float of the binade [2^e, 2^(e+1)).
 template <typename F>
 void for_every_float_of_binade(int e, F&& f) {
