@@ -80,7 +80,7 @@ void timed_range(Gas& gas, SweepCache& cache, int begin, int end, Parts& parts) 
     std::memset(&marks, 0xFF, sizeof marks);
     best_sweep_pass()(gas, cache, begin, end, float_below(piston.lowest()), marks);
     parts.pass += since(last);
-    finish_marked(gas, cache, marks, piston, begin);
+    finish_marked(gas, cache, marks, piston, begin, end);
     parts.marked += since(last);
     gas.tempo += end - begin;
     for (int a = 0; a < 3; ++a) {

@@ -6,7 +6,7 @@
 //     pos' = RN24(RN64(pos + q)),  q = RN64(vel * c)    for each coordinate,
 //     Ly'  = RN53(RN64(m + Ly)),   m = RN64(Vtruvan * c)  for the piston,
 // then makes the six wall tests.  The fast sweep reaches the same bits by
-// seven arguments; each shortcut is taken only where its argument holds, and
+// eight arguments; each shortcut is taken only where its argument holds, and
 // every other move is made exactly as the plain step makes it.
 //
 // 1. Order.  A particle's move reads only its own coordinate and velocity;
@@ -57,11 +57,11 @@
 //    unknown: the vector pass moves a coordinate only inside its binade and
 //    changes no velocity, and every coordinate that leaves its binade or
 //    has its velocity changed is marked, and leaves its next step learnt
-//    anew (7).  That holds from a cache that knows nothing, new or after
-//    forget_steps, for as long as only the sweep writes the particles: the
-//    rule of fast_sweep.h, which a build with PARTICULAS_CHECK_STEPS checks
-//    at every sweep.  An unknown step never holds: pos + NaN is a NaN,
-//    and no comparison with a NaN holds.
+//    anew (7) or, riding the piston, unknown (8).  That holds from a cache
+//    that knows nothing, new or after forget_steps, for as long as only the
+//    sweep writes the particles: the rule of fast_sweep.h, which a build
+//    with PARTICULAS_CHECK_STEPS checks at every sweep.  An unknown step
+//    never holds: pos + NaN is a NaN, and no comparison with a NaN holds.
 //
 // 4. The piston in one binade.  Doubles in [2^(e-1), 2^e) are the multiples
 //    of U = 2^(e-53); by the argument of 2, one move adds the same double s
@@ -145,6 +145,34 @@
 //    piston slower than it moves and will ride it): it decides what is
 //    learnt, never a position.
 //
+// 8. The riders.  A particle whose y the descending piston met, and which
+//    leaves it slower than the piston descends, is met again at its next
+//    step, and at the one after, for as long as that lasts: it rides, and
+//    its Vy alternates between v and its partner w = RN24(RN64(-v - 2
+//    Vtruvan)), whose reflection gives v back (checked once, exactly, when
+//    it is listed: in double where 6 vouches, else in Real).  Which
+//    particles are listed is only a guess (w slower than the piston); what
+//    follows holds for any.  While listed (Riders, fast_sweep.h), a
+//    particle's y has no learnt step in the cache (NaN), so that the pass
+//    leaves it marked (3), and the list keeps the steps d_v and d_w of v
+//    and w in the binade B = [2^E, 2^(E+1)) its y is in (7, both known).
+//    In a range where the piston keeps to one binade (4) with the list's
+//    Vtruvan, and where its first and last positions round to floats in B
+//    (so every one between does: the path is monotone and so is rounding),
+//    the rider's step k is made as follows.  to = y + d_v, where 2^E < to <
+//    2^(E+1), is the plain step's move (2); it is above 0, so the wall
+//    through the origin does nothing; where to >= Ly_k the piston's test
+//    fires: y becomes RN24(Ly_k), a float in B, and Vy becomes w, the plain
+//    step's reflection, Vtruvan being the list's.  Its next step's are then
+//    those of w in B: the list swaps d_v and d_w, and the cache's stays NaN.
+//    The rider, stepped, leaves the marks.  Where any check fails, the rider
+//    is dropped and stepped as any other marked coordinate (5 to 7), which
+//    learns its step anew.  x and z are untouched (1).  A listed particle's
+//    y and Vy are what its last ride or its listing left: the pass never
+//    moves it, every other step of its y drops it first, only the sweep
+//    writes the particles (3), and forget_steps empties the list, as does a
+//    listing for another binade or piston velocity.
+//
 // The tests hold every shortcut to the plain step: whole runs through both
 // piston bounds and the user's reversals, every pass the machine has, and,
 // exhaustively over every position of chosen binades and velocities, the
@@ -204,7 +232,7 @@ void sweep_range(Gas& gas, SweepCache& cache, int begin, int end, SweepPass pass
     PassMarks marks;
     std::memset(&marks, 0xFF, sizeof marks);
     pass(gas, cache, begin, end, float_below(piston.lowest()), marks);
-    finish_marked(gas, cache, marks, piston, begin);
+    finish_marked(gas, cache, marks, piston, begin, end);
     gas.tempo += count;
 }
 
@@ -232,6 +260,7 @@ AxisCache::AxisCache() {
 
 void forget_steps(SweepCache& cache) {
     for (AxisCache& axis : cache.axis) axis = AxisCache{};
+    cache.riders.count = 0;
 #if defined(PARTICULAS_CHECK_STEPS)
     cache.sealed = false;
 #endif

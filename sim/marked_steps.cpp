@@ -1,21 +1,24 @@
-// The marked coordinates go through four stages: listed, axis by axis in
-// particle order, and gathered; their steps made in one loop per axis with
-// no branch in it; in particle order, the sums of the wall through the
-// origin added and the rare steps made again one by one; and all written
-// back.  The loop computes every outcome (the move, each wall, the step of
-// the next move) and keeps the right one with selects on all-ones or
-// all-zeros 64-bit lanes, every value a double, so that it vectorises with
-// one width throughout: the marked coordinates are too mixed (riders of the
-// piston, binade crossings, walls) for a branch on their kind to be
-// guessed.  A coordinate is rare, and made again on its own, where the
-// double does not vouch for its move, its reflection or its next step;
-// along y, every one of a range where the piston goes step by step.
+// The marked coordinates go through five stages.  The riders of the piston
+// first, each with one check and the piston's position (argument 8); then
+// the rest listed, axis by axis in particle order, and gathered; their steps
+// made in one loop per axis with no branch in it; in particle order, the
+// sums of the wall through the origin added and the rare steps made again
+// one by one; and all written back, the new riders listed.  The loop
+// computes every outcome (the move, each wall, the step of the next move)
+// and keeps the right one with selects on all-ones or all-zeros 64-bit
+// lanes, every value a double, so that it vectorises with one width
+// throughout: the marked coordinates are too mixed (binade crossings,
+// walls, the piston) for a branch on their kind to be guessed.  A
+// coordinate is rare, and made again on its own, where the double does not
+// vouch for its move, its reflection or its next step; along y, every one
+// of a range where the piston goes step by step.
 #include "sim/marked_steps.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "platform/bit_cast.h"
 #include "sim/double_moves.h"
@@ -33,6 +36,8 @@ namespace {
 #define PARTICULAS_CLONES
 #endif
 
+using pass_detail::bits;
+
 inline float negated(float f) { return bit_cast<float>(bit_cast<std::uint32_t>(f) ^ 0x80000000u); }
 
 constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
@@ -43,6 +48,7 @@ constexpr int kMost = 3 * (kParticles + kLanes - 1);
 // What a step found, bits of Marked::flags.
 constexpr std::int64_t kRare = 1;    // to be made again on its own
 constexpr std::int64_t kOrigin = 2;  // met the wall through the origin: its sum to add
+constexpr std::int64_t kMet = 4;     // met the piston
 
 // The marked coordinates, x's, then y's, then z's, each in particle order,
 // as the pass left them (floats held in doubles, as the steps take them)
@@ -199,10 +205,10 @@ template <bool kPiston>
         const Masks at_origin = p <= 0;
         p = select(at_origin, Doubles{}, p);
         Doubles v = select(at_origin, -vel0, vel0);
-        Masks probe = ~Masks{};
+        Masks met{}, probe = ~Masks{};
         if constexpr (kPiston) {
             const Doubles Ly = piston.start + (lanes::load_as_doubles(marked.n + i) + first_step) * piston.step;
-            const Masks met = p >= Ly;
+            met = p >= Ly;
             Masks reflected;
             const Doubles leaving = lanes::reflection(v, piston.Vtruvan, reflected);
             rare = rare | (met & ~reflected) | all_rare;
@@ -220,7 +226,7 @@ template <bool kPiston>
         const Doubles t = lanes::step(p, v, able, clear);
         lanes::store(marked.delta + i, select(able & clear, t, Doubles{} + kUnknown));
         rare = rare | (probe & able & ~clear);
-        const Masks flags = (rare & kRare) | (at_origin & kOrigin);
+        const Masks flags = (rare & kRare) | (at_origin & kOrigin) | (met & kMet);
         lanes::store(marked.flags + i, flags);
         any = any | flags;
     }
@@ -261,12 +267,13 @@ void step_one(Marked& marked, int i, bool on_piston, float& mt, double Ly, doubl
         v = negated(v);
         mt = static_cast<float>(static_cast<Real>(v) * kMomentumFactor + mt);
     }
-    bool probe = true;
+    bool probe = true, met = false;
     if (on_piston) {
         if (p >= Ly) {
             p = static_cast<float>(Ly);
             v = reflection(v, Vtruvan);
             probe = leaves_piston(v, Vtruvan);
+            met = true;
         }
     } else if (p >= kBoxExtent) {
         p = kBoxExtent;
@@ -278,6 +285,7 @@ void step_one(Marked& marked, int i, bool on_piston, float& mt, double Ly, doubl
     double delta = step_known_in_double(p, v, able, sure_step);
     if (probe && able && !sure_step) step_in_real(p, v, delta);
     marked.delta[i] = static_cast<float>(delta);
+    marked.flags[i] = met ? kMet | kRare : kRare;
 }
 
 // In particle order, axis by axis: the sums of the wall through the origin
@@ -309,14 +317,88 @@ void finish_in_order(Gas& gas, Marked& marked, PistonPath& piston, const PistonS
     }
 }
 
+// The binade of a float: its sign and exponent bits.
+inline std::uint32_t binade_of(float f) { return bits(f) >> 23; }
+
+// Argument 8: the riders of the range [begin, end) of a piston in one
+// binade, each one check and its step: the learnt step of its y holds and
+// reaches the piston, whose reflection gives the partner.  Every other
+// rider of the range is dropped, and left marked for the steps above.
+void ride(Gas& gas, SweepCache& cache, PassMarks& marks, const PistonPath& piston, int begin, int end) {
+    Riders& riders = cache.riders;
+    const double start = piston.start(), step = piston.step();
+    // The piston's first and last positions, and so all between, land in the
+    // riders' binade.
+    const bool usable = piston.in_one_binade() && piston.velocity() == riders.Vtruvan &&
+                        binade_of(static_cast<float>(start + step)) == riders.binade &&
+                        binade_of(static_cast<float>(start + (end - begin) * step)) == riders.binade;
+    // The edges of the riders' binade, where every rider's y is: a move by
+    // its learnt step stays strictly between them (argument 2).
+    const float bottom = bit_cast<float>(riders.binade << 23), top = 2 * bottom;
+    float* const y = gas.y;
+    float* const Vy = gas.Vy;
+    std::uint64_t* const moved = marks.moved[1];
+    int kept = 0;
+    for (int j = 0; j < riders.count; ++j) {
+        Rider rider = riders.rider[j];
+        const int n = rider.n;
+        if (n >= begin && n < end) {
+            if (!usable) continue;
+            const float to = y[n] + rider.step;
+            const double Ly = start + static_cast<double>(n - begin + 1) * step;
+            if (!(to > bottom && to < top && to >= Ly)) continue;
+            y[n] = static_cast<float>(Ly);
+            std::swap(Vy[n], rider.partner);
+            std::swap(rider.step, rider.partner_step);
+            moved[n / 64] |= std::uint64_t{1} << (n % 64);
+        }
+        riders.rider[kept++] = rider;
+    }
+    riders.count = kept;
+}
+
+// Argument 8: the y's of a range in one binade that met the piston and, by a
+// guess, will meet it again at their next step: slower than the piston
+// descends.  Listed where the reflection of the partner gives the velocity
+// back (no velocity is known that fails it, but the argument does not rest
+// on that) and both steps are known (an unknown one would only drop the
+// rider where it is used); a list made for another piston velocity or
+// binade is emptied first.
+void admit_riders(const Marked& marked, SweepCache& cache, const PistonSteps& piston) {
+    if (piston.stepwise) return;
+    Riders& riders = cache.riders;
+    const double caught = 0.998 * kParticles * piston.Vtruvan;
+    for (int i = marked.first[1]; i < marked.end[1]; ++i) {
+        if ((marked.flags[i] & (kMet | kRare)) != kMet) continue;
+        const float vel = marked.vel[i];
+        if (!(vel > caught) || std::isnan(marked.delta[i])) continue;
+        const float partner = reflection(vel, piston.Vtruvan);
+        if (bits(reflection(partner, piston.Vtruvan)) != bits(vel)) continue;
+        std::int64_t able, sure;
+        const double partner_step = step_known_in_double(marked.pos[i], partner, able, sure);
+        if (std::isnan(partner_step)) continue;
+        const std::uint32_t binade = binade_of(marked.pos[i]);
+        if (riders.Vtruvan != piston.Vtruvan || riders.binade != binade) {
+            riders.count = 0;
+            riders.Vtruvan = piston.Vtruvan;
+            riders.binade = binade;
+        }
+        const int n = marked.n[i];
+        riders.rider[riders.count++] = Rider{n, marked.delta[i], partner, static_cast<float>(partner_step)};
+        cache.axis[1].delta[n] = std::numeric_limits<float>::quiet_NaN();
+    }
+}
+
 }  // namespace
 
-void finish_marked(Gas& gas, SweepCache& cache, const PassMarks& marks, PistonPath& piston, int begin) {
+void finish_marked(Gas& gas, SweepCache& cache, PassMarks& marks, PistonPath& piston, int begin, int end) {
+    ride(gas, cache, marks, piston, begin, end);
     Marked marked;
     gather(gas, marks, begin, marked);
     const PistonSteps steps{piston.start(), piston.step(), piston.velocity(), begin, !piston.in_one_binade()};
     if (make_steps(marked, steps)) finish_in_order(gas, marked, piston, steps);
     scatter(marked, gas, cache);
+    admit_riders(marked, cache, steps);
 }
 
 }  // namespace particulas

@@ -240,6 +240,66 @@ TEST_P(FastSweep, EqualsThePlainStepThroughBothBoundsAndTheUsersReversals) {
     }
 }
 
+// Argument 8: particles riding the descending piston, stepped by the list of
+// riders, in a gas at rest (which the piston catches, every particle at
+// once, when it comes down to 150), from 300 down to the bound at 20 and
+// back up, through the binade edges 256, 128, 64 and 32, while the piston
+// is moved up within its binade and down across 256, slowed and sped up
+// again, and turned by the user.  The riders planted start just below the piston: up faster than
+// it and slower, with partners that ride and partners that escape it, and
+// velocities so slow that the reflection of the partner does not give the
+// velocity back.
+TEST_P(FastSweep, RidersOfThePistonStepAsThePlainStep) {
+    const float slow_velocities[] = {0x1.a36e2ep-14f, 0x1.10a138p-13f, 0.0039f, 0.00392f, 0.0078f, 0.005f, 0, -0.0f};
+    const float velocities[] = {1, 2.5f, 4.98f, 4.995f, 5.005f, 4.9999f, -2, -4.98f, -4.995f, -5.01f, 12, -12};
+    int unpaired = 0;
+    for (float v : slow_velocities) {
+        unpaired += bit_cast<std::uint32_t>(extended_reflection(extended_reflection(v, kInitialVtruvan), kInitialVtruvan)) !=
+                    bit_cast<std::uint32_t>(v);
+    }
+    ASSERT_GE(unpaired, 2) << "no planted velocity whose partner's reflection is another";
+
+    struct Change {
+        long after;  // sweeps
+        const char* what;
+        std::function<void(Gas&)> make;
+    };
+    const Change changes[] = {
+        {100, "the piston moved up within its binade", [](Gas& gas) { gas.Ly += 0.3; }},
+        {400, "the piston slowed", [](Gas& gas) { gas.Vtruvan = -0.004; }},
+        {500, "the piston as fast as before", [](Gas& gas) { gas.Vtruvan = kInitialVtruvan; }},
+        {855, "the piston moved down across 256", [](Gas& gas) { gas.Ly -= 2.75; }},
+        {2000, "I", [](Gas& gas) { gas.Vtruvan = -gas.Vtruvan; }},
+        {2050, "I again", [](Gas& gas) { gas.Vtruvan = -gas.Vtruvan; }},
+    };
+    SideBySide run(GetParam().pass);
+    testing::quiet_gas(*run.plain);
+    int n = 0;
+    for (const float* list : {slow_velocities, velocities}) {
+        const std::size_t size = list == slow_velocities ? std::size(slow_velocities) : std::size(velocities);
+        for (std::size_t i = 0; i < size; ++i, ++n) {
+            run.plain->y[n] = 299.96f - 0.002f * static_cast<float>(i);
+            run.plain->Vy[n] = list[i];
+        }
+    }
+    *run.fast = *run.plain;
+    forget_steps(*run.cache);
+    std::size_t next = 0;
+    double lowest = kInitialLy;
+    while (run.sweeps < 6200) {
+        ASSERT_EQ(run.sweep(false), "");
+        if (next < std::size(changes) && run.sweeps == changes[next].after) {
+            SCOPED_TRACE(changes[next].what);
+            changes[next].make(*run.fast);
+            changes[next].make(*run.plain);
+            ++next;
+        }
+        lowest = std::fmin(lowest, run.plain->Ly);
+    }
+    EXPECT_LE(lowest, kPistonBottom + 0.05) << "the piston never came within a sweep of 20";
+    EXPECT_GT(run.plain->Ly, lowest + 10) << "the piston did not go back up";
+}
+
 // The rule of the fast sweep's cache: whatever writes a particle between
 // sweeps (a test, init_gas, another gas altogether) forgets the steps, and
 // from there the sweeps go on bit for bit equal to the plain step, whatever
