@@ -42,8 +42,9 @@ inline float negated(float f) { return bit_cast<float>(bit_cast<std::uint32_t>(f
 
 constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
 constexpr int kLanes = 4;
-// Each axis's list starts on a multiple of four.
-constexpr int kMost = 3 * (kParticles + kLanes - 1);
+// Each axis's list starts on a multiple of four, and the last is followed
+// by three more.
+constexpr int kMost = 3 * (kParticles + kLanes);
 
 // What a step found, bits of Marked::flags.
 constexpr std::int64_t kRare = 1;    // to be made again on its own
@@ -59,6 +60,7 @@ constexpr std::int64_t kMet = 4;     // met the piston
 struct Marked {
     int first[4] = {};
     int end[3] = {};
+    std::int64_t any[3] = {};  // the or of axis a's flags
     alignas(32) std::int32_t n[kMost];
     alignas(32) double pos0[kMost];
     alignas(32) double vel0[kMost];
@@ -104,11 +106,13 @@ void gather(const Gas& gas, const PassMarks& marks, int begin, Marked& marked) {
             base = w * 64;
         }
         marked.end[a] = count;
-        for (; count % kLanes != 0; ++count) {
-            marked.n[count] = begin;
-            marked.pos0[count] = 1;
-            marked.vel0[count] = 0;
+        // Three to fill the group, written whether or not it needs them.
+        for (int pad = count; pad < count + kLanes - 1; ++pad) {
+            marked.n[pad] = begin;
+            marked.pos0[pad] = 1;
+            marked.vel0[pad] = 0;
         }
+        count = (count + kLanes - 1) / kLanes * kLanes;
     }
     marked.first[3] = count;
 }
@@ -233,14 +237,13 @@ template <bool kPiston>
     return lanes::any_of(any);
 }
 
-// Every marked coordinate's step without a branch: true when some
-// coordinate is rare or met the origin.
-PARTICULAS_CLONES bool make_steps(Marked& marked, const PistonSteps& piston) {
+// Every marked coordinate's step without a branch, and per axis the or of
+// the flags set.
+PARTICULAS_CLONES void make_steps(Marked& marked, const PistonSteps& piston) {
     const int* const first = marked.first;
-    const std::int64_t any = axis_steps<false>(marked, first[0], first[1], piston) |
-                             axis_steps<true>(marked, first[1], first[2], piston) |
-                             axis_steps<false>(marked, first[2], first[3], piston);
-    return (any & (kRare | kOrigin)) != 0;
+    marked.any[0] = axis_steps<false>(marked, first[0], first[1], piston);
+    marked.any[1] = axis_steps<true>(marked, first[1], first[2], piston);
+    marked.any[2] = axis_steps<false>(marked, first[2], first[3], piston);
 }
 
 // The piston's reflection of `vel`, in double where argument 6 vouches for
@@ -296,6 +299,7 @@ void step_one(Marked& marked, int i, bool on_piston, float& mt, double Ly, doubl
 void finish_in_order(Gas& gas, Marked& marked, PistonPath& piston, const PistonSteps& steps) {
     float* const mt[3] = {&gas.mtx, &gas.mty, &gas.mtz};
     for (int a = 0; a < 3; ++a) {
+        if ((marked.any[a] & (kRare | kOrigin)) == 0) continue;
         int listed[kParticles];
         int count = 0;
         for (int i = marked.first[a]; i < marked.end[a]; ++i) {
@@ -350,7 +354,8 @@ void ride(Gas& gas, SweepCache& cache, PassMarks& marks, const PistonPath& pisto
             y[n] = static_cast<float>(Ly);
             std::swap(Vy[n], rider.partner);
             std::swap(rider.step, rider.partner_step);
-            moved[n / 64] |= std::uint64_t{1} << (n % 64);
+            const auto at = static_cast<unsigned>(n);
+            moved[at / 64] |= std::uint64_t{1} << (at % 64);
         }
         riders.rider[kept++] = rider;
     }
@@ -366,6 +371,7 @@ void ride(Gas& gas, SweepCache& cache, PassMarks& marks, const PistonPath& pisto
 // binade is emptied first.
 void admit_riders(const Marked& marked, SweepCache& cache, const PistonSteps& piston) {
     if (piston.stepwise) return;
+    if ((marked.any[1] & kMet) == 0) return;
     Riders& riders = cache.riders;
     const double caught = 0.998 * kParticles * piston.Vtruvan;
     for (int i = marked.first[1]; i < marked.end[1]; ++i) {
@@ -396,7 +402,8 @@ void finish_marked(Gas& gas, SweepCache& cache, PassMarks& marks, PistonPath& pi
     Marked marked;
     gather(gas, marks, begin, marked);
     const PistonSteps steps{piston.start(), piston.step(), piston.velocity(), begin, !piston.in_one_binade()};
-    if (make_steps(marked, steps)) finish_in_order(gas, marked, piston, steps);
+    make_steps(marked, steps);
+    finish_in_order(gas, marked, piston, steps);
     scatter(marked, gas, cache);
     admit_riders(marked, cache, steps);
 }
