@@ -51,15 +51,16 @@ constexpr std::int64_t kRare = 1;    // to be made again on its own
 constexpr std::int64_t kOrigin = 2;  // met the wall through the origin: its sum to add
 constexpr std::int64_t kMet = 4;     // met the piston
 
-// The marked coordinates, x's, then y's, then z's, each in particle order,
-// as the pass left them (floats held in doubles, as the steps take them)
-// and after their steps.
-// Axis a's are [first[a], end[a]); up to the next axis's first, a few
-// entries that stand still at 1, below the piston, fill its last group of
-// four, their steps made and never used.
+// The marked coordinates, x's, then z's, then y's (the axes of the far
+// walls together), each in particle order, as the pass left them (floats
+// held in doubles, as the steps take them) and after their steps.  Axis
+// a's are [first[a], end[a]); after each axis's, a few entries that stand
+// still at 1, below the piston, fill its last group of four, their steps
+// made and never used; all end at `last`.
 struct Marked {
-    int first[4] = {};
+    int first[3] = {};
     int end[3] = {};
+    int last = 0;
     std::int64_t any[3] = {};  // the or of axis a's flags
     alignas(32) std::int32_t n[kMost];
     alignas(32) double pos0[kMost];
@@ -78,7 +79,7 @@ void gather(const Gas& gas, const PassMarks& marks, int begin, Marked& marked) {
     const float* const pos[3] = {gas.x, gas.y, gas.z};
     const float* const vel[3] = {gas.Vx, gas.Vy, gas.Vz};
     int count = 0;
-    for (int a = 0; a < 3; ++a) {
+    for (const int a : {0, 2, 1}) {
         marked.first[a] = count;
         // The marked: the coordinates the pass did not move.
         std::uint64_t words[kWords];
@@ -114,7 +115,7 @@ void gather(const Gas& gas, const PassMarks& marks, int begin, Marked& marked) {
         }
         count = (count + kLanes - 1) / kLanes * kLanes;
     }
-    marked.first[3] = count;
+    marked.last = count;
 }
 
 // The steps written back, and the steps of the next moves, learnt or
@@ -237,13 +238,11 @@ template <bool kPiston>
     return lanes::any_of(any);
 }
 
-// Every marked coordinate's step without a branch, and per axis the or of
-// the flags set.
+// Every marked coordinate's step without a branch, x's and z's in one loop,
+// and per axis the or of the flags set (x's and z's together).
 PARTICULAS_CLONES void make_steps(Marked& marked, const PistonSteps& piston) {
-    const int* const first = marked.first;
-    marked.any[0] = axis_steps<false>(marked, first[0], first[1], piston);
-    marked.any[1] = axis_steps<true>(marked, first[1], first[2], piston);
-    marked.any[2] = axis_steps<false>(marked, first[2], first[3], piston);
+    marked.any[0] = marked.any[2] = axis_steps<false>(marked, marked.first[0], marked.first[1], piston);
+    marked.any[1] = axis_steps<true>(marked, marked.first[1], marked.last, piston);
 }
 
 // The piston's reflection of `vel`, in double where argument 6 vouches for
