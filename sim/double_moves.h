@@ -114,17 +114,15 @@ PARTICULAS_LANES Doubles rounded_to_float(const Doubles& d) {
     return Doubles{__builtin_convertvector(__builtin_convertvector(d.v, RawFloats), RawDoubles)};
 }
 
-// The 29 bits of s below float precision, as a double, and 2^-(e+1) for
-// 2^e <= |s| < 2^(e+1), both read off the bits of s (argument 6).
-PARTICULAS_LANES void below_float_and_scale(double s, double& below, double& scale) {
+// The 29 bits of s below float precision, as a double (exact: below 2^29),
+// read off the bits of s (argument 6).
+PARTICULAS_LANES double below_float(double s) {
     const std::int64_t b = bit_cast<std::int64_t>(s);
-    below = bit_cast<double>((b & ((std::int64_t{1} << 29) - 1)) | 0x4330000000000000) - 0x1p52;
-    scale = bit_cast<double>((2045 - ((b >> 52) & 0x7FF)) << 52);
+    return bit_cast<double>((b & ((std::int64_t{1} << 29) - 1)) | 0x4330000000000000) - 0x1p52;
 }
-PARTICULAS_LANES void below_float_and_scale(const Doubles& s, Doubles& below, Doubles& scale) {
+PARTICULAS_LANES Doubles below_float(const Doubles& s) {
     const RawWords b = reinterpret_cast<RawWords>(s.v);
-    below = Doubles{reinterpret_cast<RawDoubles>((b & ((std::uint64_t{1} << 29) - 1)) | 0x4330000000000000) - 0x1p52};
-    scale = Doubles{reinterpret_cast<RawDoubles>((2045 - ((b >> 52) & 0x7FF)) << 52)};
+    return Doubles{reinterpret_cast<RawDoubles>((b & ((std::uint64_t{1} << 29) - 1)) | 0x4330000000000000) - 0x1p52};
 }
 
 PARTICULAS_LANES Doubles load(const double* p) { return Doubles{*reinterpret_cast<const Unaligned*>(p)}; }
@@ -149,27 +147,24 @@ PARTICULAS_LANES std::int64_t any_of(const Masks& m) { return m.v[0] | m.v[1] | 
 template <typename D>
 using MaskOf = std::conditional_t<std::is_same_v<D, Doubles>, Masks, std::int64_t>;
 
-// Argument 6, as a mask: the float nearest the double `s` is the float
-// nearest every value within (1 + spread / 2^(e+1)) (1 + 2^-10) units of the
-// last place of s (2^e <= |s| < 2^(e+1)).  That is so when s lies well
-// inside the float range and its 29 bits below float precision are farther
-// than that from 2^28, the midpoint between two floats.
+// Argument 6, as a mask: the float nearest the double `s` is the plain
+// step's where s lies inside the float range (a domain, not a margin: any
+// bounds inside the normal floats would do) and is not itself a midpoint
+// between two floats, its 29 bits below float precision not 2^28.
 template <typename D>
-PARTICULAS_LANES MaskOf<D> vouched(const D& s, const D& spread) {
-    D below, scale;
-    below_float_and_scale(s, below, scale);
+PARTICULAS_LANES MaskOf<D> vouched(const D& s) {
     const D size = magnitude(s);
-    return is(size >= 0x1p-100) & is(size <= 0x1p100) & is(magnitude(below - 0x1p28) > 1.01 * (1 + spread * scale));
+    return is(size >= 0x1p-100) & is(size <= 0x1p100) & is(magnitude(below_float(s) - 0x1p28) > 0.5);
 }
 
 // A move in double: s = RN53(pos + q'), q' = RN53(vel * 0.01), and its
 // float.  `sure` is all ones when that float is the plain step's move, or
-// when both lie at or below 0 (where the wall makes any such float 0).
+// when both lie below 0 (where the wall makes any such float 0).
 template <typename D>
 PARTICULAS_LANES D move(const D& pos, const D& vel, MaskOf<D>& sure) {
     const D q = vel * kTimeStep;
     const D s = pos + q;
-    sure = vouched(s, magnitude(q)) | is(s < -0x1p-50 * (magnitude(pos) + magnitude(q)));
+    sure = vouched(s) | is(s < 0);
     return rounded_to_float(s);
 }
 
@@ -178,16 +173,16 @@ PARTICULAS_LANES D move(const D& pos, const D& vel, MaskOf<D>& sure) {
 template <typename D>
 PARTICULAS_LANES D reflection(const D& vel, double Vtruvan, MaskOf<D>& sure) {
     const D s = -vel - kPistonReflection * Vtruvan;  // 2 Vtruvan: exact
-    sure = vouched(s, D{});
+    sure = vouched(s);
     return rounded_to_float(s);
 }
 
 // Argument 7: the step a move at `vel` adds to every position of the binade
 // of `pos`, RN_u(q'), u the binade's float spacing.  `has_step` is all ones
 // when the binade has one at all (pos a positive normal float, |q'| below
-// 2^e, so that some moves stay inside); `clear` when q' is far enough from
-// the midpoints of the u grid for the plain step's own q = RN64(vel * 0.01)
-// to round the same way.
+// 2^e, so that some moves stay inside); `clear` when q' is not itself a
+// midpoint of the u grid, where the plain step's own q = RN64(vel * 0.01)
+// rounds the same way.
 template <typename D>
 PARTICULAS_LANES D step(const D& pos, const D& vel, MaskOf<D>& has_step, MaskOf<D>& clear) {
     const D q = vel * kTimeStep;
@@ -198,10 +193,9 @@ PARTICULAS_LANES D step(const D& pos, const D& vel, MaskOf<D>& has_step, MaskOf<
     const D bottom = with_bits(pos, 0x7FF0000000000000);
     const D magic = bottom * 0x1.8p29;
     const D t = (q + magic) - magic;
-    const D r = q - t;                            // exact, |r| <= u/2
-    const D room = bottom * (0x1p-24 - 0x1p-63);  // u/2 - G, exact
+    const D r = q - t;  // exact, |r| <= u/2
     has_step = is(pos >= 0x1p-126) & is(pos <= 0x1.fffffep127) & is(magnitude(q) < bottom);
-    clear = is(magnitude(r) + 0x1p-50 * magnitude(q) < room);
+    clear = is(magnitude(r) < bottom * 0x1p-24);
     return t;  // a float where both hold: a multiple of u, |t| <= 2^e
 }
 

@@ -103,36 +103,70 @@
 //
 // 6. Moves and reflections in double.  A marked move is made as
 //    s = RN53(pos + q'), q' = RN53(vel * c), from exactly converted
-//    operands.  Against the plain step's t = RN64(pos + q),
-//        |s - t| <= 2^-53 |pos + q'| + |q' - q| + 2^-64 |pos + q|
-//               <= 2^-53 (1 + 2^-10) (|s| + |q'|),
-//    which, with 2^e <= |s| < 2^(e+1), is below (1 + 2^-10)(1 + |q'|/2^(e+1))
-//    units of the last place of s.  The 29 bits of s below float precision,
-//    read as an integer, say how many such units s lies from the midpoint
-//    2^28 between two floats; where that is more than 1.01 (1 +
-//    |q'|/2^(e+1)), no midpoint lies between s and t, and RN24(s) = RN24(t):
-//    the float of s is the plain step's.  Across a power of two the float
-//    spacing halves, but the midpoints next to 2^k lie 2^27 units away from
-//    it, so the reading holds there too; 2^-100 <= |s| <= 2^100 keeps the
-//    float normal and finite.  One more case is as good: s < -2^-50 (|pos| +
-//    |q'|) puts t below 0, so RN24(t) <= 0 and the wall sets the coordinate
-//    to 0 whatever the float.  Any other move (one a sweep or so: nearly
-//    halfway moves not yet learnt, 7) is made again in Real.  The piston's
-//    reflection RN24(RN64(-Vy - 2 Vtruvan)) is made the same way from
-//    s = RN53(-Vy - 2 Vtruvan), one rounding of exact operands, within 1.001
-//    units of t: the same test with q' = 0.
+//    operands, and trusted where s is not itself a midpoint between two
+//    floats: then RN24(s) = RN24(t), t = RN64(pos + q) the plain step's.
+//    The 29 bits of s below float precision, read as an integer, say how
+//    many units of its last place (2^(e-52), 2^e <= |s| < 2^(e+1)) s lies
+//    from the midpoint 2^28 between two floats; across a power of two the
+//    float spacing halves, but the midpoints next to 2^k lie 2^27 units
+//    away from it, so the reading holds there too.  2^-100 <= |s| <= 2^100
+//    keeps the float normal and finite (any such bounds would do).  A
+//    midpoint other than s lies a whole number of units from s, at least 1;
+//    and |s - t| <= |s - (pos + q')| + |q' - q| + |pos + q - t|, the last
+//    below 2^-11 units and |q' - q| below (1/2 + 2^-11) ulp(q').  So no
+//    midpoint lies between s and t wherever that sum is below 1 unit, and
+//    where it might not be, the structure of c (6a) settles it:
+//    - |q'| < 2^e: |q' - q| < 0.26 units, the rounding of pos + q' at most
+//      0.5.
+//    - 2^e <= |q'| < 2^(e+1): |q' - q| < 0.51 units, and pos + q' is exact
+//      unless |pos| < 2^(e-29).  Then s lies within 2^23.1 units of w =
+//      vel/100: either w is a midpoint, q' = w, |q' - q| < 0.21 units and
+//      the sum is below 0.72; or every midpoint lies over 2^23.3 units from
+//      w (6a, g = 2^(e-24)), over 2^21 from s.
+//    - |q'| >= 2^(e+1), 2^E <= |q'| < 2^(E+1): where |pos| < 2^(E-29), s
+//      lies within 2^(E-29) of the float +-2^E, over 2^27 units from the
+//      nearest midpoint, and the sum is below 2 units.  Otherwise the
+//      spacing of pos is at least ulp(q'), pos + q' and pos + q are exact,
+//      s is a multiple of ulp(q') and |s - t| = |q' - q| < ulp(q').  Where
+//      ulp(q') <= 2^28 units the midpoints are multiples of it too, and
+//      none but s itself lies within ulp(q') of s.  ulp(q') > 2^28 units
+//      would ask |s| < 2^(E-28), but s = pos + q' is 0 (refused) or farther
+//      from 0: by 2^(E-24) at least where |pos| < 2^E (the spacing of the
+//      floats below 2^E), and where |pos| >= 2^E by 6a, with g the spacing
+//      of pos, over 2^(E-27.7) (q' = w + (q' - w), pos a multiple of g).
+//    One more case is as good: s < 0 puts t below 0 (by the cases above,
+//    |s - t| is below 2 units or below ulp(q') <= 2^-24 |s|), so RN24(t) <= 0
+//    and the wall sets the coordinate to 0 whatever the float.  s = 0 is
+//    refused: pos = -q' then, and t is q - q'.
+//    Any other move is made again in Real.  The piston's reflection
+//    RN24(RN64(-Vy - 2 Vtruvan)) is made the same way from s = RN53(-Vy - 2
+//    Vtruvan), one rounding of exact operands, within 0.501 units of t.
+//
+// 6a. The time step.  c = RN53(0.01) = 1/100 + delta with 0 < delta <
+//    2^-62, so for a float vel, w = vel/100 lies within 2^-55.4 |w| of
+//    vel * c, q within 2^-55.3 |w| and q' within 2^-52.7 |w|; where w is a
+//    double (a float's midpoint is), q' = w, |vel delta| being below half a
+//    unit of its last place.  And with vel = m 2^(f-23), m an integer,
+//    w = m 2^(f-25) / 25: for any power of two g, w/g is an integer over
+//    25 * 2^k (k = max(0, log2 g - f + 25)), so w is a multiple of g or at
+//    least min(g, 2^(f-25)) / 25 from every one.  The midpoints of a grid of
+//    spacing h are multiples of g = h/2: w is one of them, or a point of the
+//    grid, h/2 from them, or at least min(h/2, 2^(f-25)) / 25 from them
+//    all.  A test run on demand holds 6 and 7 to every float velocity
+//    (FastSweepMargins in tests/unit/fast_sweep_test.cpp).
 //
 // 7. Learning a step.  After a marked particle's step, the step d of its
 //    next move (binade E of its position, u and G as in 2) comes from q' of
 //    6: t = RN_u(q'), computed as (q' + M) - M with M = 1.5 * 2^(E+29),
 //    whose spacing is u (both operations exact but the one rounding, ties to
-//    even); r = q' - t exactly, so u/2 - |r| is the distance from q' to the
-//    nearest midpoint of the u grid.  Since |q - q'| <= (2^-53 + 2^-64)
-//    |vel * c| < 2^-52 |q'|, when |r| + 2^-50 |q'| < u/2 - G (computed in
-//    double: the one rounding of the sum, below 2^-54 u, is far less than
-//    the G/2 to spare) q and r = RN_G(q) lie on the side of q' of every
-//    midpoint, so r is no halfway case and d = RN_u(r) = RN_u(q') = t by 2.
-//    Where q' is too close to a midpoint for that, two probes of the binade,
+//    even); r = q' - t exactly, |r| <= u/2.  Where |r| < u/2, q' is not a
+//    midpoint of the u grid, so neither is w (it would be q', 6a), and every
+//    midpoint lies at least min(u/2, 2^(f-25)) / 25 from w: over 2^(E-28.7)
+//    where f > E, over 2^(E-48.7) where |w| >= u/4 (f >= E - 19), and over
+//    u/4 where |w| is smaller.  Each is far more than |q - w| + G/2 and
+//    |q' - w|, both below 2^(E-52.7), so q, q' and r = RN_G(q) lie on the
+//    same side of every midpoint: r is no halfway case, and d = RN_u(r) =
+//    RN_u(q') = t by 2.  Where q' is a midpoint, two probes of the binade,
 //    the position and its neighbour of the other parity, are moved in Real:
 //    one step for both is d; steps u apart are a halfway case, whose d is
 //    their mean, the odd multiple of u/2 between them (2); steps farther

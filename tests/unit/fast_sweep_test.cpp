@@ -4,6 +4,7 @@
 // every position of chosen binades.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -568,6 +570,52 @@ TEST(FastSweepShortcuts, MovesAndReflectionsInDoubleAreThePlainStepsWhereverVouc
     }
 }
 
+// Arguments 6 and 7: the double is trusted everywhere but exactly on a
+// midpoint of the float grid, and there it must not be.  The velocities
+// are odd multiples of 100 times half the float spacing of the binade the
+// particle starts in, so that v / 100 is exactly such a midpoint and q' = v
+// * 0.01 in double lands on it, while the plain step's 64-bit product lies
+// just beyond it: from these positions the double's move is a tie its
+// float breaks to the even neighbour, the plain step's is not, and the
+// step learnt in double would be that even neighbour, not the plain step's
+// (found by FastSweepMargins.DISABLED_TheMovesAndStepsOnAMidpoint, below).
+// Every axis, binades from 2^-1 to 2^7, moving up and down; whole state
+// compared after every sweep, as a one-ulp error in a position can vanish
+// at the particle's next wall.
+TEST_P(FastSweep, TheDoubleIsTrustedAnywhereButOnAMidpoint) {
+    struct OnAMidpoint {
+        float pos, vel;
+    };
+    const OnAMidpoint cases[] = {
+        {0x1.4p-1f, 0x1.0b319p-3f}, {0x1.4p+2f, 0x1.0b37dp+0f}, {0x1.4p+5f, 0x1.0b319p+3f},
+        {0x1.4p+7f, 0x1.0b319p+5f}, {0x1.4p+7f, -0x1.0b37dp+5f}, {0x1.4p+3f, -0x1.0b319p+1f},
+    };
+    SideBySide run(GetParam().pass);
+    testing::quiet_gas(*run.plain);
+    int n = 0;
+    for (float* const pos : {run.plain->x, run.plain->y, run.plain->z}) {
+        float* const vel = pos == run.plain->x ? run.plain->Vx : pos == run.plain->y ? run.plain->Vy : run.plain->Vz;
+        for (const OnAMidpoint& c : cases) {
+            // The position and its odd neighbour, which breaks the tie the other way.
+            for (const float at : {c.pos, std::nextafter(c.pos, 1e9f)}) {
+                pos[n] = at;
+                vel[n] = c.vel;
+                ++n;
+            }
+        }
+    }
+    *run.fast = *run.plain;
+    forget_steps(*run.cache);
+    // And one beyond the wall, just far enough for the move to end on 0 in
+    // double, but just above it in the plain step: the wall must not
+    // reflect it.
+    run.plain->x[n] = -0.25f;
+    run.plain->Vx[n] = 25;
+    *run.fast = *run.plain;
+    forget_steps(*run.cache);
+    for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(false), "");
+}
+
 // Argument 4: where the piston's range keeps to one binade, the closed form
 // gives every step's position and the end exactly as the moves made one by
 // one, in each of the ten cases (the binades from 16 to 512, both
@@ -602,6 +650,145 @@ TEST(FastSweepShortcuts, ThePistonInOneBinadeIsThePistonStepByStep) {
         }
     }
     EXPECT_GE(closed, 20) << "the closed form was hardly ever taken";
+}
+
+// The search behind TheDoubleIsTrustedAnywhereButOnAMidpoint, and behind the
+// guards of double_moves.h: in every binade from 2^-6 to 2^8, the velocities
+// whose v / 100 is an odd multiple of half the float spacing, and their
+// neighbours a few floats away, moved from positions on and next to the
+// float midpoints.  It prints the moves and steps that only the test for a
+// midpoint refuses, and counts the ones next to a midpoint that a wider
+// guard would have refused: wherever the double is not on a midpoint, its
+// float and its step must be the plain step's.  Run it with
+// --gtest_also_run_disabled_tests --gtest_filter='*TheMovesAndStepsOnAMidpoint'.
+TEST(FastSweepMargins, DISABLED_TheMovesAndStepsOnAMidpoint) {
+    long beside = 0, wrong = 0, shown = 0;
+    for (int E = -6; E <= 8; ++E) {
+        const double half = std::ldexp(1.0, E - 24);  // half the float spacing of [2^E, 2^(E+1))
+        for (int k = 0; k < (1 << 21); k += 97) {
+            const auto halfway = static_cast<float>(100 * (2 * k + 1) * half);
+            if (static_cast<double>(halfway) != 100 * (2 * k + 1) * half || halfway > 60) continue;
+            float vel = halfway;
+            for (int near = 0; near < 7; ++near, vel = std::nextafter(vel, 1e9f)) {
+                if (near == 0) vel = std::nextafter(std::nextafter(std::nextafter(halfway, 0.0f), 0.0f), 0.0f);
+                for (const float sign : {1.0f, -1.0f}) {
+                    const float v = sign * vel;
+                    const float from = static_cast<float>(std::ldexp(1.25, E));
+                    for (const float pos : {from, std::nextafter(from, 1e9f)}) {
+                        std::int64_t sure, able, clear;
+                        const float moved = move_in_double(pos, v, sure);
+                        const float plain = extended_move(pos, v);
+                        const float step = step_in_double(pos, v, able, clear);
+                        double truth = std::numeric_limits<double>::quiet_NaN();
+                        // The plain step's step there, from the position and its
+                        // neighbour of the other parity (argument 7's probes).
+                        const float other = bit_cast<float>(bit_cast<std::uint32_t>(pos) ^ 1u);
+                        const float a = extended_move(pos, v) - pos, b = extended_move(other, v) - other;
+                        if (a == b) truth = a;
+                        const bool move_right = moved == plain, step_right = step == truth;
+                        if (sure && clear) ++beside;
+                        if ((sure && !move_right) || (able && clear && !std::isnan(truth) && !step_right)) ++wrong;
+                        if (!sure && !move_right && able && !clear && !step_right && shown++ < 12) {
+                            std::printf("on a midpoint in [2^%d, 2^%d): x %a, Vx %a: move %a in double, %a plain; "
+                                        "step %a in double, %a plain\n",
+                                        E, E + 1, pos, v, moved, plain, step, truth);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    std::printf("%ld moves and steps trusted next to a midpoint\n", beside);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(shown, 0);
+}
+
+// The guards of double_moves.h against every float velocity, in up to eight
+// threads (some minutes):
+// - the learnt step, for every positive float velocity (negative ones are
+//   their mirror) and every binade of positive normal floats where the
+//   velocity has a step, against the plain step's own: RN_u(RN_G(q)), q the
+//   64-bit product, kept as it is where it is a halfway case (argument 2),
+//   computed exactly in 128-bit integers;
+// - moves from positions that land the double next to a float midpoint, for
+//   one float velocity in 97, both signs, in 39 binades around the step's.
+// Run it with --gtest_also_run_disabled_tests --gtest_filter='*EveryVelocity*'.
+using Wide = __int128;
+
+// x, in units, rounded to a multiple of 2^k, ties to even.
+Wide round_to(Wide x, int k) {
+    const Wide whole = x >> k, rest = x - (whole << k), half = Wide{1} << (k - 1);
+    return (whole + (rest > half || (rest == half && (whole & 1) != 0))) << k;
+}
+
+long wrong_steps(std::uint32_t first, std::uint32_t end) {
+    long wrong = 0;
+    for (std::uint32_t b = first; b < end; ++b) {
+        const float v = bit_cast<float>(b);
+        const double q1 = static_cast<double>(v) * kTimeStep;
+        const long double q = v * static_cast<long double>(kTimeStep);  // the x87's: Real's
+        if (!(q1 > 0) || !std::isfinite(q1)) continue;
+        int e1, e64;
+        std::frexp(q1, &e1);
+        const auto m64 = static_cast<std::uint64_t>(std::ldexp(std::frexp(q, &e64), 64));  // q = m64 2^(e64-64)
+        for (int E = std::max(e1, -126); E <= std::min(e1 + 25, 127); ++E) {
+            std::int64_t able, clear;
+            const double step = lanes::step<double>(std::ldexp(1.0, E), v, able, clear);
+            if (!able || !clear) continue;
+            // In units of 2^(E-90): u = 2^67, G = u / 2^40 = 2^27.
+            const Wide r = round_to(Wide{m64} << (e64 - 64 - E + 90), 27);
+            const bool halfway = (r & ((Wide{1} << 67) - 1)) == (Wide{1} << 66);
+            if (halfway || static_cast<Wide>(std::ldexp(step, 90 - E)) != round_to(r, 67)) ++wrong;
+        }
+    }
+    return wrong;
+}
+
+long wrong_moves(std::uint32_t first, std::uint32_t end) {
+    long wrong = 0;
+    for (std::uint64_t b = first; b < end; b += 97) {
+        for (const float sign : {1.0f, -1.0f}) {
+            const float v = sign * bit_cast<float>(static_cast<std::uint32_t>(b));
+            const double q1 = static_cast<double>(v) * kTimeStep;
+            if (!std::isfinite(q1) || q1 == 0) continue;
+            int eq;
+            std::frexp(q1, &eq);
+            for (int e = std::max(eq - 31, -99); e <= std::min(eq + 7, 99); ++e) {
+                for (const double at : {1.5, 1.75, 1.3, 1.9}) {
+                    const double midpoint = std::ldexp(at, e) + std::ldexp(1.0, e - 24);
+                    for (const double target : {midpoint, -midpoint}) {
+                        float pos = std::nextafter(std::nextafter(static_cast<float>(target - q1), -1e38f), -1e38f);
+                        for (int k = 0; k < 5; ++k, pos = std::nextafter(pos, 1e38f)) {
+                            std::int64_t sure;
+                            const float moved = move_in_double(pos, v, sure);
+                            const float plain = extended_move(pos, v);
+                            if (sure && !(moved <= 0 ? plain <= 0 : bit_cast<std::uint32_t>(moved) == bit_cast<std::uint32_t>(plain))) ++wrong;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return wrong;
+}
+
+TEST(FastSweepMargins, DISABLED_EveryVelocityAndMovesNextToAMidpoint) {
+    if (!kLongDoubleIsX87) GTEST_SKIP() << "the plain step's products are read off the x87's long double";
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const std::uint32_t first = 1, end = 0x7F800000u;  // every positive finite float
+    for (const auto check : {wrong_steps, wrong_moves}) {
+        std::vector<long> wrong(threads);
+        std::vector<std::thread> workers;
+        for (unsigned i = 0; i < threads; ++i) {
+            const auto from = static_cast<std::uint32_t>(first + std::uint64_t{end - first} * i / threads);
+            const auto to = static_cast<std::uint32_t>(first + std::uint64_t{end - first} * (i + 1) / threads);
+            workers.emplace_back([&wrong, i, from, to, check] { wrong[i] = check(from, to); });
+        }
+        for (std::thread& w : workers) w.join();
+        long total = 0;
+        for (long w : wrong) total += w;
+        EXPECT_EQ(total, 0);
+    }
 }
 
 }  // namespace
