@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <utility>
 
 #include "platform/bit_cast.h"
 #include "sim/double_moves.h"
@@ -338,25 +337,30 @@ void ride(Gas& gas, SweepCache& cache, PassMarks& marks, const PistonPath& pisto
     // The edges of the riders' binade, where every rider's y is: a move by
     // its learnt step stays strictly between them (argument 2).
     const float bottom = bit_cast<float>(riders.binade << 23), top = 2 * bottom;
-    float* const y = gas.y;
-    float* const Vy = gas.Vy;
-    std::uint64_t* const moved = marks.moved[1];
+    float* __restrict const y = gas.y;
+    float* __restrict const Vy = gas.Vy;
+    std::uint64_t* __restrict const moved = marks.moved[1];
+    Rider* __restrict const list = riders.rider;
+    const int count = riders.count;
     int kept = 0;
-    for (int j = 0; j < riders.count; ++j) {
-        Rider rider = riders.rider[j];
+    for (int j = 0; j < count; ++j) {
+        const Rider rider = list[j];
         const int n = rider.n;
-        if (n >= begin && n < end) {
-            if (!usable) continue;
-            const float to = y[n] + rider.step;
-            const double Ly = start + static_cast<double>(n - begin + 1) * step;
-            if (!(to > bottom && to < top && to >= Ly)) continue;
-            y[n] = static_cast<float>(Ly);
-            std::swap(Vy[n], rider.partner);
-            std::swap(rider.step, rider.partner_step);
-            const auto at = static_cast<unsigned>(n);
-            moved[at / 64] |= std::uint64_t{1} << (at % 64);
+        if (n < begin || n >= end) {  // another range's
+            list[kept++] = rider;
+            continue;
         }
-        riders.rider[kept++] = rider;
+        if (!usable) continue;
+        const float to = y[n] + rider.step;
+        const double Ly = start + static_cast<double>(n - begin + 1) * step;
+        if (!(to > bottom && to < top && to >= Ly)) continue;
+        y[n] = static_cast<float>(Ly);
+        const float left_with = Vy[n];
+        Vy[n] = rider.partner;
+        // Its partner now the velocity it had, the steps swapped with them.
+        list[kept++] = Rider{n, rider.partner_step, left_with, rider.step};
+        const auto at = static_cast<unsigned>(n);
+        moved[at / 64] |= std::uint64_t{1} << (at % 64);
     }
     riders.count = kept;
 }
