@@ -1,17 +1,17 @@
 // The marked coordinates go through five stages.  The riders of the piston
 // first, each with one check and the piston's position (argument 8); then
 // the rest listed, axis by axis in particle order, and gathered; their steps
-// made in one loop per axis with no branch in it; in particle order, the
-// sums of the wall through the origin added and the rare steps made again
-// one by one; and all written back, the new riders listed.  The loop
-// computes every outcome (the move, each wall, the step of the next move)
-// and keeps the right one with selects on all-ones or all-zeros 64-bit
-// lanes, every value a double, so that it vectorises with one width
-// throughout: the marked coordinates are too mixed (binade crossings,
-// walls, the piston) for a branch on their kind to be guessed.  A
-// coordinate is rare, and made again on its own, where the double does not
-// vouch for its move, its reflection or its next step; along y, every one
-// of a range where the piston goes step by step.
+// made with no branch, in one loop for the far walls' axes and one for y;
+// in particle order, the sums of the wall through the origin added and the
+// rare steps made again one by one; and all written back, the new riders
+// listed.  The loops compute every outcome (the move, each wall, the step of
+// the next move) and keep the right one with selects on all-ones or
+// all-zeros 64-bit lanes, every value a double, so that they vectorise with
+// one width throughout: the marked coordinates are too mixed (binade
+// crossings, walls, the piston) for a branch on their kind to be guessed.
+// A coordinate is rare, and made again on its own, where the double does
+// not vouch for its move, its reflection or its next step; along y, every
+// one of a range where the piston goes step by step.
 #include "sim/marked_steps.h"
 
 #include <bit>
@@ -70,10 +70,11 @@ struct Marked {
     alignas(32) std::int64_t flags[kMost];
 };
 
-// The coordinates whose bit is set, in order, with their values.  One
-// coordinate an iteration and no branch but the loop's: the words that have
-// a bit are listed first, and where the word in hand is used up the next
-// one comes from that list, with a select in place of a test.
+// The coordinates whose bit is set, in order, with their values, one an
+// iteration: the words that have a bit are listed first, and where the word
+// in hand is used up the next one comes from that list.  That test is a
+// branch, and cheaper than a select: a select would chain every iteration
+// to the loads of the one before.
 void gather(const Gas& gas, const PassMarks& marks, int begin, Marked& marked) {
     const float* const pos[3] = {gas.x, gas.y, gas.z};
     const float* const vel[3] = {gas.Vx, gas.Vy, gas.Vz};
