@@ -9,8 +9,10 @@
 //   sweep/fast/portable  ... with the portable pass
 //   sweep/fast/parts     the fast sweep's time per sweep split into the
 //                        piston's path, the vector pass, the steps of the
-//                        particles it marked and the measurement; "marked"
-//                        is how many particle axes the pass left per sweep
+//                        particles it marked (the riders of the piston
+//                        among them) and the measurement; "marked" is how
+//                        many particle axes the pass left per sweep,
+//                        "riders" how many of them the list of riders held
 //
 // And the cost per particle step of a gas of N particles (1000, 100 000,
 // 1 000 000, the default settings otherwise), from the start of seed 1:
@@ -65,11 +67,11 @@ void BM_PlainSweep(benchmark::State& state) { run(state, plain_sweep); }
 // The fast sweep made as fast_sweep_with makes it (2-sim/fast/fast_sweep.cpp), its
 // parts timed one by one: the piston's path, the vector pass, the steps of
 // the particles it marked, and the measurement where one falls.  The clock
-// is read ten times a sweep, some 20 ns each, which the parts' sum shows
+// is read eleven times a sweep, some 20 ns each, which the parts' sum shows
 // above the whole; that the gas ends as fast_sweep leaves it is checked.
 struct Parts {
     double piston = 0, pass = 0, marked = 0, measurement = 0;
-    long marked_particles = 0;
+    long marked_particles = 0, riders = 0;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -87,15 +89,20 @@ void timed_range(Gas& gas, SweepCache& cache, int begin, int end, Parts& parts) 
     PistonPath piston(gas, end - begin);
     parts.piston += since(last);
     PassMarks marks;
-    std::memset(&marks, 0, sizeof marks);
+    std::memset(&marks, 0xFF, sizeof marks);
     best_sweep_pass()(gas, cache, begin, end, float_below(piston.lowest()), marks);
     parts.pass += since(last);
-    finish_marked(gas, cache, marks, piston, begin);
+    long listed = 0;  // riders of this range
+    for (int j = 0; j < cache.riders.count; ++j) listed += cache.riders.rider[j].n >= begin && cache.riders.rider[j].n < end;
+    const PassMarks left = marks;
+    last = Clock::now();
+    finish_marked(gas, cache, marks, piston, begin, end);
     parts.marked += since(last);
     gas.tempo += end - begin;
     for (int a = 0; a < 3; ++a) {
-        for (int w = 0; w < kWords; ++w) parts.marked_particles += __builtin_popcountll(marks.marked[a][w]);
+        for (int w = 0; w < kWords; ++w) parts.marked_particles += __builtin_popcountll(~left.moved[a][w]);
     }
+    parts.riders += listed;
 }
 
 void BM_FastSweepParts(benchmark::State& state) {
@@ -126,6 +133,7 @@ void BM_FastSweepParts(benchmark::State& state) {
     state.counters["marked ns"] = parts.marked * per_sweep;
     state.counters["measurement ns"] = parts.measurement * per_sweep;
     state.counters["marked"] = static_cast<double>(parts.marked_particles) / static_cast<double>(sweeps);
+    state.counters["riders"] = static_cast<double>(parts.riders) / static_cast<double>(sweeps);
 }
 
 // A gas of state.range(0) particles, swept by `sweep` from the start of

@@ -4,6 +4,7 @@
 // every position of chosen binades.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -336,6 +338,66 @@ TEST_P(FastSweep, APistonNearZeroIsSweptPlainly) {
     EXPECT_FALSE(fast_sweep_serves(*run.fast));
 }
 
+// Argument 8: particles riding the descending piston, stepped by the list of
+// riders, in a gas at rest (which the piston catches, every particle at
+// once, when it comes down to 150), from 300 down to the bound at 20 and
+// back up, through the binade edges 256, 128, 64 and 32, while the piston
+// is moved up within its binade and down across 256, slowed and sped up
+// again, and turned by the user.  The riders planted start just below the piston: up faster than
+// it and slower, with partners that ride and partners that escape it, and
+// velocities so slow that the reflection of the partner does not give the
+// velocity back.
+TEST_P(FastSweep, RidersOfThePistonStepAsThePlainStep) {
+    const float slow_velocities[] = {0x1.a36e2ep-14f, 0x1.10a138p-13f, 0.0039f, 0.00392f, 0.0078f, 0.005f, 0, -0.0f};
+    const float velocities[] = {1, 2.5f, 4.98f, 4.995f, 5.005f, 4.9999f, -2, -4.98f, -4.995f, -5.01f, 12, -12};
+    int unpaired = 0;
+    for (float v : slow_velocities) {
+        unpaired += bit_cast<std::uint32_t>(extended_reflection(extended_reflection(v, kInitialVtruvan), kInitialVtruvan)) !=
+                    bit_cast<std::uint32_t>(v);
+    }
+    ASSERT_GE(unpaired, 2) << "no planted velocity whose partner's reflection is another";
+
+    struct Change {
+        long after;  // sweeps
+        const char* what;
+        std::function<void(Gas&)> make;
+    };
+    const Change changes[] = {
+        {100, "the piston moved up within its binade", [](Gas& gas) { gas.Ly += 0.3; }},
+        {400, "the piston slowed", [](Gas& gas) { gas.Vtruvan = -0.004; }},
+        {500, "the piston as fast as before", [](Gas& gas) { gas.Vtruvan = kInitialVtruvan; }},
+        {855, "the piston moved down across 256", [](Gas& gas) { gas.Ly -= 2.75; }},
+        {2000, "I", [](Gas& gas) { gas.Vtruvan = -gas.Vtruvan; }},
+        {2050, "I again", [](Gas& gas) { gas.Vtruvan = -gas.Vtruvan; }},
+    };
+    SideBySide run(GetParam().pass);
+    testing::quiet_gas(*run.plain);
+    int n = 0;
+    for (const float* list : {slow_velocities, velocities}) {
+        const std::size_t size = list == slow_velocities ? std::size(slow_velocities) : std::size(velocities);
+        for (std::size_t i = 0; i < size; ++i, ++n) {
+            run.plain->y[n] = 299.96f - 0.002f * static_cast<float>(i);
+            run.plain->Vy[n] = list[i];
+        }
+    }
+    *run.fast = *run.plain;
+    forget_steps(*run.cache);
+    std::size_t next = 0;
+    double lowest = kInitialLy;
+    while (run.sweeps < 6200) {
+        ASSERT_EQ(run.sweep(false), "");
+        if (next < std::size(changes) && run.sweeps == changes[next].after) {
+            SCOPED_TRACE(changes[next].what);
+            changes[next].make(*run.fast);
+            changes[next].make(*run.plain);
+            ++next;
+        }
+        lowest = std::fmin(lowest, run.plain->Ly);
+    }
+    EXPECT_LE(lowest, kPistonBottom + 0.05) << "the piston never came within a sweep of 20";
+    EXPECT_GT(run.plain->Ly, lowest + 10) << "the piston did not go back up";
+}
+
 // The rule of the fast sweep's cache: whatever writes a particle between
 // sweeps (a test, init_gas, another gas altogether) forgets the steps, and
 // from there the sweeps go on bit for bit equal to the plain step, whatever
@@ -420,8 +482,8 @@ TEST(FastSweepPasses, AgreeLaneForLane) {
                 auto portable = std::make_unique<Gas>(*run.fast);
                 auto other = std::make_unique<Gas>(*run.fast);
                 PassMarks marks_portable, marks_other;
-                std::memset(&marks_portable, 0, sizeof marks_portable);
-                std::memset(&marks_other, 0, sizeof marks_other);
+                std::memset(&marks_portable, 0xFF, sizeof marks_portable);
+                std::memset(&marks_other, 0xFF, sizeof marks_other);
                 const float threshold = float_below(run.fast->Ly - 0.05);
                 sweep_pass_portable(*portable, *run.cache, begin, end, threshold, marks_portable);
                 pass.pass(*other, *run.cache, begin, end, threshold, marks_other);
@@ -430,6 +492,51 @@ TEST(FastSweepPasses, AgreeLaneForLane) {
             }
         }
     }
+}
+
+// The exact steps run four at a time (lanes::Doubles), and the tests below
+// hold them to Real one at a time: the two must agree lane for lane, masks
+// and all, over positions and velocities of every kind (ordinary, at the
+// binades' edges, halfway, 0 and -0, subnormal, huge, infinite and NaN).
+TEST(FastSweepShortcuts, FourLanesAtATimeAreOneAtATime) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> values = {0.0f, -0.0f, 1, 128, 256, 300, 0x1p-126f, 0x1p-140f, 3e38f, inf, -inf, nan,
+                                 kHalfwayIn256, -kHalfwayIn256, kNearlyHalfwayIn64, 0.01f, -49.99f, 255.99998f};
+    std::uint32_t bits = 12345;
+    while (values.size() < 4096) {
+        bits = bits * 1664525u + 1013904223u;  // every pattern of sign, exponent and mantissa
+        values.push_back(bit_cast<float>(bits));
+        values.push_back(static_cast<float>(bits % 60000) / 100 - 300);  // positions and velocities of a run
+    }
+    const auto same = [](double a, double b) { return bit_cast<std::uint64_t>(a) == bit_cast<std::uint64_t>(b); };
+    long compared = 0;
+    for (std::size_t i = 0; i + 8 <= values.size(); i += 4) {
+        double pos[4], vel[4];
+        for (int l = 0; l < 4; ++l) {
+            pos[l] = values[i + l];
+            vel[l] = values[(i * 7 + 4 + l) % values.size()];
+        }
+        lanes::Masks sure, reflected, able, clear;
+        const lanes::Doubles moved = lanes::move(lanes::load(pos), lanes::load(vel), sure);
+        const lanes::Doubles leaving = lanes::reflection(lanes::load(vel), kInitialVtruvan, reflected);
+        const lanes::Doubles step = lanes::step(lanes::load(pos), lanes::load(vel), able, clear);
+        for (int l = 0; l < 4; ++l) {
+            SCOPED_TRACE(testing::detail::text_of(pos[l]) + " at " + testing::detail::text_of(vel[l]));
+            std::int64_t sure1, reflected1, able1, clear1;
+            const double moved1 = lanes::move<double>(pos[l], vel[l], sure1);
+            const double leaving1 = lanes::reflection<double>(vel[l], kInitialVtruvan, reflected1);
+            const double step1 = lanes::step<double>(pos[l], vel[l], able1, clear1);
+            ASSERT_EQ(sure.v[l], sure1);
+            ASSERT_EQ(reflected.v[l], reflected1);
+            ASSERT_EQ(able.v[l], able1);
+            ASSERT_EQ(clear.v[l], clear1);
+            ASSERT_TRUE(same(moved.v[l], moved1) || (sure1 == 0 && std::isnan(moved1)));
+            ASSERT_TRUE(same(leaving.v[l], leaving1) || (reflected1 == 0 && std::isnan(leaving1)));
+            ASSERT_TRUE(same(step.v[l], step1) || (able1 == 0 && std::isnan(step1)));
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 4000);
 }
 
 // Every float of the binade [2^e, 2^(e+1)).
@@ -476,7 +583,7 @@ TEST(FastSweepShortcuts, EveryPositionOfABinadeMovesByTheStepLearntThere) {
         std::string first_wrong;
         for_every_float_of_binade(c.e, [&](float p) {
             float moved = p;
-            if (pass_detail::move_by_learnt_step(moved, entry, 0)) return;
+            if (pass_detail::move_by_learnt_step(moved, entry, 0, std::numeric_limits<float>::infinity())) return;
             ++used;
             const float plain = extended_move(p, c.vel);
             if (bit_cast<std::uint32_t>(moved) != bit_cast<std::uint32_t>(plain) && wrong++ == 0) {
@@ -559,6 +666,52 @@ TEST(FastSweepShortcuts, MovesAndReflectionsInDoubleAreThePlainStepsWhereverVouc
     }
 }
 
+// Arguments 6 and 7: the double is trusted everywhere but exactly on a
+// midpoint of the float grid, and there it must not be.  The velocities
+// are odd multiples of 100 times half the float spacing of the binade the
+// particle starts in, so that v / 100 is exactly such a midpoint and q' = v
+// * 0.01 in double lands on it, while the plain step's 64-bit product lies
+// just beyond it: from these positions the double's move is a tie its
+// float breaks to the even neighbour, the plain step's is not, and the
+// step learnt in double would be that even neighbour, not the plain step's
+// (found by FastSweepMargins.DISABLED_TheMovesAndStepsOnAMidpoint, below).
+// Every axis, binades from 2^-1 to 2^7, moving up and down; whole state
+// compared after every sweep, as a one-ulp error in a position can vanish
+// at the particle's next wall.
+TEST_P(FastSweep, TheDoubleIsTrustedAnywhereButOnAMidpoint) {
+    struct OnAMidpoint {
+        float pos, vel;
+    };
+    const OnAMidpoint cases[] = {
+        {0x1.4p-1f, 0x1.0b319p-3f}, {0x1.4p+2f, 0x1.0b37dp+0f}, {0x1.4p+5f, 0x1.0b319p+3f},
+        {0x1.4p+7f, 0x1.0b319p+5f}, {0x1.4p+7f, -0x1.0b37dp+5f}, {0x1.4p+3f, -0x1.0b319p+1f},
+    };
+    SideBySide run(GetParam().pass);
+    testing::quiet_gas(*run.plain);
+    int n = 0;
+    for (float* const pos : {run.plain->x.data(), run.plain->y.data(), run.plain->z.data()}) {
+        float* const vel = pos == run.plain->x ? run.plain->Vx : pos == run.plain->y ? run.plain->Vy : run.plain->Vz;
+        for (const OnAMidpoint& c : cases) {
+            // The position and its odd neighbour, which breaks the tie the other way.
+            for (const float at : {c.pos, std::nextafter(c.pos, 1e9f)}) {
+                pos[n] = at;
+                vel[n] = c.vel;
+                ++n;
+            }
+        }
+    }
+    *run.fast = *run.plain;
+    forget_steps(*run.cache);
+    // And one beyond the wall, just far enough for the move to end on 0 in
+    // double, but just above it in the plain step: the wall must not
+    // reflect it.
+    run.plain->x[n] = -0.25f;
+    run.plain->Vx[n] = 25;
+    *run.fast = *run.plain;
+    forget_steps(*run.cache);
+    for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(false), "");
+}
+
 // Argument 4: where the piston's range keeps to one binade, the closed form
 // gives every step's position and the end exactly as the moves made one by
 // one, in each of the ten cases (the binades from 16 to 512, both
@@ -593,6 +746,145 @@ TEST(FastSweepShortcuts, ThePistonInOneBinadeIsThePistonStepByStep) {
         }
     }
     EXPECT_GE(closed, 20) << "the closed form was hardly ever taken";
+}
+
+// The search behind TheDoubleIsTrustedAnywhereButOnAMidpoint, and behind the
+// guards of double_moves.h: in every binade from 2^-6 to 2^8, the velocities
+// whose v / 100 is an odd multiple of half the float spacing, and their
+// neighbours a few floats away, moved from positions on and next to the
+// float midpoints.  It prints the moves and steps that only the test for a
+// midpoint refuses, and counts the ones next to a midpoint that a wider
+// guard would have refused: wherever the double is not on a midpoint, its
+// float and its step must be the plain step's.  Run it with
+// --gtest_also_run_disabled_tests --gtest_filter='*TheMovesAndStepsOnAMidpoint'.
+TEST(FastSweepMargins, DISABLED_TheMovesAndStepsOnAMidpoint) {
+    long beside = 0, wrong = 0, shown = 0;
+    for (int E = -6; E <= 8; ++E) {
+        const double half = std::ldexp(1.0, E - 24);  // half the float spacing of [2^E, 2^(E+1))
+        for (int k = 0; k < (1 << 21); k += 97) {
+            const auto halfway = static_cast<float>(100 * (2 * k + 1) * half);
+            if (static_cast<double>(halfway) != 100 * (2 * k + 1) * half || halfway > 60) continue;
+            float vel = halfway;
+            for (int near = 0; near < 7; ++near, vel = std::nextafter(vel, 1e9f)) {
+                if (near == 0) vel = std::nextafter(std::nextafter(std::nextafter(halfway, 0.0f), 0.0f), 0.0f);
+                for (const float sign : {1.0f, -1.0f}) {
+                    const float v = sign * vel;
+                    const float from = static_cast<float>(std::ldexp(1.25, E));
+                    for (const float pos : {from, std::nextafter(from, 1e9f)}) {
+                        std::int64_t sure, able, clear;
+                        const float moved = move_in_double(pos, v, sure);
+                        const float plain = extended_move(pos, v);
+                        const float step = step_in_double(pos, v, able, clear);
+                        double truth = std::numeric_limits<double>::quiet_NaN();
+                        // The plain step's step there, from the position and its
+                        // neighbour of the other parity (argument 7's probes).
+                        const float other = bit_cast<float>(bit_cast<std::uint32_t>(pos) ^ 1u);
+                        const float a = extended_move(pos, v) - pos, b = extended_move(other, v) - other;
+                        if (a == b) truth = a;
+                        const bool move_right = moved == plain, step_right = step == truth;
+                        if (sure && clear) ++beside;
+                        if ((sure && !move_right) || (able && clear && !std::isnan(truth) && !step_right)) ++wrong;
+                        if (!sure && !move_right && able && !clear && !step_right && shown++ < 12) {
+                            std::printf("on a midpoint in [2^%d, 2^%d): x %a, Vx %a: move %a in double, %a plain; "
+                                        "step %a in double, %a plain\n",
+                                        E, E + 1, pos, v, moved, plain, step, truth);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    std::printf("%ld moves and steps trusted next to a midpoint\n", beside);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(shown, 0);
+}
+
+// The guards of double_moves.h against every float velocity, in up to eight
+// threads (some minutes):
+// - the learnt step, for every positive float velocity (negative ones are
+//   their mirror) and every binade of positive normal floats where the
+//   velocity has a step, against the plain step's own: RN_u(RN_G(q)), q the
+//   64-bit product, kept as it is where it is a halfway case (argument 2),
+//   computed exactly in 128-bit integers;
+// - moves from positions that land the double next to a float midpoint, for
+//   one float velocity in 97, both signs, in 39 binades around the step's.
+// Run it with --gtest_also_run_disabled_tests --gtest_filter='*EveryVelocity*'.
+using Wide = __int128;
+
+// x, in units, rounded to a multiple of 2^k, ties to even.
+Wide round_to(Wide x, int k) {
+    const Wide whole = x >> k, rest = x - (whole << k), half = Wide{1} << (k - 1);
+    return (whole + (rest > half || (rest == half && (whole & 1) != 0))) << k;
+}
+
+long wrong_steps(std::uint32_t first, std::uint32_t end) {
+    long wrong = 0;
+    for (std::uint32_t b = first; b < end; ++b) {
+        const float v = bit_cast<float>(b);
+        const double q1 = static_cast<double>(v) * kTimeStep;
+        const long double q = v * static_cast<long double>(kTimeStep);  // the x87's: Real's
+        if (!(q1 > 0) || !std::isfinite(q1)) continue;
+        int e1, e64;
+        std::frexp(q1, &e1);
+        const auto m64 = static_cast<std::uint64_t>(std::ldexp(std::frexp(q, &e64), 64));  // q = m64 2^(e64-64)
+        for (int E = std::max(e1, -126); E <= std::min(e1 + 25, 127); ++E) {
+            std::int64_t able, clear;
+            const double step = lanes::step<double>(std::ldexp(1.0, E), v, able, clear);
+            if (!able || !clear) continue;
+            // In units of 2^(E-90): u = 2^67, G = u / 2^40 = 2^27.
+            const Wide r = round_to(Wide{m64} << (e64 - 64 - E + 90), 27);
+            const bool halfway = (r & ((Wide{1} << 67) - 1)) == (Wide{1} << 66);
+            if (halfway || static_cast<Wide>(std::ldexp(step, 90 - E)) != round_to(r, 67)) ++wrong;
+        }
+    }
+    return wrong;
+}
+
+long wrong_moves(std::uint32_t first, std::uint32_t end) {
+    long wrong = 0;
+    for (std::uint64_t b = first; b < end; b += 97) {
+        for (const float sign : {1.0f, -1.0f}) {
+            const float v = sign * bit_cast<float>(static_cast<std::uint32_t>(b));
+            const double q1 = static_cast<double>(v) * kTimeStep;
+            if (!std::isfinite(q1) || q1 == 0) continue;
+            int eq;
+            std::frexp(q1, &eq);
+            for (int e = std::max(eq - 31, -99); e <= std::min(eq + 7, 99); ++e) {
+                for (const double at : {1.5, 1.75, 1.3, 1.9}) {
+                    const double midpoint = std::ldexp(at, e) + std::ldexp(1.0, e - 24);
+                    for (const double target : {midpoint, -midpoint}) {
+                        float pos = std::nextafter(std::nextafter(static_cast<float>(target - q1), -1e38f), -1e38f);
+                        for (int k = 0; k < 5; ++k, pos = std::nextafter(pos, 1e38f)) {
+                            std::int64_t sure;
+                            const float moved = move_in_double(pos, v, sure);
+                            const float plain = extended_move(pos, v);
+                            if (sure && !(moved <= 0 ? plain <= 0 : bit_cast<std::uint32_t>(moved) == bit_cast<std::uint32_t>(plain))) ++wrong;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return wrong;
+}
+
+TEST(FastSweepMargins, DISABLED_EveryVelocityAndMovesNextToAMidpoint) {
+    if (!kLongDoubleIsX87) GTEST_SKIP() << "the plain step's products are read off the x87's long double";
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const std::uint32_t first = 1, end = 0x7F800000u;  // every positive finite float
+    for (const auto check : {wrong_steps, wrong_moves}) {
+        std::vector<long> wrong(threads);
+        std::vector<std::thread> workers;
+        for (unsigned i = 0; i < threads; ++i) {
+            const auto from = static_cast<std::uint32_t>(first + std::uint64_t{end - first} * i / threads);
+            const auto to = static_cast<std::uint32_t>(first + std::uint64_t{end - first} * (i + 1) / threads);
+            workers.emplace_back([&wrong, i, from, to, check] { wrong[i] = check(from, to); });
+        }
+        for (std::thread& w : workers) w.join();
+        long total = 0;
+        for (long w : wrong) total += w;
+        EXPECT_EQ(total, 0);
+    }
 }
 
 }  // namespace

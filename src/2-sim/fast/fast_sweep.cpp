@@ -6,7 +6,7 @@
 //     pos' = RN24(RN64(pos + q)),  q = RN64(vel * c)    for each coordinate,
 //     Ly'  = RN53(RN64(m + Ly)),   m = RN64(Vtruvan * c)  for the piston,
 // then makes the six wall tests.  The fast sweep reaches the same bits by
-// seven arguments; each shortcut is taken only where its argument holds, and
+// nine arguments; each shortcut is taken only where its argument holds, and
 // every other move is made exactly as the plain step makes it.
 //
 // 1. Order.  A particle's move reads only its own coordinate and velocity;
@@ -39,8 +39,10 @@
 //    per binade v/100 is an odd multiple of u/2.
 //
 //    Using d: the move is made as the float sum pos + d and trusted only
-//    when that sum keeps the sign and exponent of pos and is not the
-//    binade's edge 2^E.  The test is on pos + d, not on the exact pos + q,
+//    when 2^E < pos + d < 2^(E+1), the binade without its lower edge, with
+//    2^E read off the sign and exponent bits of pos (for a positive normal
+//    pos, the only kind a step is learnt for; for any other the bounds
+//    admit no sum).  The test is on pos + d, not on the exact pos + q,
 //    and that suffices because rounding is monotone: 2^E - pos and
 //    2^(E+1) - pos are multiples of u, so if pos + q < 2^E then r and d are
 //    at most 2^E - pos and pos + d <= 2^E (refused), and if pos + q >=
@@ -55,12 +57,11 @@
 //    unknown: the vector pass moves a coordinate only inside its binade and
 //    changes no velocity, and every coordinate that leaves its binade or
 //    has its velocity changed is marked, and leaves its next step learnt
-//    anew (7).  That holds from a cache that knows nothing, new or after
-//    forget_steps, for as long as only the sweep writes the particles: the
-//    rule of fast_sweep.h, which a build with PARTICULAS_CHECK_STEPS checks
-//    at every sweep.  An unknown step never holds: pos + NaN is a NaN,
-//    whose sign and exponent only a NaN or an infinite position shares, and
-//    then the sum is not below the far wall or the piston (5).
+//    anew (7) or, riding the piston, unknown (8).  That holds from a cache
+//    that knows nothing, new or after forget_steps, for as long as only the
+//    sweep writes the particles: the rule of fast_sweep.h, which a build
+//    with PARTICULAS_CHECK_STEPS checks at every sweep.  An unknown step
+//    never holds: pos + NaN is a NaN, and no comparison with a NaN holds.
 //
 // 4. The piston in one binade.  Doubles in [2^(e-1), 2^e) are the multiples
 //    of U = 2^(e-53); by the argument of 2, one move adds the same double s
@@ -104,36 +105,70 @@
 //
 // 6. Moves and reflections in double.  A marked move is made as
 //    s = RN53(pos + q'), q' = RN53(vel * c), from exactly converted
-//    operands.  Against the plain step's t = RN64(pos + q),
-//        |s - t| <= 2^-53 |pos + q'| + |q' - q| + 2^-64 |pos + q|
-//               <= 2^-53 (1 + 2^-10) (|s| + |q'|),
-//    which, with 2^e <= |s| < 2^(e+1), is below (1 + 2^-10)(1 + |q'|/2^(e+1))
-//    units of the last place of s.  The 29 bits of s below float precision,
-//    read as an integer, say how many such units s lies from the midpoint
-//    2^28 between two floats; where that is more than 1.01 (1 +
-//    |q'|/2^(e+1)), no midpoint lies between s and t, and RN24(s) = RN24(t):
-//    the float of s is the plain step's.  Across a power of two the float
-//    spacing halves, but the midpoints next to 2^k lie 2^27 units away from
-//    it, so the reading holds there too; 2^-100 <= |s| <= 2^100 keeps the
-//    float normal and finite.  One more case is as good: s < -2^-50 (|pos| +
-//    |q'|) puts t below 0, so RN24(t) <= 0 and the wall sets the coordinate
-//    to 0 whatever the float.  Any other move (one a sweep or so: nearly
-//    halfway moves not yet learnt, 7) is made again in Real.  The piston's
-//    reflection RN24(RN64(-Vy - 2 Vtruvan)) is made the same way from
-//    s = RN53(-Vy - 2 Vtruvan), one rounding of exact operands, within 1.001
-//    units of t: the same test with q' = 0.
+//    operands, and trusted where s is not itself a midpoint between two
+//    floats: then RN24(s) = RN24(t), t = RN64(pos + q) the plain step's.
+//    The 29 bits of s below float precision, read as an integer, say how
+//    many units of its last place (2^(e-52), 2^e <= |s| < 2^(e+1)) s lies
+//    from the midpoint 2^28 between two floats; across a power of two the
+//    float spacing halves, but the midpoints next to 2^k lie 2^27 units
+//    away from it, so the reading holds there too.  2^-100 <= |s| <= 2^100
+//    keeps the float normal and finite (any such bounds would do).  A
+//    midpoint other than s lies a whole number of units from s, at least 1;
+//    and |s - t| <= |s - (pos + q')| + |q' - q| + |pos + q - t|, the last
+//    below 2^-11 units and |q' - q| below (1/2 + 2^-11) ulp(q').  So no
+//    midpoint lies between s and t wherever that sum is below 1 unit, and
+//    where it might not be, the structure of c (6a) settles it:
+//    - |q'| < 2^e: |q' - q| < 0.26 units, the rounding of pos + q' at most
+//      0.5.
+//    - 2^e <= |q'| < 2^(e+1): |q' - q| < 0.51 units, and pos + q' is exact
+//      unless |pos| < 2^(e-29).  Then s lies within 2^23.1 units of w =
+//      vel/100: either w is a midpoint, q' = w, |q' - q| < 0.21 units and
+//      the sum is below 0.72; or every midpoint lies over 2^23.3 units from
+//      w (6a, g = 2^(e-24)), over 2^21 from s.
+//    - |q'| >= 2^(e+1), 2^E <= |q'| < 2^(E+1): where |pos| < 2^(E-29), s
+//      lies within 2^(E-29) of the float +-2^E, over 2^27 units from the
+//      nearest midpoint, and the sum is below 2 units.  Otherwise the
+//      spacing of pos is at least ulp(q'), pos + q' and pos + q are exact,
+//      s is a multiple of ulp(q') and |s - t| = |q' - q| < ulp(q').  Where
+//      ulp(q') <= 2^28 units the midpoints are multiples of it too, and
+//      none but s itself lies within ulp(q') of s.  ulp(q') > 2^28 units
+//      would ask |s| < 2^(E-28), but s = pos + q' is 0 (refused) or farther
+//      from 0: by 2^(E-24) at least where |pos| < 2^E (the spacing of the
+//      floats below 2^E), and where |pos| >= 2^E by 6a, with g the spacing
+//      of pos, over 2^(E-27.7) (q' = w + (q' - w), pos a multiple of g).
+//    One more case is as good: s < 0 puts t below 0 (by the cases above,
+//    |s - t| is below 2 units or below ulp(q') <= 2^-24 |s|), so RN24(t) <= 0
+//    and the wall sets the coordinate to 0 whatever the float.  s = 0 is
+//    refused: pos = -q' then, and t is q - q'.
+//    Any other move is made again in Real.  The piston's reflection
+//    RN24(RN64(-Vy - 2 Vtruvan)) is made the same way from s = RN53(-Vy - 2
+//    Vtruvan), one rounding of exact operands, within 0.501 units of t.
+//
+// 6a. The time step.  c = RN53(0.01) = 1/100 + delta with 0 < delta <
+//    2^-62, so for a float vel, w = vel/100 lies within 2^-55.4 |w| of
+//    vel * c, q within 2^-55.3 |w| and q' within 2^-52.7 |w|; where w is a
+//    double (a float's midpoint is), q' = w, |vel delta| being below half a
+//    unit of its last place.  And with vel = m 2^(f-23), m an integer,
+//    w = m 2^(f-25) / 25: for any power of two g, w/g is an integer over
+//    25 * 2^k (k = max(0, log2 g - f + 25)), so w is a multiple of g or at
+//    least min(g, 2^(f-25)) / 25 from every one.  The midpoints of a grid of
+//    spacing h are multiples of g = h/2: w is one of them, or a point of the
+//    grid, h/2 from them, or at least min(h/2, 2^(f-25)) / 25 from them
+//    all.  A test run on demand holds 6 and 7 to every float velocity
+//    (FastSweepMargins in tests/unit/fast_sweep_test.cpp).
 //
 // 7. Learning a step.  After a marked particle's step, the step d of its
 //    next move (binade E of its position, u and G as in 2) comes from q' of
 //    6: t = RN_u(q'), computed as (q' + M) - M with M = 1.5 * 2^(E+29),
 //    whose spacing is u (both operations exact but the one rounding, ties to
-//    even); r = q' - t exactly, so u/2 - |r| is the distance from q' to the
-//    nearest midpoint of the u grid.  Since |q - q'| <= (2^-53 + 2^-64)
-//    |vel * c| < 2^-52 |q'|, when |r| + 2^-50 |q'| < u/2 - G (computed in
-//    double: the one rounding of the sum, below 2^-54 u, is far less than
-//    the G/2 to spare) q and r = RN_G(q) lie on the side of q' of every
-//    midpoint, so r is no halfway case and d = RN_u(r) = RN_u(q') = t by 2.
-//    Where q' is too close to a midpoint for that, two probes of the binade,
+//    even); r = q' - t exactly, |r| <= u/2.  Where |r| < u/2, q' is not a
+//    midpoint of the u grid, so neither is w (it would be q', 6a), and every
+//    midpoint lies at least min(u/2, 2^(f-25)) / 25 from w: over 2^(E-28.7)
+//    where f > E, over 2^(E-48.7) where |w| >= u/4 (f >= E - 19), and over
+//    u/4 where |w| is smaller.  Each is far more than |q - w| + G/2 and
+//    |q' - w|, both below 2^(E-52.7), so q, q' and r = RN_G(q) lie on the
+//    same side of every midpoint: r is no halfway case, and d = RN_u(r) =
+//    RN_u(q') = t by 2.  Where q' is a midpoint, two probes of the binade,
 //    the position and its neighbour of the other parity, are moved in Real:
 //    one step for both is d; steps u apart are a halfway case, whose d is
 //    their mean, the odd multiple of u/2 between them (2); steps farther
@@ -146,7 +181,35 @@
 //    piston slower than it moves and will ride it): it decides what is
 //    learnt, never a position.
 //
-// 8. The hits.  A hit on a wall through the origin is counted where its
+// 8. The riders.  A particle whose y the descending piston met, and which
+//    leaves it slower than the piston descends, is met again at its next
+//    step, and at the one after, for as long as that lasts: it rides, and
+//    its Vy alternates between v and its partner w = RN24(RN64(-v - 2
+//    Vtruvan)), whose reflection gives v back (checked once, exactly, when
+//    it is listed: in double where 6 vouches, else in Real).  Which
+//    particles are listed is only a guess (w slower than the piston); what
+//    follows holds for any.  While listed (Riders, fast_sweep.h), a
+//    particle's y has no learnt step in the cache (NaN), so that the pass
+//    leaves it marked (3), and the list keeps the steps d_v and d_w of v
+//    and w in the binade B = [2^E, 2^(E+1)) its y is in (7, both known).
+//    In a range where the piston keeps to one binade (4) with the list's
+//    Vtruvan, and where its first and last positions round to floats in B
+//    (so every one between does: the path is monotone and so is rounding),
+//    the rider's step k is made as follows.  to = y + d_v, where 2^E < to <
+//    2^(E+1), is the plain step's move (2); it is above 0, so the wall
+//    through the origin does nothing; where to >= Ly_k the piston's test
+//    fires: y becomes RN24(Ly_k), a float in B, and Vy becomes w, the plain
+//    step's reflection, Vtruvan being the list's.  Its next step's are then
+//    those of w in B: the list swaps d_v and d_w, and the cache's stays NaN.
+//    The rider, stepped, leaves the marks.  Where any check fails, the rider
+//    is dropped and stepped as any other marked coordinate (5 to 7), which
+//    learns its step anew.  x and z are untouched (1).  A listed particle's
+//    y and Vy are what its last ride or its listing left: the pass never
+//    moves it, every other step of its y drops it first, only the sweep
+//    writes the particles (3), and forget_steps empties the list, as does a
+//    listing for another binade or piston velocity.
+//
+// 9. The hits.  A hit on a wall through the origin is counted where its
 //    momentum is added to the wall's sum (5), one with each: the moves the
 //    pass makes land in a binade of positive floats and meet no such wall.
 //
@@ -214,9 +277,9 @@ void sweep_range(Gas& gas, SweepCache& cache, int begin, int end, SweepPass pass
     PistonPath piston(gas, count);
 
     PassMarks marks;
-    std::memset(&marks, 0, sizeof marks);
+    std::memset(&marks, 0xFF, sizeof marks);
     pass(gas, cache, begin, end, float_below(piston.lowest()), marks);
-    finish_marked(gas, cache, marks, piston, begin);
+    finish_marked(gas, cache, marks, piston, begin, end);
     gas.tempo += count;
 }
 
@@ -245,6 +308,7 @@ AxisCache::AxisCache() {
 
 void forget_steps(SweepCache& cache) {
     for (AxisCache& axis : cache.axis) axis = AxisCache{};
+    cache.riders.count = 0;
 #if defined(PARTICULAS_CHECK_STEPS)
     cache.sealed = false;
 #endif

@@ -39,8 +39,28 @@ struct alignas(64) AxisCache {
     float delta[kParticles];  // what the next move adds; NaN: unknown
     AxisCache();
 };
+// The particles riding the descending piston (argument 8 of fast_sweep.cpp):
+// those whose y the piston met in a sweep and will, by a guess, meet again
+// in the next.  Rider j is particle n, whose Vy the next reflection turns
+// into `partner` and the one after that back into the Vy it has; `step` and
+// `partner_step` are the steps of the two in the binade `binade` (the sign
+// and exponent bits of a float), where every rider's y is.  While a particle
+// rides, its step in AxisCache is unknown (NaN), so that the pass leaves
+// its y alone.  Only a guess decides who is listed; every use is checked,
+// and a rider whose check fails is dropped and stepped as any other.
+struct Rider {
+    std::int32_t n;
+    float step, partner, partner_step;
+};
+struct Riders {
+    int count = 0;
+    double Vtruvan = 0;        // the piston's velocity every partner was made with
+    std::uint32_t binade = 0;
+    Rider rider[kParticles];
+};
 struct SweepCache {
     AxisCache axis[3];
+    Riders riders;
 #if defined(PARTICULAS_CHECK_STEPS)
     // The particles as the last sweep left them (x, y, z, Vx, Vy, Vz), to
     // check the rule.

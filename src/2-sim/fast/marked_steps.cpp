@@ -1,14 +1,17 @@
-// The marked coordinates go through four stages: listed, axis by axis in
-// particle order, and gathered; their steps made in one loop with no branch
-// in it; in particle order, the sums of the wall through the origin added
-// and the rare steps made again one by one; and all written back.  The loop
-// computes every outcome (the move, each wall, the step of the next move)
-// and keeps the right one with selects on all-ones or all-zeros 32- and
-// 64-bit lanes, so that it vectorises: the marked coordinates are too mixed
-// (riders of the piston, binade crossings, walls) for a branch on their
-// kind to be guessed.  A coordinate is rare, and made again on its own,
-// where the double does not vouch for its move, its reflection or its next
-// step; along y, every one of a range where the piston goes step by step.
+// The marked coordinates go through five stages.  The riders of the piston
+// first, each with one check and the piston's position (argument 8); then
+// the rest listed, axis by axis in particle order, and gathered; their steps
+// made with no branch, in one loop for the far walls' axes and one for y;
+// in particle order, the sums of the wall through the origin added and the
+// rare steps made again one by one; and all written back, the new riders
+// listed.  The loops compute every outcome (the move, each wall, the step of
+// the next move) and keep the right one with selects on all-ones or
+// all-zeros 64-bit lanes, every value a double, so that they vectorise with
+// one width throughout: the marked coordinates are too mixed (binade
+// crossings, walls, the piston) for a branch on their kind to be guessed.
+// A coordinate is rare, and made again on its own, where the double does
+// not vouch for its move, its reflection or its next step; along y, every
+// one of a range where the piston goes step by step.
 #include "2-sim/fast/marked_steps.h"
 
 #include <bit>
@@ -32,68 +35,87 @@ namespace {
 #define PARTICULAS_CLONES
 #endif
 
-inline std::int32_t mask32(bool c) { return -static_cast<std::int32_t>(c); }
-inline float select(std::int32_t mask, float yes, float no) {
-    return bit_cast<float>((bit_cast<std::int32_t>(yes) & mask) | (bit_cast<std::int32_t>(no) & ~mask));
-}
+using pass_detail::bits;
+
 inline float negated(float f) { return bit_cast<float>(bit_cast<std::uint32_t>(f) ^ 0x80000000u); }
 
-inline double select(std::int64_t mask, double yes, double no) {
-    return bit_cast<double>((bit_cast<std::int64_t>(yes) & mask) | (bit_cast<std::int64_t>(no) & ~mask));
-}
+constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+constexpr int kLanes = 4;
+// Each axis's list starts on a multiple of four, and the last is followed
+// by three more.
+constexpr int kMost = 3 * (kParticles + kLanes);
 
-constexpr int kMost = 3 * kParticles;
-static_assert((kWords & (kWords - 1)) == 0, "a word's index is kept in range by a mask");
+// What a step found, bits of Marked::flags.
+constexpr std::int64_t kRare = 1;    // to be made again on its own
+constexpr std::int64_t kOrigin = 2;  // met the wall through the origin: its sum to add
+constexpr std::int64_t kMet = 4;     // met the piston
 
-// The marked coordinates, x's, then y's, then z's, each in particle order,
-// as the pass left them and after their steps.
+// The marked coordinates, x's, then z's, then y's (the axes of the far
+// walls together), each in particle order, as the pass left them (floats
+// held in doubles, as the steps take them) and after their steps.  Axis
+// a's are [first[a], end[a]); after each axis's, a few entries that stand
+// still at 1, below the piston, fill its last group of four, their steps
+// made and never used; all end at `last`.
 struct Marked {
-    int count = 0;
-    int first[4] = {};  // axis a's are [first[a], first[a + 1])
+    int first[3] = {};
+    int end[3] = {};
+    int last = 0;
+    std::int64_t any[3] = {};  // the or of axis a's flags
     alignas(32) std::int32_t n[kMost];
-    alignas(32) std::int32_t piston[kMost];  // all ones along y
-    alignas(32) float pos0[kMost];
-    alignas(32) float vel0[kMost];
+    alignas(32) double pos0[kMost];
+    alignas(32) double vel0[kMost];
     alignas(32) float pos[kMost];
     alignas(32) float vel[kMost];
-    alignas(32) float delta[kMost];          // the step of the next move, or NaN
-    alignas(32) std::int32_t rare[kMost];    // to be made again on its own
-    alignas(32) std::int32_t origin[kMost];  // met the wall through the origin: its sum to add
+    alignas(32) float delta[kMost];  // the step of the next move, or NaN
+    alignas(32) std::int64_t flags[kMost];
 };
 
-// The coordinates whose bit is set, in order, with their values.  One
-// coordinate an iteration and no branch but the loop's: where the word in
-// hand is used up, the next one that has a bit comes from `summary`, a bit
-// per word, with masks in place of a test.
-void gather(const Gas& gas, const PassMarks& marks, Marked& marked) {
+// The coordinates whose bit is set, in order, with their values, one an
+// iteration: the words that have a bit are listed first, and where the word
+// in hand is used up the next one comes from that list.  That test is a
+// branch, and cheaper than a select: a select would chain every iteration
+// to the loads of the one before.
+void gather(const Gas& gas, const PassMarks& marks, int begin, Marked& marked) {
     const float* const pos[3] = {gas.x, gas.y, gas.z};
     const float* const vel[3] = {gas.Vx, gas.Vy, gas.Vz};
     int count = 0;
-    for (int a = 0; a < 3; ++a) {
+    for (const int a : {0, 2, 1}) {
         marked.first[a] = count;
-        const std::uint64_t* const words = marks.marked[a];
-        std::uint64_t summary = 0;
-        for (int w = 0; w < kWords; ++w) summary |= std::uint64_t{words[w] != 0} << w;
-        const std::int32_t on_piston = -static_cast<std::int32_t>(a == 1);
-        std::uint64_t left = 0;
-        std::int32_t base = 0;
-        while ((summary | left) != 0) {
-            const std::uint64_t refill = 0 - std::uint64_t{left == 0};
-            const int w = std::countr_zero(summary) & (kWords - 1);
-            left = (words[w] & refill) | (left & ~refill);
-            base = ((w * 64) & static_cast<std::int32_t>(refill)) | (base & ~static_cast<std::int32_t>(refill));
-            summary ^= summary & (0 - summary) & refill;
+        // The marked: the coordinates the pass did not move.
+        std::uint64_t words[kWords];
+        int with_bits[kWords];
+        int listed = 0;
+        for (int w = 0; w < kWords; ++w) {
+            words[w] = ~marks.moved[a][w];
+            with_bits[listed] = w;
+            listed += static_cast<int>(words[w] != 0);
+        }
+        int at = 0;
+        int base = with_bits[0] * 64;
+        std::uint64_t left = listed > 0 ? words[with_bits[0]] : 0;
+        while (left != 0) {
             const int n = base + std::countr_zero(left);
             left &= left - 1;
             marked.n[count] = n;
-            marked.piston[count] = on_piston;
             marked.pos0[count] = pos[a][n];
             marked.vel0[count] = vel[a][n];
             ++count;
+            const bool next = left == 0 && at + 1 < listed;
+            at += static_cast<int>(next);
+            const int w = with_bits[at];
+            left = next ? words[w] : left;
+            base = w * 64;
         }
+        marked.end[a] = count;
+        // Three to fill the group, written whether or not it needs them.
+        for (int pad = count; pad < count + kLanes - 1; ++pad) {
+            marked.n[pad] = begin;
+            marked.pos0[pad] = 1;
+            marked.vel0[pad] = 0;
+        }
+        count = (count + kLanes - 1) / kLanes * kLanes;
     }
-    marked.first[3] = count;
-    marked.count = count;
+    marked.last = count;
 }
 
 // The steps written back, and the steps of the next moves, learnt or
@@ -105,7 +127,7 @@ void scatter(const Marked& marked, Gas& gas, SweepCache& cache) {
         float* const p = pos[a];
         float* const v = vel[a];
         float* const steps = cache.axis[a].delta;
-        for (int i = marked.first[a]; i < marked.first[a + 1]; ++i) {
+        for (int i = marked.first[a]; i < marked.end[a]; ++i) {
             const int n = marked.n[i];
             p[n] = marked.pos[i];
             v[n] = marked.vel[i];
@@ -119,12 +141,9 @@ void scatter(const Marked& marked, Gas& gas, SweepCache& cache) {
 // NaN, unknown.  `able` says whether the binade has a step at all (pos a
 // positive normal float, some moves staying in the binade), `sure` whether
 // the double could tell it.
-inline float step_known_in_double(float pos, float vel, std::int32_t& able, std::int32_t& sure) {
-    std::int64_t has_step, clear;
-    const float delta = step_in_double(pos, vel, has_step, clear);
-    able = static_cast<std::int32_t>(has_step);
-    sure = static_cast<std::int32_t>(clear);
-    return select(able & sure, delta, std::numeric_limits<float>::quiet_NaN());
+inline double step_known_in_double(double pos, double vel, std::int64_t& able, std::int64_t& sure) {
+    const double delta = lanes::step(pos, vel, able, sure);
+    return lanes::select(able & sure, delta, kUnknown);
 }
 
 // Argument 7, where the double cannot tell: two probes of the binade, the
@@ -132,7 +151,7 @@ inline float step_known_in_double(float pos, float vel, std::int32_t& able, std:
 // for both is the step; steps a unit apart are a halfway case, whose step is
 // their mean, the odd multiple of u/2 (argument 2).  Where neither, `delta`
 // stays unknown.
-void step_in_real(float pos, float vel, float& delta) {
+void step_in_real(float pos, float vel, double& delta) {
     const std::uint32_t b = bit_cast<std::uint32_t>(pos);
     const float even = bit_cast<float>(b & ~1u);
     const float odd = bit_cast<float>(b | 1u);
@@ -157,57 +176,81 @@ void step_in_real(float pos, float vel, float& delta) {
 // slower than the piston moves is caught again at its next step and rides
 // with it.  A guess about the future, which decides what is learnt, never a
 // position.
-inline bool leaves_piston(float vel, double Vtruvan) { return vel < kParticles * Vtruvan - 1; }
+inline bool leaves_piston(double vel, double Vtruvan) { return vel < kParticles * Vtruvan - 1; }
 
-// Every marked coordinate's step without a branch, the piston's at
-// Ly = start + (k + 1) * step for step k of the range (argument 4): the
-// move and the reflection in double (argument 6), the wall through the
-// origin but for its sum, which must add in particle order (argument 5),
-// the far wall, the next step (argument 7).  True when some coordinate is rare
-// or met the origin; `stepwise` makes every one along y rare.
-PARTICULAS_CLONES bool make_steps(Marked& marked, double start, double step, double Vtruvan, int begin,
-                                  bool stepwise) {
-    const int count = marked.count;
-    const std::int32_t* __restrict n = marked.n;
-    const std::int32_t* __restrict piston = marked.piston;
-    const float* __restrict pos0 = marked.pos0;
-    const float* __restrict vel0 = marked.vel0;
-    float* __restrict pos = marked.pos;
-    float* __restrict vel = marked.vel;
-    float* __restrict delta = marked.delta;
-    std::int32_t* __restrict rare = marked.rare;
-    std::int32_t* __restrict origin = marked.origin;
-    const float rides = static_cast<float>(kParticles * Vtruvan - 1);
-    const std::int32_t all_rare = mask32(stepwise);
-    std::int32_t any = 0;
-    for (int i = 0; i < count; ++i) {
-        const std::int32_t on_piston = piston[i];
-        std::int64_t sure;
-        float p = move_in_double(pos0[i], vel0[i], sure);
-        std::int32_t odd = ~static_cast<std::int32_t>(sure) | (on_piston & all_rare);
+// The piston of a range, as make_steps needs it: step k's position is
+// start + (k + 1) * step and its velocity Vtruvan (argument 4), unless
+// `stepwise`, where every y is rare and made again step by step.
+struct PistonSteps {
+    double start, step, Vtruvan;
+    int begin;
+    bool stepwise;
+};
+
+// The steps of the marked coordinates [from, to) of one axis, four at a
+// time, along the far wall or, with kPiston, along y: the move and the
+// reflection in double (argument 6), the wall through the origin but for
+// its sum, which must add in particle order (argument 5), the far wall or
+// the piston, the next step (argument 7).  Gives the or of every flag it
+// set.
+template <bool kPiston>
+[[gnu::always_inline]] inline std::int64_t axis_steps(Marked& marked, int from, int to, const PistonSteps& piston) {
+    using lanes::Doubles;
+    using lanes::Masks;
+    const double rides = kParticles * piston.Vtruvan - 1;
+    const std::int64_t all_rare = mask64(kPiston && piston.stepwise);
+    const double first_step = 1 - piston.begin;
+    Masks any{};
+    for (int i = from; i < to; i += kLanes) {
+        const Doubles vel0 = lanes::load(marked.vel0 + i);
+        Masks sure;
+        Doubles p = lanes::move(lanes::load(marked.pos0 + i), vel0, sure);
+        Masks rare = ~sure;
         // At 0 neither the far wall nor the piston (above 20) can be met.
-        const std::int32_t at_origin = mask32(p <= 0);
-        p = select(at_origin, 0.0f, p);
-        const float v0 = select(at_origin, negated(vel0[i]), vel0[i]);
-        const double Ly = start + static_cast<double>(n[i] - begin + 1) * step;
-        const double wall = select(static_cast<std::int64_t>(on_piston), Ly, static_cast<double>(kBoxExtent));
-        const std::int32_t hit = mask32(p >= wall);
-        std::int64_t reflected;
-        const float leaving = reflection_in_double(vel0[i], Vtruvan, reflected);
-        const std::int32_t met = hit & on_piston;
-        odd |= met & ~static_cast<std::int32_t>(reflected);
-        p = select(hit, static_cast<float>(wall), p);
-        const float v = select(hit, select(on_piston, leaving, negated(v0)), v0);
-        pos[i] = p;
-        vel[i] = v;
-        const std::int32_t probe = ~met | mask32(leaving < rides);
-        std::int32_t able, clear;
-        delta[i] = step_known_in_double(p, v, able, clear);
-        rare[i] = odd | (probe & able & ~clear);
-        origin[i] = at_origin;
-        any |= rare[i] | at_origin;
+        const Masks at_origin = p <= 0;
+        p = select(at_origin, Doubles{}, p);
+        Doubles v = select(at_origin, -vel0, vel0);
+        Masks met{}, probe = ~Masks{};
+        if constexpr (kPiston) {
+            const Doubles Ly = piston.start + (lanes::load_as_doubles(marked.n + i) + first_step) * piston.step;
+            met = p >= Ly;
+            Masks reflected;
+            const Doubles leaving = lanes::reflection(v, piston.Vtruvan, reflected);
+            rare = rare | (met & ~reflected) | all_rare;
+            p = select(met, lanes::rounded_to_float(Ly), p);
+            v = select(met, leaving, v);
+            probe = ~met | (leaving < rides);
+        } else {
+            const Masks hit = p >= kBoxExtent;
+            p = select(hit, Doubles{} + kBoxExtent, p);
+            v = select(hit, -v, v);
+        }
+        lanes::store(marked.pos + i, p);  // exact: floats
+        lanes::store(marked.vel + i, v);
+        Masks able, clear;
+        const Doubles t = lanes::step(p, v, able, clear);
+        lanes::store(marked.delta + i, select(able & clear, t, Doubles{} + kUnknown));
+        rare = rare | (probe & able & ~clear);
+        const Masks flags = (rare & kRare) | (at_origin & kOrigin) | (met & kMet);
+        lanes::store(marked.flags + i, flags);
+        any = any | flags;
     }
-    return any != 0;
+    return lanes::any_of(any);
+}
+
+// Every marked coordinate's step without a branch, x's and z's in one loop,
+// and per axis the or of the flags set (x's and z's together).
+PARTICULAS_CLONES void make_steps(Marked& marked, const PistonSteps& piston) {
+    marked.any[0] = marked.any[2] = axis_steps<false>(marked, marked.first[0], marked.first[1], piston);
+    marked.any[1] = axis_steps<true>(marked, marked.first[1], marked.last, piston);
+}
+
+// The piston's reflection of `vel`, in double where argument 6 vouches for
+// it, else in Real.
+float reflection(float vel, double Vtruvan) {
+    std::int64_t sure;
+    const double leaving = reflection_in_double(vel, Vtruvan, sure);
+    return sure ? static_cast<float>(leaving) : extended_reflection(vel, Vtruvan);
 }
 
 // Coordinate i's step on its own: the move in double where argument 6
@@ -215,23 +258,25 @@ PARTICULAS_CLONES bool make_steps(Marked& marked, double start, double step, dou
 // counted in `mt` and `hits`; the far wall or the piston at `Ly`; the next
 // step, in Real where the double cannot tell.  The callers go in particle
 // order, so that `mt` adds in the plain step's order.
-void step_one(Marked& marked, int i, float& mt, std::int64_t& hits, double Ly, double Vtruvan) {
-    float p = marked.pos0[i], v = marked.vel0[i];
+void step_one(Marked& marked, int i, bool on_piston, float& mt, std::int64_t& hits, double Ly, double Vtruvan) {
+    const auto pos0 = static_cast<float>(marked.pos0[i]);
+    float v = static_cast<float>(marked.vel0[i]);
     std::int64_t sure;
-    p = move_in_double(p, v, sure);
-    if (!sure) p = extended_move(marked.pos0[i], v);
+    float p = move_in_double(pos0, v, sure);
+    if (!sure) p = extended_move(pos0, v);
     if (p <= 0) {
         p = 0;
         v = negated(v);
         mt = static_cast<float>(static_cast<Real>(v) * kMomentumFactor + mt);
         ++hits;
     }
-    std::int32_t probe = -1;
-    if (marked.piston[i]) {
+    bool probe = true, met = false;
+    if (on_piston) {
         if (p >= Ly) {
             p = static_cast<float>(Ly);
-            v = extended_reflection(v, Vtruvan);
-            probe = mask32(leaves_piston(v, Vtruvan));
+            v = reflection(v, Vtruvan);
+            probe = leaves_piston(v, Vtruvan);
+            met = true;
         }
     } else if (p >= kBoxExtent) {
         p = kBoxExtent;
@@ -239,41 +284,135 @@ void step_one(Marked& marked, int i, float& mt, std::int64_t& hits, double Ly, d
     }
     marked.pos[i] = p;
     marked.vel[i] = v;
-    std::int32_t able, sure_step;
-    marked.delta[i] = step_known_in_double(p, v, able, sure_step);
-    if (probe & able & ~sure_step) step_in_real(p, v, marked.delta[i]);
+    std::int64_t able, sure_step;
+    double delta = step_known_in_double(p, v, able, sure_step);
+    if (probe && able && !sure_step) step_in_real(p, v, delta);
+    marked.delta[i] = static_cast<float>(delta);
+    marked.flags[i] = met ? kMet | kRare : kRare;
+}
+
+// In particle order, axis by axis: the sums of the wall through the origin
+// of the steps made in the loop, and the rare steps made again one by one;
+// step by step, the piston of each step as the moves come, for every y of
+// the range in order.  The coordinates with something to do are listed
+// first, without a branch, so that the one branch left is on the rare.
+void finish_in_order(Gas& gas, Marked& marked, PistonPath& piston, const PistonSteps& steps) {
+    float* const mt[3] = {&gas.mtx, &gas.mty, &gas.mtz};
+    std::int64_t* const hits[3] = {&gas.hitx, &gas.hity, &gas.hitz};
+    for (int a = 0; a < 3; ++a) {
+        if ((marked.any[a] & (kRare | kOrigin)) == 0) continue;
+        int listed[kParticles];
+        int count = 0;
+        for (int i = marked.first[a]; i < marked.end[a]; ++i) {
+            listed[count] = i;
+            count += static_cast<int>((marked.flags[i] & (kRare | kOrigin)) != 0);
+        }
+        for (int k = 0; k < count; ++k) {
+            const int i = listed[k];
+            if ((marked.flags[i] & kRare) == 0) {
+                // The wall through the origin, made but for its sum.
+                *mt[a] = static_cast<float>(static_cast<Real>(marked.vel[i]) * kMomentumFactor + *mt[a]);
+                ++*hits[a];
+                continue;
+            }
+            double Ly = steps.start + static_cast<double>(marked.n[i] - steps.begin + 1) * steps.step;
+            double Vtruvan = steps.Vtruvan;
+            if (a == 1 && steps.stepwise) piston.at(marked.n[i] - steps.begin, Ly, Vtruvan);
+            step_one(marked, i, a == 1, *mt[a], *hits[a], Ly, Vtruvan);
+        }
+    }
+}
+
+// The binade of a float: its sign and exponent bits.
+inline std::uint32_t binade_of(float f) { return bits(f) >> 23; }
+
+// Argument 8: the riders of the range [begin, end) of a piston in one
+// binade, each one check and its step: the learnt step of its y holds and
+// reaches the piston, whose reflection gives the partner.  Every other
+// rider of the range is dropped, and left marked for the steps above.
+void ride(Gas& gas, SweepCache& cache, PassMarks& marks, const PistonPath& piston, int begin, int end) {
+    Riders& riders = cache.riders;
+    const double start = piston.start(), step = piston.step();
+    // The piston's first and last positions, and so all between, land in the
+    // riders' binade.
+    const bool usable = piston.in_one_binade() && piston.velocity() == riders.Vtruvan &&
+                        binade_of(static_cast<float>(start + step)) == riders.binade &&
+                        binade_of(static_cast<float>(start + (end - begin) * step)) == riders.binade;
+    // The edges of the riders' binade, where every rider's y is: a move by
+    // its learnt step stays strictly between them (argument 2).
+    const float bottom = bit_cast<float>(riders.binade << 23), top = 2 * bottom;
+    float* __restrict const y = gas.y;
+    float* __restrict const Vy = gas.Vy;
+    std::uint64_t* __restrict const moved = marks.moved[1];
+    Rider* __restrict const list = riders.rider;
+    const int count = riders.count;
+    int kept = 0;
+    for (int j = 0; j < count; ++j) {
+        const Rider rider = list[j];
+        const int n = rider.n;
+        if (n < begin || n >= end) {  // another range's
+            list[kept++] = rider;
+            continue;
+        }
+        if (!usable) continue;
+        const float to = y[n] + rider.step;
+        const double Ly = start + static_cast<double>(n - begin + 1) * step;
+        if (!(to > bottom && to < top && to >= Ly)) continue;
+        y[n] = static_cast<float>(Ly);
+        const float left_with = Vy[n];
+        Vy[n] = rider.partner;
+        // Its partner now the velocity it had, the steps swapped with them.
+        list[kept++] = Rider{n, rider.partner_step, left_with, rider.step};
+        const auto at = static_cast<unsigned>(n);
+        moved[at / 64] |= std::uint64_t{1} << (at % 64);
+    }
+    riders.count = kept;
+}
+
+// Argument 8: the y's of a range in one binade that met the piston and, by a
+// guess, will meet it again at their next step: slower than the piston
+// descends.  Listed where the reflection of the partner gives the velocity
+// back (no velocity is known that fails it, but the argument does not rest
+// on that) and both steps are known (an unknown one would only drop the
+// rider where it is used); a list made for another piston velocity or
+// binade is emptied first.
+void admit_riders(const Marked& marked, SweepCache& cache, const PistonSteps& piston) {
+    if (piston.stepwise) return;
+    if ((marked.any[1] & kMet) == 0) return;
+    Riders& riders = cache.riders;
+    const double caught = 0.998 * kParticles * piston.Vtruvan;
+    for (int i = marked.first[1]; i < marked.end[1]; ++i) {
+        if ((marked.flags[i] & (kMet | kRare)) != kMet) continue;
+        const float vel = marked.vel[i];
+        if (!(vel > caught) || std::isnan(marked.delta[i])) continue;
+        const float partner = reflection(vel, piston.Vtruvan);
+        if (bits(reflection(partner, piston.Vtruvan)) != bits(vel)) continue;
+        std::int64_t able, sure;
+        const double partner_step = step_known_in_double(marked.pos[i], partner, able, sure);
+        if (std::isnan(partner_step)) continue;
+        const std::uint32_t binade = binade_of(marked.pos[i]);
+        if (riders.Vtruvan != piston.Vtruvan || riders.binade != binade) {
+            riders.count = 0;
+            riders.Vtruvan = piston.Vtruvan;
+            riders.binade = binade;
+        }
+        const int n = marked.n[i];
+        riders.rider[riders.count++] = Rider{n, marked.delta[i], partner, static_cast<float>(partner_step)};
+        cache.axis[1].delta[n] = std::numeric_limits<float>::quiet_NaN();
+    }
 }
 
 }  // namespace
 
-void finish_marked(Gas& gas, SweepCache& cache, const PassMarks& marks, PistonPath& piston, int begin) {
+void finish_marked(Gas& gas, SweepCache& cache, PassMarks& marks, PistonPath& piston, int begin, int end) {
+    ride(gas, cache, marks, piston, begin, end);
     Marked marked;
-    gather(gas, marks, marked);
-    const bool stepwise = !piston.in_one_binade();
-    const double start = piston.start(), step = piston.step();
-    if (make_steps(marked, start, step, piston.velocity(), begin, stepwise)) {
-        float* const mt[3] = {&gas.mtx, &gas.mty, &gas.mtz};
-        std::int64_t* const hits[3] = {&gas.hitx, &gas.hity, &gas.hitz};
-        for (int a = 0; a < 3; ++a) {
-            for (int i = marked.first[a]; i < marked.first[a + 1]; ++i) {
-                if (!marked.rare[i]) {
-                    // The wall through the origin, made but for its sum.
-                    if (marked.origin[i]) {
-                        *mt[a] = static_cast<float>(static_cast<Real>(marked.vel[i]) * kMomentumFactor + *mt[a]);
-                        ++*hits[a];
-                    }
-                    continue;
-                }
-                double Ly = start + static_cast<double>(marked.n[i] - begin + 1) * step;
-                double Vtruvan = piston.velocity();
-                // Step by step: the piston of each step as the moves come,
-                // one by one, for every y of the range in order.
-                if (a == 1 && stepwise) piston.at(marked.n[i] - begin, Ly, Vtruvan);
-                step_one(marked, i, *mt[a], *hits[a], Ly, Vtruvan);
-            }
-        }
-    }
+    gather(gas, marks, begin, marked);
+    const PistonSteps steps{piston.start(), piston.step(), piston.velocity(), begin, !piston.in_one_binade()};
+    make_steps(marked, steps);
+    finish_in_order(gas, marked, piston, steps);
     scatter(marked, gas, cache);
+    admit_riders(marked, cache, steps);
 }
 
 }  // namespace particulas

@@ -3,7 +3,7 @@
 // made exactly as the plain step makes them, each axis in particle order,
 // and the steps of their next moves learnt into the cache.  Called by
 // fast_sweep (2-sim/fast/fast_sweep.cpp) once per range; the shortcuts it takes
-// are arguments 5 to 7 at the top of that file.
+// are arguments 5 to 8 at the top of that file.
 #pragma once
 
 #include "2-sim/fast/fast_sweep.h"
@@ -13,11 +13,11 @@
 
 namespace particulas {
 
-// The particle steps of the coordinates `marks` holds, for the range that
-// starts at particle `begin` and that `piston` was made for: along x and z
-// the wall through the origin, counted in mtx and mtz, then the far wall;
-// along y the wall through the origin, counted in mty, then the piston of
-// each step.
-void finish_marked(Gas& gas, SweepCache& cache, const PassMarks& marks, PistonPath& piston, int begin);
+// The particle steps of the coordinates `marks` holds, for the range
+// [begin, end) that `piston` was made for: along x and z the wall through
+// the origin, counted in mtx and mtz, then the far wall; along y the wall
+// through the origin, counted in mty, then the piston of each step.  The
+// riders it steps (argument 8) it takes out of the marks.
+void finish_marked(Gas& gas, SweepCache& cache, PassMarks& marks, PistonPath& piston, int begin, int end);
 
 }  // namespace particulas

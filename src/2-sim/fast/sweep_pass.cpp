@@ -10,8 +10,8 @@ namespace particulas {
 
 static_assert(std::endian::native == std::endian::little, "eight flags are read as one little-endian word");
 
-using pass_detail::bits;
-using pass_detail::kMantissa;
+using pass_detail::binade_bottom;
+using pass_detail::ceiling;
 
 namespace {
 
@@ -35,26 +35,25 @@ void sweep_pass_portable(Gas& gas, const SweepCache& cache, int begin, int end, 
         const float* __restrict delta = cache.axis[a].delta;
         std::uint8_t* __restrict f = flags;
         const float t = top[a];
-        // The test of pass_detail::pass_particle with bitwise operators: all
-        // of it is evaluated, and nothing branches.
+        // The test of pass_detail::move_by_learnt_step with bitwise
+        // operators: all of it is evaluated, and nothing branches.
         for (int n = begin; n < end; ++n) {
             const float from = p[n];
             const float to = from + delta[n];
-            const std::uint32_t b = bits(from) >> 23;
-            const unsigned keeps =
-                unsigned{(bits(to) >> 23) == b} & unsigned{(bits(to) & kMantissa) != 0} & unsigned{to < t};
+            const float bottom = binade_bottom(from);
+            const unsigned keeps = unsigned{to > bottom} & unsigned{to < ceiling(bottom, t)};
             p[n] = keeps ? to : from;
             f[n] = static_cast<std::uint8_t>(keeps ^ 1u);
         }
 
-        std::uint64_t* const marked = marks.marked[a];
-        auto mark = [&](int n) { marked[n / 64] |= static_cast<std::uint64_t>(flags[n]) << (n % 64); };
+        std::uint64_t* const moved = marks.moved[a];
+        auto mark = [&](int n) { moved[n / 64] &= ~(static_cast<std::uint64_t>(flags[n]) << (n % 64)); };
         int n = begin;
         for (; n < end && n % 8 != 0; ++n) mark(n);
         for (; n + 8 <= end; n += 8) {
             std::uint64_t eight;
             std::memcpy(&eight, flags + n, sizeof eight);
-            marked[n / 64] |= gather_bit(eight, 0) << (n % 64);
+            moved[n / 64] &= ~(gather_bit(eight, 0) << (n % 64));
         }
         for (; n < end; ++n) mark(n);
     }
