@@ -15,17 +15,22 @@
 //                        "riders" how many of them the list of riders held
 //
 // And the cost per particle step of a gas of N particles (1000, 100 000,
-// 1 000 000, the default settings otherwise), from the start of seed 1:
-//   sweep/N/plain/N      the plain particle step
-//   sweep/N/program/N    the sweep the program runs (fast_sweep: the fast
-//                        sweep where it serves, 1000 particles, else the
-//                        plain one)
-// "per step" is the time per particle step.
+// 1 000 000) with either piston (0 truvan, 1 elastic), the default settings
+// otherwise, from the start of seed 1:
+//   sweep/N/plain/N/P    the plain particle step
+//   sweep/N/fast/N/P     the fast sweep, as the program runs it, over the
+//                        first 2000 sweeps
+// "per step" is the time per particle step, "bytes a particle" what the gas
+// and the cache hold.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <memory>
+
+#include <malloc.h>
 
 #include "2-sim/measurement.h"
 #include "2-sim/fast/fast_sweep.h"
@@ -76,6 +81,12 @@ struct Parts {
 
 using Clock = std::chrono::steady_clock;
 
+// Bytes the program holds on the heap.
+std::size_t heap_in_use() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;  // small blocks, and the large ones mapped on their own
+}
+
 double since(Clock::time_point& last) {
     const Clock::time_point now = Clock::now();
     const double seconds = std::chrono::duration<double>(now - last).count();
@@ -87,22 +98,29 @@ void timed_range(Gas& gas, SweepCache& cache, int begin, int end, Parts& parts) 
     if (end == begin) return;
     Clock::time_point last = Clock::now();
     PistonPath piston(gas, end - begin);
+    const float threshold = float_below(piston.lowest());
+    const PistonSteps steps = start_range(gas, cache, piston, begin, end);
     parts.piston += since(last);
-    PassMarks marks;
-    std::memset(&marks, 0xFF, sizeof marks);
-    best_sweep_pass()(gas, cache, begin, end, float_below(piston.lowest()), marks);
-    parts.pass += since(last);
-    long listed = 0;  // riders of this range
-    for (int j = 0; j < cache.riders.count; ++j) listed += cache.riders.rider[j].n >= begin && cache.riders.rider[j].n < end;
-    const PassMarks left = marks;
-    last = Clock::now();
-    finish_marked(gas, cache, marks, piston, begin, end);
-    parts.marked += since(last);
-    gas.tempo += end - begin;
-    for (int a = 0; a < 3; ++a) {
-        for (int w = 0; w < kWords; ++w) parts.marked_particles += __builtin_popcountll(~left.moved[a][w]);
+    for (int from = begin; from < end;) {
+        const int to = std::min(end, (from / kChunk + 1) * kChunk);
+        last = Clock::now();
+        cache.marks.ready(from, to);
+        best_sweep_pass()(gas, cache, from, to, threshold, cache.marks);
+        parts.pass += since(last);
+        // The marked coordinates as the pass left them (the bits outside
+        // the chunk are set), and the riders among them.
+        for (int w = from / 64; w < (to + 63) / 64; ++w) {
+            for (int a = 0; a < 3; ++a) parts.marked_particles += std::popcount(~cache.marks.moved[a][w]);
+            const int lo = std::max(from - 64 * w, 0), hi = std::min(to - 64 * w, 64);
+            const std::uint64_t within = (hi == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << hi) - 1) >> lo << lo;
+            parts.riders += std::popcount(cache.riders.listed[w] & within);
+        }
+        last = Clock::now();
+        finish_marked(gas, cache, piston, steps, from, to);
+        parts.marked += since(last);
+        from = to;
     }
-    parts.riders += listed;
+    gas.tempo += end - begin;
 }
 
 void BM_FastSweepParts(benchmark::State& state) {
@@ -110,6 +128,7 @@ void BM_FastSweepParts(benchmark::State& state) {
     auto cache = std::make_unique<SweepCache>(), check_cache = std::make_unique<SweepCache>();
     init_gas(*gas, 1);
     *check = *gas;
+    size_cache(*cache, kParticles);
     Parts parts;
     long sweeps = 0;
     for (auto _ : state) {
@@ -136,27 +155,38 @@ void BM_FastSweepParts(benchmark::State& state) {
     state.counters["riders"] = static_cast<double>(parts.riders) / static_cast<double>(sweeps);
 }
 
-// A gas of state.range(0) particles, swept by `sweep` from the start of
-// seed 1, the piston and the measurements as in a default run.
+// A gas of state.range(0) particles, with the piston rule state.range(1)
+// (0 truvan, 1 elastic), swept by `sweep` from the start of seed 1, the
+// piston and the measurements as in a default run.  A few sweeps first, so
+// that the fast sweep's first, which learns every step, is not among those
+// timed.  "bytes a particle": what the gas and the sweep's cache hold on
+// the heap, over N, taken after the sweeps; "heap grown": bytes the heap
+// grew by over the timed sweeps.
 template <typename Sweep>
 void run_of_n(benchmark::State& state, Sweep sweep) {
+    const std::size_t heap_before = heap_in_use();
     GasSettings settings;
     settings.particles = static_cast<std::int32_t>(state.range(0));
+    settings.piston = state.range(1) == 0 ? PistonRule::truvan : PistonRule::elastic;
     auto gas = std::make_unique<Gas>();
     init_gas(*gas, 1, settings);
+    for (int s = 0; s < 3; ++s) sweep(*gas);
+    const std::size_t heap_settled = heap_in_use();
     for (auto _ : state) {
         benchmark::DoNotOptimize(sweep(*gas));
         benchmark::ClobberMemory();
     }
+    state.counters["heap grown"] = static_cast<double>(heap_in_use()) - static_cast<double>(heap_settled);
     const double steps = static_cast<double>(settings.particles);
     state.SetItemsProcessed(state.iterations() * settings.particles);
     state.counters["per step"] =
         benchmark::Counter(steps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["bytes a particle"] = static_cast<double>(heap_in_use() - heap_before) / steps;
 }
 
 void BM_PlainOfN(benchmark::State& state) { run_of_n(state, plain_sweep); }
 
-void BM_ProgramOfN(benchmark::State& state) {
+void BM_FastOfN(benchmark::State& state) {
     auto cache = std::make_unique<SweepCache>();
     run_of_n(state, [&cache](Gas& gas) { return fast_sweep(gas, *cache); });
 }
@@ -167,8 +197,16 @@ BENCHMARK_CAPTURE(BM_FastSweep, portable, sweep_pass_portable)->Name("sweep/fast
 // Each iteration makes the fast sweep twice, once timed part by part and
 // once as the program does, to compare: its time is not the sweep's.
 BENCHMARK(BM_FastSweepParts)->Name("sweep/fast/parts")->Iterations(kRunSweeps);
-BENCHMARK(BM_PlainOfN)->Name("sweep/N/plain")->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProgramOfN)->Name("sweep/N/program")->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainOfN)->Name("sweep/N/plain")->ArgsProduct({{1000, 100000, 1000000}, {0, 1}})->Unit(benchmark::kMillisecond);
+// The same 2000 sweeps for every N (the piston from 300 down to 200), so
+// that every N sees the same stretch of the run; the plain step's cost does
+// not depend on it.
+constexpr long kSweepsOfN = 2000;
+BENCHMARK(BM_FastOfN)
+    ->Name("sweep/N/fast")
+    ->ArgsProduct({{1000, 100000, 1000000}, {0, 1}})
+    ->Iterations(kSweepsOfN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

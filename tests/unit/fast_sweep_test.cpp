@@ -63,9 +63,9 @@ struct SideBySide {
 
     explicit SideBySide(SweepPass p) : pass(p) {}
     // A new gas on both sides, and on the fast one nothing learnt kept.
-    void start(std::int32_t seed) {
+    void start(std::int32_t seed, const GasSettings& settings = {}) {
         *plain = Gas{};
-        init_gas(*plain, seed);
+        init_gas(*plain, seed, settings);
         *fast = *plain;
         forget_steps(*cache);
     }
@@ -248,13 +248,19 @@ TEST_P(FastSweep, EqualsThePlainStepThroughBothBoundsAndTheUsersReversals) {
     }
 }
 
-// Every setting of a gas, fast against plain from the same start: the gas
-// fast_sweep_serves names is swept fast (its cache learns), every other
-// one plainly (nothing learnt), and both ways the state is the plain step's
-// after every sweep.  Each row runs through both bounds (but where the
-// piston stands still), and the user's I is pressed twice at a third of
-// the way, which turns the piston for one sweep.
+// Every setting of a gas, fast against plain from the same start, the
+// state compared after every sweep: N from 1 to 100 000 (odd, even, a
+// power of two, chunks of the sweep and not), the piston held, slow, at the
+// default speed and at the fastest, at and between both bounds, both rules,
+// a measurement every sweep and every 200.  The user's I is pressed twice
+// at a third of the way, which turns the piston for one sweep.  The fast
+// sweep serves every row, and learns in every one.  Where a row's piston
+// goes: through both bounds; held where it started; a few sweeps' way; or,
+// started on the bound 20 and moving, trapped there until the I lets it
+// go: Ly exactly 20 turns the piston as a position below it does, so from
+// 20 it turns down, back to 20, and down again.
 TEST_P(FastSweep, EqualsThePlainStepForEverySetting) {
+    enum class Way { both_bounds, held, a_few_sweeps, trapped_on_20 };
     struct Row {
         const char* what;
         int particles;
@@ -262,21 +268,36 @@ TEST_P(FastSweep, EqualsThePlainStepForEverySetting) {
         std::optional<double> temperature;
         int measure_every;
         PistonRule piston;
-        bool served;
         long sweeps;
+        Way way;
     };
     const auto truvan = PistonRule::truvan, elastic = PistonRule::elastic;
+    const auto both = Way::both_bounds, held = Way::held, few = Way::a_few_sweeps, trapped = Way::trapped_on_20;
     const Row rows[] = {
-        {"one particle", 1, 5, 300, {}, 200, truvan, true, 12000},
-        {"seven, fast, hot, measured every 7 sweeps", 7, 50, 21.5, 3200, 7, truvan, true, 1300},
-        {"eight at the fastest piston, measured every sweep", 8, 1000, 300, {}, 1, truvan, true, 300},
-        {"1000 held at 150, cold", 1000, 0, 150, 200, 200, truvan, true, 400},
-        {"1000 held on the bound 20", 1000, 0, 20, {}, 200, truvan, true, 400},
-        {"1000 from the binade's edge 256", 1000, 20, 256, {}, 50, truvan, true, 3200},
-        {"1000 very hot, measured every 3 sweeps", 1000, 137.5, 300, 1e6, 3, truvan, true, 900},
-        {"1000 with the elastic piston", 1000, 50, 300, {}, 200, elastic, false, 1300},
-        {"4096", 4096, 300, 300, {}, 100, truvan, false, 250},
-        {"10007 with the elastic piston", 10007, 300, 200, 800, 13, elastic, false, 250},
+        {"one particle", 1, 5, 300, {}, 200, truvan, 12000, both},
+        {"one particle, elastic, the fastest piston", 1, 1000, 150, {}, 1, elastic, 200, both},
+        {"one particle from the bound 20", 1, 1000, 20, {}, 1, truvan, 100, trapped},
+        {"seven, slow, elastic, hot, measured every 7 sweeps", 7, 1, 150, 3200, 7, elastic, 42000, both},
+        {"seven, fast, hot, measured every 7 sweeps", 7, 50, 21.5, 3200, 7, truvan, 1300, both},
+        {"eight at the fastest piston, measured every sweep", 8, 1000, 300, {}, 1, truvan, 300, both},
+        {"eight held on the bound 20, elastic", 8, 0, 20, {}, 200, elastic, 400, held},
+        {"seven held on the bound 20, turned at every step", 7, 0, 20, {}, 3, truvan, 400, held},
+        {"1000 held at 150, cold", 1000, 0, 150, 200, 200, truvan, 400, held},
+        {"1000 held on the bound 20", 1000, 0, 20, {}, 200, truvan, 400, held},
+        {"1000 held at the top, 300, elastic", 1000, 0, 300, {}, 1, elastic, 300, held},
+        {"1000 slow from 150, measured every sweep", 1000, 1, 150, {}, 1, truvan, 800, few},
+        {"1000 from the binade's edge 256", 1000, 20, 256, {}, 50, truvan, 3200, both},
+        {"1000 very hot, measured every 3 sweeps", 1000, 137.5, 300, 1e6, 3, truvan, 900, both},
+        {"1000 with the elastic piston", 1000, 5, 300, {}, 200, elastic, 11500, both},
+        {"1000 elastic at the fastest piston from 150", 1000, 1000, 150, {}, 1, elastic, 150, both},
+        {"1000 elastic from the bound 20", 1000, 5, 20, {}, 200, elastic, 300, trapped},
+        {"4096", 4096, 300, 300, {}, 100, truvan, 250, both},
+        {"4096, elastic", 4096, 50, 300, {}, 200, elastic, 1250, both},
+        {"10007 with the elastic piston", 10007, 300, 200, 800, 13, elastic, 250, both},
+        {"10007 at the fastest piston from the bound 20", 10007, 1000, 20, {}, 1, truvan, 70, trapped},
+        {"100 000 at the fastest piston", 100000, 1000, 300, {}, 200, truvan, 70, both},
+        {"100 000, elastic, at the fastest piston", 100000, 1000, 150, {}, 1, elastic, 70, both},
+        {"100 000, elastic, from 150", 100000, 5, 150, {}, 1, elastic, 6, few},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -288,17 +309,16 @@ TEST_P(FastSweep, EqualsThePlainStepForEverySetting) {
         settings.measure_every = row.measure_every;
         settings.piston = row.piston;
         ASSERT_TRUE(settings_faults(settings).empty());
-        EXPECT_EQ(fast_sweep_serves(settings), row.served);
+        EXPECT_TRUE(fast_sweep_serves(settings));
 
         SideBySide run(GetParam().pass);
-        init_gas(*run.plain, 7, settings);
-        *run.fast = *run.plain;
-        forget_steps(*run.cache);
-        double lowest = row.height, highest = row.height;
+        run.start(7, settings);
+        double lowest = row.height, highest = row.height, highest_unpressed = row.height;
         long measured = 0;
         for (long s = 0; s < row.sweeps; ++s) {
             ASSERT_EQ(run.sweep(false), "");
             if (run.plain->tempo == 0) ++measured;
+            if (s < row.sweeps / 3) highest_unpressed = std::fmax(highest_unpressed, run.plain->Ly);
             if (s == row.sweeps / 3 || s == row.sweeps / 3 + 1) run.press_I();
             lowest = std::fmin(lowest, run.plain->Ly);
             highest = std::fmax(highest, run.plain->Ly);
@@ -307,35 +327,72 @@ TEST_P(FastSweep, EqualsThePlainStepForEverySetting) {
         for (const AxisCache& axis : run.cache->axis) {
             for (float step : axis.delta) learnt = learnt || !std::isnan(step);
         }
-        EXPECT_EQ(learnt, row.served) << "swept fast where served, plainly elsewhere";
-        EXPECT_GE(measured, 2);
-        if (row.piston_speed > 0) {
-            const double sweep_move = row.piston_speed * 0.01;
-            EXPECT_LE(lowest, 20 + sweep_move) << "the piston never came within a sweep of 20";
-            EXPECT_GE(highest, 300 - sweep_move) << "the piston never came within a sweep of 300";
-        } else {
-            EXPECT_EQ(run.plain->Ly, row.height) << "held";
+        EXPECT_TRUE(learnt);
+        EXPECT_GE(measured, std::min<long>(2, row.sweeps / row.measure_every));
+        const double sweep_move = row.piston_speed * 0.01;
+        switch (row.way) {
+            case Way::both_bounds:
+                EXPECT_LE(lowest, 20 + sweep_move) << "the piston never came within a sweep of 20";
+                EXPECT_GE(highest, 300 - sweep_move) << "the piston never came within a sweep of 300";
+                break;
+            case Way::held: EXPECT_EQ(run.plain->Ly, row.height); break;
+            case Way::a_few_sweeps: EXPECT_NE(run.plain->Ly, row.height); break;
+            case Way::trapped_on_20: EXPECT_LE(highest_unpressed, 20.0); break;
         }
     }
 }
 
-// A piston the keys have walked down towards 0 (pressing I at the bound 20
-// sweep after sweep, with an odd N, moves it one step further out each
-// time) is not the fast sweep's to sweep: the gas is swept plainly, to the
-// same state.  (Below 20 by more than a move the piston reverses at every
-// step and stays where it is.)
-TEST_P(FastSweep, APistonNearZeroIsSweptPlainly) {
-    GasSettings settings;
-    settings.particles = 7;
-    SideBySide run(GetParam().pass);
-    init_gas(*run.plain, 3, settings);
-    run.plain->Ly = 0.08;
-    *run.fast = *run.plain;
-    forget_steps(*run.cache);
-    EXPECT_TRUE(fast_sweep_serves(settings));
-    EXPECT_FALSE(fast_sweep_serves(*run.fast));
-    for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(false), "");
-    EXPECT_FALSE(fast_sweep_serves(*run.fast));
+// The user's I pressed at the bound 20 every sweep with an odd N: a piston
+// below 20 by more than a move reverses at every step and comes back where
+// it was, so that an odd number of steps leaves it one move lower, turned,
+// and the I turns it down again.  Sweep after sweep it walks down, past 0
+// and on, below the particles: every step then meets the wall through the
+// origin and the piston at once.  The plain step has the rule; the fast
+// sweep follows it, at the default speed (a move of 5/7 of 0.01) and at the
+// fastest, for both pistons.  With an even N the walk does not happen: the
+// sweep ends where it began.
+TEST_P(FastSweep, APistonTheKeysWalkBelowZeroIsThePlainStepsToo) {
+    struct Walk {
+        const char* what;
+        int particles;
+        double piston_speed;
+        PistonRule piston;
+        long sweeps;
+    };
+    const Walk walks[] = {
+        {"seven at the default speed", 7, 5, PistonRule::truvan, 3200},
+        {"seven at the fastest piston, elastic", 7, 1000, PistonRule::elastic, 200},
+        {"1001 at the fastest piston", 1001, 1000, PistonRule::truvan, 2200},
+        {"1000 stays where it was", 1000, 1000, PistonRule::truvan, 100},
+    };
+    for (const Walk& walk : walks) {
+        SCOPED_TRACE(walk.what);
+        GasSettings settings;
+        settings.particles = walk.particles;
+        settings.piston_speed = walk.piston_speed;
+        // The bound met in the last step of the first sweep.
+        const double move = walk.piston_speed / walk.particles * 0.01;
+        settings.height = 20 + (walk.particles - 0.5) * move;
+        settings.piston = walk.piston;
+        SideBySide run(GetParam().pass);
+        run.start(5, settings);
+        long pressed = 0;
+        double lowest = settings.height;
+        while (run.sweeps < walk.sweeps) {
+            const double before = run.plain->Vtruvan;
+            ASSERT_EQ(run.sweep(false), "");
+            if (pressed > 0 || run.plain->Vtruvan != before) {
+                run.press_I();
+                ++pressed;
+            }
+            lowest = std::fmin(lowest, run.plain->Ly);
+        }
+        if (walk.particles % 2 != 0) {
+            EXPECT_LT(lowest, -move) << "the piston never walked below 0";
+        } else {
+            EXPECT_GT(lowest, 20 - 2 * move) << "an even N walked";
+        }
+    }
 }
 
 // Argument 8: particles riding the descending piston, stepped by the list of
@@ -399,66 +456,119 @@ TEST_P(FastSweep, RidersOfThePistonStepAsThePlainStep) {
 }
 
 // The rule of the fast sweep's cache: whatever writes a particle between
-// sweeps (a test, init_gas, another gas altogether) forgets the steps, and
-// from there the sweeps go on bit for bit equal to the plain step, whatever
-// state the write left; writes that touch no particle (the I key, the piston,
-// the count of steps) need nothing.  Each write is made on both gases after
-// the cache has learnt.
+// sweeps (a test, init_gas, another gas altogether, collisions) forgets the
+// steps, all at once or of the particles it wrote, and from there the
+// sweeps go on bit for bit equal to the plain step, whatever state the write
+// left; writes that touch no particle (the I key, the piston, the count of
+// steps) need nothing.  Each write is made on both gases after the cache has
+// learnt, once forgetting every step and once the written particles' only.
 TEST_P(FastSweep, AfterAnyWriteTheSweepsGoOnAsThePlainSteps) {
     struct Write {
         const char* what;
-        bool particles;  // so the steps are forgotten
+        std::vector<int> particles;  // written, so their steps are forgotten
         std::function<void(Gas&)> make;
     };
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<int> everyone(kParticles);
+    for (int n = 0; n < kParticles; ++n) everyone[n] = n;
     const Write writes[] = {
-        {"a particle moved within its binade", true, [](Gas& gas) { gas.x[3] = 140.25f; gas.y[3] = 129.5f; }},
-        {"a particle moved to another binade", true, [](Gas& gas) { gas.z[4] = 3.0f; gas.x[4] = 299.75f; }},
-        {"a velocity reversed", true, [](Gas& gas) { gas.Vx[5] = -gas.Vx[5]; }},
-        {"a velocity changed by one bit", true, [](Gas& gas) { gas.Vy[6] = std::nextafter(gas.Vy[6], 100.0f); }},
-        {"a velocity made -0 and +0", true, [](Gas& gas) { gas.Vx[7] = -0.0f; gas.Vz[7] = 0.0f; }},
-        {"two particles swapped", true,
+        {"a particle moved within its binade", {3}, [](Gas& gas) { gas.x[3] = 140.25f; gas.y[3] = 129.5f; }},
+        {"a particle moved to another binade", {4}, [](Gas& gas) { gas.z[4] = 3.0f; gas.x[4] = 299.75f; }},
+        {"a velocity reversed", {5}, [](Gas& gas) { gas.Vx[5] = -gas.Vx[5]; }},
+        {"a velocity changed by one bit", {6}, [](Gas& gas) { gas.Vy[6] = std::nextafter(gas.Vy[6], 100.0f); }},
+        {"a velocity made -0 and +0", {7}, [](Gas& gas) { gas.Vx[7] = -0.0f; gas.Vz[7] = 0.0f; }},
+        {"two particles swapped", {8, 900},
          [](Gas& gas) {
              std::swap(gas.x[8], gas.x[900]);
              std::swap(gas.Vx[8], gas.Vx[900]);
              std::swap(gas.y[8], gas.y[900]);
          }},
-        {"a new gas drawn in its place", true, [](Gas& gas) { init_gas(gas, 77); }},
-        {"a particle on a wall and one beyond it", true, [](Gas& gas) { gas.x[9] = 0; gas.z[10] = -0.5f; }},
-        {"a velocity made halfway, a position put on an edge", true,
+        {"velocities exchanged along y, as a collision does", {20, 21, 22, 999},
+         [](Gas& gas) {
+             std::swap(gas.Vy[20], gas.Vy[21]);
+             std::swap(gas.Vy[22], gas.Vy[999]);
+         }},
+        {"a new gas drawn in its place", everyone, [](Gas& gas) { init_gas(gas, 77); }},
+        {"a particle on a wall and one beyond it", {9, 10}, [](Gas& gas) { gas.x[9] = 0; gas.z[10] = -0.5f; }},
+        {"a velocity made halfway, a position put on an edge", {11},
          [](Gas& gas) { gas.x[11] = 280; gas.Vx[11] = kHalfwayIn256; gas.z[11] = 128; }},
-        {"positions made subnormal, infinite and NaN", true,
+        {"positions made subnormal, infinite and NaN", {12, 13, 14},
          [inf, nan](Gas& gas) { gas.x[12] = 0x1p-140f; gas.y[13] = inf; gas.z[14] = nan; }},
-        {"velocities made infinite and NaN", true, [inf, nan](Gas& gas) { gas.Vx[15] = -inf; gas.Vy[16] = nan; }},
-        {"the piston reversed (I) and moved", false, [](Gas& gas) { gas.Vtruvan = -gas.Vtruvan; gas.Ly = 20.00001; }},
-        {"a measurement due inside the sweep", false, [](Gas& gas) { gas.tempo = 199500; }},
+        {"velocities made infinite and NaN", {15, 16}, [inf, nan](Gas& gas) { gas.Vx[15] = -inf; gas.Vy[16] = nan; }},
+        {"the piston reversed (I) and moved", {}, [](Gas& gas) { gas.Vtruvan = -gas.Vtruvan; gas.Ly = 20.00001; }},
+        {"a measurement due inside the sweep", {}, [](Gas& gas) { gas.tempo = 199500; }},
     };
     SideBySide run(GetParam().pass);
     for (const Write& write : writes) {
-        SCOPED_TRACE(write.what);
-        run.start(12);
-        for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(), "");
-        write.make(*run.fast);
-        write.make(*run.plain);
-        if (write.particles) forget_steps(*run.cache);
-        for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(false), "") << "after the write";
+        for (const bool one_by_one : {false, true}) {
+            SCOPED_TRACE(std::string(write.what) + (one_by_one ? ", forgotten one by one" : ", all forgotten"));
+            run.start(12);
+            for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(), "");
+            write.make(*run.fast);
+            write.make(*run.plain);
+            if (one_by_one) {
+                forget_particles(*run.cache, write.particles);
+            } else if (!write.particles.empty()) {
+                forget_steps(*run.cache);
+            }
+            for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(false), "") << "after the write";
+        }
     }
 }
 
+// Collisions change the particles they pair, riders of the piston among
+// them: forgetting a rider takes it off the list of riders, whatever of it
+// was written (its y and Vy, or only its x), and the sweeps go on as the
+// plain step's.  The piston is brought down to 150 first, where riders
+// gather under it.
+TEST_P(FastSweep, ForgettingARiderTakesItOffTheList) {
+    SideBySide run(GetParam().pass);
+    run.start(12);
+    run.fast->Ly = run.plain->Ly = 151;
+    for (int s = 0; s < 300; ++s) ASSERT_EQ(run.sweep(false), "");
+    std::vector<int> riders;
+    for (int n = 0; n < kParticles; ++n) {
+        if (run.cache->riders.listed[n / 64] >> (n % 64) & 1) riders.push_back(n);
+    }
+    ASSERT_GE(riders.size(), 4u) << "too few riders under the piston";
+    const std::int64_t listed = run.cache->riders.count;
+    ASSERT_EQ(listed, static_cast<std::int64_t>(riders.size()));
+    for (Gas* gas : {run.fast.get(), run.plain.get()}) {
+        gas->Vy[riders[0]] = -gas->Vy[riders[0]];
+        gas->y[riders[1]] = gas->y[riders[1]] - 1;
+        std::swap(gas->Vy[riders[2]], gas->Vy[riders[3]]);
+        gas->x[riders[3]] = 10;
+    }
+    forget_particles(*run.cache, std::vector<int>(riders.begin(), riders.begin() + 4));
+    EXPECT_EQ(run.cache->riders.count, listed - 4);
+    for (int n : {riders[0], riders[1], riders[2], riders[3]}) {
+        EXPECT_EQ(run.cache->riders.listed[n / 64] >> (n % 64) & 1, 0u) << "particle " << n;
+    }
+    for (int s = 0; s < 200; ++s) ASSERT_EQ(run.sweep(false), "");
+}
+
 // The rule checked, in a build with PARTICULAS_CHECK_STEPS: a particle
-// written between sweeps without forgetting the steps stops the next sweep
-// with a message, where it could have gone wrong in silence.
+// written between sweeps without forgetting its steps stops the next sweep
+// with a message naming it, where it could have gone wrong in silence; a
+// particle forgotten on its own is the sweep's to learn from.
 TEST(FastSweepRule, AWriteThatForgetsNothingIsCaught) {
 #if defined(PARTICULAS_CHECK_STEPS)
     SideBySide run(best_sweep_pass());
     run.start(12);
     ASSERT_EQ(run.sweep(), "");
-    run.fast->Vx[5] = -run.fast->Vx[5];
-    run.plain->Vx[5] = -run.plain->Vx[5];
-    EXPECT_DEATH(fast_sweep(*run.fast, *run.cache), "were written between two sweeps");
+    for (Gas* gas : {run.fast.get(), run.plain.get()}) {
+        gas->Vx[5] = -gas->Vx[5];
+        gas->y[9] = 33;
+    }
+    forget_particle(*run.cache, 5);
+    EXPECT_DEATH(fast_sweep(*run.fast, *run.cache), "particle 9 was written between two sweeps");
+    forget_particle(*run.cache, 9);
+    EXPECT_EQ(run.sweep(false), "") << "forgotten, the writes are the sweep's to learn from";
+    run.fast->Vz[700] = run.plain->Vz[700] = 1;
+    EXPECT_DEATH(fast_sweep(*run.fast, *run.cache), "particle 700 was written between two sweeps");
     forget_steps(*run.cache);
-    EXPECT_EQ(run.sweep(false), "") << "forgotten, the write is the sweep's to learn from";
+    EXPECT_EQ(run.sweep(false), "") << "all forgotten";
 #else
     GTEST_SKIP() << "the rule is checked in builds with PARTICULAS_CHECK_STEPS (the sanitizer stage)";
 #endif
@@ -469,26 +579,38 @@ TEST(FastSweepRule, AWriteThatForgetsNothingIsCaught) {
 TEST(FastSweepPasses, AgreeLaneForLane) {
     const std::vector<PassCase> passes = machine_passes();
     if (passes.size() < 2) GTEST_SKIP() << "this machine has only the portable pass";
-    SideBySide run(sweep_pass_portable);
-    run.start(12);
-    const std::pair<int, int> ranges[] = {{0, 1000}, {0, 499}, {499, 1000}, {3, 997}, {8, 16}, {5, 6}, {999, 1000}, {0, 0}};
-    for (int stage = 0; stage < 4; ++stage) {
-        for (int s = 0; s < 37; ++s) ASSERT_EQ(run.sweep(false), "");
-        for (const auto& [begin, end] : ranges) {
-            for (const PassCase& pass : passes) {
-                if (pass.pass == sweep_pass_portable) continue;
-                SCOPED_TRACE(std::string(pass.name) + " after " + std::to_string(run.sweeps) + " sweeps, particles " +
-                             std::to_string(begin) + " to " + std::to_string(end));
-                auto portable = std::make_unique<Gas>(*run.fast);
-                auto other = std::make_unique<Gas>(*run.fast);
-                PassMarks marks_portable, marks_other;
-                std::memset(&marks_portable, 0xFF, sizeof marks_portable);
-                std::memset(&marks_other, 0xFF, sizeof marks_other);
-                const float threshold = float_below(run.fast->Ly - 0.05);
-                sweep_pass_portable(*portable, *run.cache, begin, end, threshold, marks_portable);
-                pass.pass(*other, *run.cache, begin, end, threshold, marks_other);
-                EXPECT_EQ(first_difference(*portable, *other), "");
-                EXPECT_EQ(std::memcmp(&marks_portable, &marks_other, sizeof marks_portable), 0);
+    struct Gases {
+        int particles;
+        std::vector<std::pair<int, int>> ranges;
+    };
+    // The default gas, and one of more particles than a chunk of the sweep
+    // and not a whole number of groups, cut within and across chunks.
+    const Gases gases[] = {
+        {1000, {{0, 1000}, {0, 499}, {499, 1000}, {3, 997}, {8, 16}, {5, 6}, {999, 1000}, {0, 0}}},
+        {kChunk + 909, {{0, kChunk + 909}, {0, kChunk}, {kChunk - 3, kChunk + 909}, {61, kChunk + 67}}},
+    };
+    for (const Gases& of : gases) {
+        GasSettings settings;
+        settings.particles = of.particles;
+        SideBySide run(sweep_pass_portable);
+        run.start(12, settings);
+        for (int stage = 0; stage < 4; ++stage) {
+            for (int s = 0; s < 37; ++s) ASSERT_EQ(run.sweep(false), "");
+            for (const auto& [begin, end] : of.ranges) {
+                for (const PassCase& pass : passes) {
+                    if (pass.pass == sweep_pass_portable) continue;
+                    SCOPED_TRACE(std::string(pass.name) + " after " + std::to_string(run.sweeps) +
+                                 " sweeps, particles " + std::to_string(begin) + " to " + std::to_string(end) +
+                                 " of " + std::to_string(of.particles));
+                    auto portable = std::make_unique<Gas>(*run.fast);
+                    auto other = std::make_unique<Gas>(*run.fast);
+                    PassMarks marks_portable(of.particles), marks_other(of.particles);
+                    const float threshold = float_below(run.fast->Ly - 0.05);
+                    sweep_pass_portable(*portable, *run.cache, begin, end, threshold, marks_portable);
+                    pass.pass(*other, *run.cache, begin, end, threshold, marks_other);
+                    EXPECT_EQ(first_difference(*portable, *other), "");
+                    for (int a = 0; a < 3; ++a) EXPECT_EQ(marks_portable.moved[a], marks_other.moved[a]);
+                }
             }
         }
     }
@@ -666,6 +788,36 @@ TEST(FastSweepShortcuts, MovesAndReflectionsInDoubleAreThePlainStepsWhereverVouc
     }
 }
 
+// The exact steps' reflection in Real, by either rule, is the plain step's
+// piston_reflection, for gases of several N and piston velocities, over
+// velocities of every kind.
+TEST(FastSweepShortcuts, TheReflectionInRealIsThePlainSteps) {
+    std::vector<float> velocities = {0, -0.0f, 5, -5, 4.99999f, 1e-30f, 3e38f, -3e38f, kHalfwayIn256};
+    std::uint32_t bits = 99;
+    while (velocities.size() < 2000) {
+        bits = bits * 1664525u + 1013904223u;
+        velocities.push_back(static_cast<float>(bits % 100000) / 1000 - 50);
+        velocities.push_back(bit_cast<float>(bits));
+    }
+    for (const int particles : {1, 7, 1000, 100003}) {
+        Gas gas(particles);
+        for (const double speed : {0.0, 1.0, 5.0, 1000.0}) {
+            for (const PistonRule rule : {PistonRule::truvan, PistonRule::elastic}) {
+                gas.piston = rule;
+                for (const double Vtruvan : {-(speed / particles), speed / particles}) {
+                    gas.Vtruvan = Vtruvan;
+                    for (const float v : velocities) {
+                        const float plain = piston_reflection(gas, v);
+                        const float exact = extended_reflection(v, rule, particles, Vtruvan);
+                        ASSERT_EQ(bit_cast<std::uint32_t>(exact), bit_cast<std::uint32_t>(plain))
+                            << testing::detail::text_of(v) << " with " << particles << " particles at " << Vtruvan;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Arguments 6 and 7: the double is trusted everywhere but exactly on a
 // midpoint of the float grid, and there it must not be.  The velocities
 // are odd multiples of 100 times half the float spacing of the binade the
@@ -712,40 +864,87 @@ TEST_P(FastSweep, TheDoubleIsTrustedAnywhereButOnAMidpoint) {
     for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(false), "");
 }
 
+// The piston's path against its moves made one by one: every step's
+// position and velocity, the end, and a lowest position not above any.
+void expect_path_is_the_moves(double Ly, double Vtruvan, int count, bool& closed, bool& at_rest) {
+    Gas gas;
+    gas.Ly = Ly;
+    gas.Vtruvan = Vtruvan;
+    PistonState one_by_one(gas);
+    PistonPath path(gas, count);
+    closed = path.in_one_binade();
+    at_rest = !closed && path.step() == 0 && path.start() == Ly && path.lowest() == Ly;
+    double lowest = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < count; ++k) {
+        one_by_one.step();
+        lowest = std::fmin(lowest, one_by_one.Ly);
+        double at_Ly, at_V;
+        path.at(k, at_Ly, at_V);
+        ASSERT_EQ(bit_cast<std::uint64_t>(at_Ly), bit_cast<std::uint64_t>(one_by_one.Ly)) << "step " << k;
+        ASSERT_EQ(bit_cast<std::uint64_t>(at_V), bit_cast<std::uint64_t>(one_by_one.Vtruvan)) << "step " << k;
+    }
+    EXPECT_EQ(bit_cast<std::uint64_t>(gas.Ly), bit_cast<std::uint64_t>(one_by_one.Ly));
+    EXPECT_EQ(bit_cast<std::uint64_t>(gas.Vtruvan), bit_cast<std::uint64_t>(one_by_one.Vtruvan));
+    EXPECT_LE(path.lowest(), lowest);
+}
+
 // Argument 4: where the piston's range keeps to one binade, the closed form
 // gives every step's position and the end exactly as the moves made one by
 // one, in each of the ten cases (the binades from 16 to 512, both
-// directions), from near either end of the binade.
+// directions), from near either end of the binade, for a sweep of N steps
+// at the piston velocity of N particles and a speed from the slowest to the
+// fastest.
 TEST(FastSweepShortcuts, ThePistonInOneBinadeIsThePistonStepByStep) {
-    long closed = 0;
-    for (int e = 4; e <= 8; ++e) {
-        const double bottom = std::ldexp(1.0, e), top = 2 * bottom;
-        for (double Vtruvan : {kInitialVtruvan, -kInitialVtruvan}) {
-            for (double start : {bottom + 0.06, (bottom + top) / 2, top - 0.06}) {
-                if (!(start > kPistonBottom + 0.06 && start < kPistonTop - 0.06)) continue;
-                SCOPED_TRACE("from " + std::to_string(start) + " at " + std::to_string(Vtruvan));
-                Gas gas;
-                gas.Ly = start;
-                gas.Vtruvan = Vtruvan;
-                PistonState one_by_one(gas);
-                PistonPath path(gas, kParticles);
-                if (!path.in_one_binade()) continue;
-                ++closed;
-                double lowest = std::numeric_limits<double>::infinity();
-                for (int k = 0; k < kParticles; ++k) {
-                    one_by_one.step();
-                    lowest = std::fmin(lowest, one_by_one.Ly);
-                    double Ly, V;
-                    path.at(k, Ly, V);
-                    ASSERT_EQ(Ly, one_by_one.Ly) << "step " << k;
-                    ASSERT_EQ(V, one_by_one.Vtruvan) << "step " << k;
+    struct Gases {
+        int particles;
+        double piston_speed;
+    };
+    const Gases gases[] = {{1000, 5}, {1, 1}, {7, 5}, {1000, 1000}, {10007, 300}, {100003, 5}};
+    for (const Gases& of : gases) {
+        long closed = 0;
+        const double Vtruvan = -(of.piston_speed / of.particles);
+        const double sweep_move = of.piston_speed * kTimeStep;
+        for (int e = 4; e <= 8; ++e) {
+            const double bottom = std::ldexp(1.0, e), top = 2 * bottom;
+            for (double V : {Vtruvan, -Vtruvan}) {
+                for (double start : {bottom + 5 * sweep_move, (bottom + top) / 2, top - 5 * sweep_move}) {
+                    if (!(start > kPistonBottom + sweep_move && start < kPistonTop - sweep_move)) continue;
+                    SCOPED_TRACE(std::to_string(of.particles) + " particles, from " + std::to_string(start) + " at " +
+                                 std::to_string(V));
+                    bool one_binade, at_rest;
+                    expect_path_is_the_moves(start, V, of.particles, one_binade, at_rest);
+                    closed += one_binade;
                 }
-                EXPECT_EQ(gas.Ly, one_by_one.Ly);
-                EXPECT_LE(path.lowest(), lowest);
             }
         }
+        EXPECT_GE(closed, 8) << of.particles << " particles: the closed form was hardly ever taken";
     }
-    EXPECT_GE(closed, 20) << "the closed form was hardly ever taken";
+}
+
+// A piston at rest on or beyond a bound turns at every step; one that
+// cannot be shown at rest (a move that changes Ly, a piston within the
+// bounds) goes another way.  Held at speed 0 (both signs of 0), or at a
+// speed so slow that no move changes Ly, over an odd and an even number of
+// steps.
+TEST(FastSweepShortcuts, APistonAtRestOnABoundTurnsAtEveryStep) {
+    struct Case {
+        double Ly, Vtruvan;
+        bool at_rest;
+    };
+    const Case cases[] = {
+        {20, 0, true},          {20, -0.0, true},        {20, -1e-300, true}, {19.5, 1e-300, true},
+        {300.25, 0, true},      {-3, 0, true},           {20, -1e-12, false}, {150, 0, false},
+        {300, 0, false},        {20.000001, -0.0, false},
+    };
+    for (const Case& c : cases) {
+        for (const int count : {7, 1000}) {
+            SCOPED_TRACE(std::to_string(count) + " steps from " + std::to_string(c.Ly) + " at " +
+                         std::to_string(c.Vtruvan));
+            bool closed, at_rest;
+            expect_path_is_the_moves(c.Ly, c.Vtruvan, count, closed, at_rest);
+            EXPECT_EQ(at_rest, c.at_rest);
+        }
+    }
 }
 
 // The search behind TheDoubleIsTrustedAnywhereButOnAMidpoint, and behind the

@@ -26,6 +26,16 @@ inline float extended_move(float pos, float vel) {
 inline float extended_reflection(float vel, double Vtruvan) {
     return static_cast<float>(-static_cast<Real>(vel) - static_cast<Real>(kPistonReflection) * Vtruvan);
 }
+// The reflection by either rule, as the plain step's piston_reflection
+// (2-sim/step.cpp) makes it for a gas of `particles` whose piston has the
+// velocity Vtruvan.
+inline float extended_reflection(float vel, PistonRule rule, int particles, double Vtruvan) {
+    if (rule == PistonRule::elastic) {
+        const Real u = static_cast<Real>(particles) * Vtruvan;
+        return static_cast<float>(2 * u - vel);
+    }
+    return extended_reflection(vel, Vtruvan);
+}
 
 // Four doubles at a time, in the compiler's vectors: one AVX2 register, two
 // of SSE2 or NEON, or four scalars.  The vectors live inside structs, passed

@@ -11,9 +11,13 @@
 // crossings, walls, the piston) for a branch on their kind to be guessed.
 // A coordinate is rare, and made again on its own, where the double does
 // not vouch for its move, its reflection or its next step; along y, every
-// one of a range where the piston goes step by step.
+// one of a range where the piston goes step by step.  A range goes chunk by
+// chunk (kChunk, 2-sim/fast/sweep_cache.h), and the chunks in particle
+// order, so that each axis's sums still add in particle order and the
+// piston's steps are asked for in order.
 #include "2-sim/fast/marked_steps.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +25,7 @@
 
 #include "1-num/bit_cast.h"
 #include "2-sim/fast/double_moves.h"
+#include "2-sim/fast/sweep_cache.h"
 #include "2-sim/fast/sweep_pass.h"
 
 namespace particulas {
@@ -43,20 +48,25 @@ constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
 constexpr int kLanes = 4;
 // Each axis's list starts on a multiple of four, and the last is followed
 // by three more.
-constexpr int kMost = 3 * (kParticles + kLanes);
+constexpr int kMost = 3 * (kChunk + kLanes);
+// The words of the marks a chunk's bits lie in: one more than a whole
+// chunk's where it does not start on a word.
+constexpr int kChunkWords = kChunk / 64 + 1;
 
-// What a step found, bits of Marked::flags.
+// What a step found, bits of MarkedLists::flags.
 constexpr std::int64_t kRare = 1;    // to be made again on its own
 constexpr std::int64_t kOrigin = 2;  // met the wall through the origin: its sum to add
 constexpr std::int64_t kMet = 4;     // met the piston
 
-// The marked coordinates, x's, then z's, then y's (the axes of the far
-// walls together), each in particle order, as the pass left them (floats
-// held in doubles, as the steps take them) and after their steps.  Axis
-// a's are [first[a], end[a]); after each axis's, a few entries that stand
-// still at 1, below the piston, fill its last group of four, their steps
-// made and never used; all end at `last`.
-struct Marked {
+}  // namespace
+
+// The marked coordinates of a chunk, x's, then z's, then y's (the axes of
+// the far walls together), each in particle order, as the pass left them
+// (floats held in doubles, as the steps take them) and after their steps.
+// Axis a's are [first[a], end[a]); after each axis's, a few entries that
+// stand still at 1 fill its last group of four, their steps made and never
+// used; all end at `last`.  The cache holds one, for every chunk in turn.
+struct MarkedLists {
     int first[3] = {};
     int end[3] = {};
     int last = 0;
@@ -68,31 +78,50 @@ struct Marked {
     alignas(32) float vel[kMost];
     alignas(32) float delta[kMost];  // the step of the next move, or NaN
     alignas(32) std::int64_t flags[kMost];
+    int listed[kChunk];  // one axis's, with something to do in order
 };
 
-// The coordinates whose bit is set, in order, with their values, one an
-// iteration: the words that have a bit are listed first, and where the word
-// in hand is used up the next one comes from that list.  That test is a
-// branch, and cheaper than a select: a select would chain every iteration
-// to the loads of the one before.
-void gather(const Gas& gas, const PassMarks& marks, int begin, Marked& marked) {
+void MarkedListsFree::operator()(MarkedLists* lists) const { delete lists; }
+
+namespace {
+
+using Marked = MarkedLists;
+
+// The bits of word w that stand for particles of [from, to).
+inline std::uint64_t bits_within(int w, int from, int to) {
+    const int lo = std::max(from - 64 * w, 0), hi = std::min(to - 64 * w, 64);
+    const std::uint64_t below_hi = hi == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << hi) - 1;
+    return below_hi & ~((std::uint64_t{1} << lo) - 1);
+}
+
+// The coordinates of [from, to) whose bit is clear, in order, with their
+// values, one an iteration: the words that have a bit are listed first,
+// and where the word in hand is used up the next one comes from that list.
+// That test is a branch, and cheaper than a select: a select would chain
+// every iteration to the loads of the one before.  The marks' bits outside
+// [from, to) in its words are set (PassMarks::ready).
+void gather(const Gas& gas, const PassMarks& marks, int from, int to, Marked& marked) {
     const float* const pos[3] = {gas.x, gas.y, gas.z};
     const float* const vel[3] = {gas.Vx, gas.Vy, gas.Vz};
+    const int w0 = from / 64, words_count = (to + 63) / 64 - w0;
     int count = 0;
     for (const int a : {0, 2, 1}) {
         marked.first[a] = count;
-        // The marked: the coordinates the pass did not move.
-        std::uint64_t words[kWords];
-        int with_bits[kWords];
+        // The marked: the coordinates the pass did not move, the words that
+        // have one listed with the first particle each stands for.
+        std::uint64_t words[kChunkWords];
+        int bases[kChunkWords];
         int listed = 0;
-        for (int w = 0; w < kWords; ++w) {
-            words[w] = ~marks.moved[a][w];
-            with_bits[listed] = w;
-            listed += static_cast<int>(words[w] != 0);
+        const std::uint64_t* const moved = marks.moved[a].data() + w0;
+#pragma GCC unroll 4
+        for (int w = 0; w < words_count; ++w) {
+            words[listed] = ~moved[w];
+            bases[listed] = (w0 + w) * 64;
+            listed += static_cast<int>(words[listed] != 0);
         }
         int at = 0;
-        int base = with_bits[0] * 64;
-        std::uint64_t left = listed > 0 ? words[with_bits[0]] : 0;
+        int base = bases[0];
+        std::uint64_t left = listed > 0 ? words[0] : 0;
         while (left != 0) {
             const int n = base + std::countr_zero(left);
             left &= left - 1;
@@ -102,14 +131,13 @@ void gather(const Gas& gas, const PassMarks& marks, int begin, Marked& marked) {
             ++count;
             const bool next = left == 0 && at + 1 < listed;
             at += static_cast<int>(next);
-            const int w = with_bits[at];
-            left = next ? words[w] : left;
-            base = w * 64;
+            left = next ? words[at] : left;
+            base = bases[at];
         }
         marked.end[a] = count;
         // Three to fill the group, written whether or not it needs them.
         for (int pad = count; pad < count + kLanes - 1; ++pad) {
-            marked.n[pad] = begin;
+            marked.n[pad] = from;
             marked.pos0[pad] = 1;
             marked.vel0[pad] = 0;
         }
@@ -173,32 +201,27 @@ void step_in_real(float pos, float vel, double& delta) {
 }
 
 // The probes in Real pay only for a particle that leaves the piston: one
-// slower than the piston moves is caught again at its next step and rides
-// with it.  A guess about the future, which decides what is learnt, never a
-// position.
-inline bool leaves_piston(double vel, double Vtruvan) { return vel < kParticles * Vtruvan - 1; }
-
-// The piston of a range, as make_steps needs it: step k's position is
-// start + (k + 1) * step and its velocity Vtruvan (argument 4), unless
-// `stepwise`, where every y is rare and made again step by step.
-struct PistonSteps {
-    double start, step, Vtruvan;
-    int begin;
-    bool stepwise;
-};
+// slower than the piston moves (u = N Vtruvan, as the particles see it) is
+// caught again at its next step and rides with it.  A guess about the
+// future, which decides what is learnt, never a position.
+inline double rides_below(int particles, double Vtruvan) { return particles * Vtruvan - 1; }
 
 // The steps of the marked coordinates [from, to) of one axis, four at a
 // time, along the far wall or, with kPiston, along y: the move and the
-// reflection in double (argument 6), the wall through the origin but for
-// its sum, which must add in particle order (argument 5), the far wall or
-// the piston, the next step (argument 7).  Gives the or of every flag it
-// set.
+// reflection in double (argument 6; the elastic piston's reflection is
+// always made again in Real), the wall through the origin but for its sum,
+// which must add in particle order (argument 5), the far wall or the
+// piston, the next step (argument 7).  Gives the or of every flag it set.
+// The wall through the origin and the piston both met in one step (a
+// piston at or below 0) is no case here: the piston is then below 20, its
+// range goes step by step, and every y is rare.
 template <bool kPiston>
 [[gnu::always_inline]] inline std::int64_t axis_steps(Marked& marked, int from, int to, const PistonSteps& piston) {
     using lanes::Doubles;
     using lanes::Masks;
-    const double rides = kParticles * piston.Vtruvan - 1;
+    const double rides = piston.rides;
     const std::int64_t all_rare = mask64(kPiston && piston.stepwise);
+    const std::int64_t not_truvan = mask64(piston.rule != PistonRule::truvan);
     const double first_step = 1 - piston.begin;
     Masks any{};
     for (int i = from; i < to; i += kLanes) {
@@ -206,7 +229,6 @@ template <bool kPiston>
         Masks sure;
         Doubles p = lanes::move(lanes::load(marked.pos0 + i), vel0, sure);
         Masks rare = ~sure;
-        // At 0 neither the far wall nor the piston (above 20) can be met.
         const Masks at_origin = p <= 0;
         p = select(at_origin, Doubles{}, p);
         Doubles v = select(at_origin, -vel0, vel0);
@@ -216,7 +238,7 @@ template <bool kPiston>
             met = p >= Ly;
             Masks reflected;
             const Doubles leaving = lanes::reflection(v, piston.Vtruvan, reflected);
-            rare = rare | (met & ~reflected) | all_rare;
+            rare = rare | (met & ~reflected) | (met & not_truvan) | all_rare;
             p = select(met, lanes::rounded_to_float(Ly), p);
             v = select(met, leaving, v);
             probe = ~met | (leaving < rides);
@@ -245,20 +267,27 @@ PARTICULAS_CLONES void make_steps(Marked& marked, const PistonSteps& piston) {
     marked.any[1] = axis_steps<true>(marked, marked.first[1], marked.last, piston);
 }
 
-// The piston's reflection of `vel`, in double where argument 6 vouches for
-// it, else in Real.
-float reflection(float vel, double Vtruvan) {
-    std::int64_t sure;
-    const double leaving = reflection_in_double(vel, Vtruvan, sure);
-    return sure ? static_cast<float>(leaving) : extended_reflection(vel, Vtruvan);
+// The piston's reflection of `vel` at the piston velocity Vtruvan, by the
+// gas's rule, as the plain step's piston_reflection: the truvan piston's in
+// double where argument 6 vouches for it, every other in Real.  The one
+// reflection of the exact steps and the riders alike.
+float reflection(float vel, const PistonSteps& piston, double Vtruvan) {
+    if (piston.rule == PistonRule::truvan) {
+        std::int64_t sure;
+        const float leaving = reflection_in_double(vel, Vtruvan, sure);
+        if (sure) return leaving;
+    }
+    return extended_reflection(vel, piston.rule, piston.particles, Vtruvan);
 }
 
 // Coordinate i's step on its own: the move in double where argument 6
 // vouches for it, else in Real; the wall through the origin (argument 5),
-// counted in `mt` and `hits`; the far wall or the piston at `Ly`; the next
-// step, in Real where the double cannot tell.  The callers go in particle
-// order, so that `mt` adds in the plain step's order.
-void step_one(Marked& marked, int i, bool on_piston, float& mt, std::int64_t& hits, double Ly, double Vtruvan) {
+// counted in `mt` and `hits`; the far wall or the piston at `Ly`, in this
+// order, as the plain step's; the next step, in Real where the double
+// cannot tell.  The callers go in particle order, so that `mt` adds in the
+// plain step's order.
+void step_one(Marked& marked, int i, bool on_piston, float& mt, std::int64_t& hits, double Ly, double Vtruvan,
+              const PistonSteps& piston) {
     const auto pos0 = static_cast<float>(marked.pos0[i]);
     float v = static_cast<float>(marked.vel0[i]);
     std::int64_t sure;
@@ -274,8 +303,8 @@ void step_one(Marked& marked, int i, bool on_piston, float& mt, std::int64_t& hi
     if (on_piston) {
         if (p >= Ly) {
             p = static_cast<float>(Ly);
-            v = reflection(v, Vtruvan);
-            probe = leaves_piston(v, Vtruvan);
+            v = reflection(v, piston, Vtruvan);
+            probe = v < rides_below(piston.particles, Vtruvan);
             met = true;
         }
     } else if (p >= kBoxExtent) {
@@ -301,7 +330,7 @@ void finish_in_order(Gas& gas, Marked& marked, PistonPath& piston, const PistonS
     std::int64_t* const hits[3] = {&gas.hitx, &gas.hity, &gas.hitz};
     for (int a = 0; a < 3; ++a) {
         if ((marked.any[a] & (kRare | kOrigin)) == 0) continue;
-        int listed[kParticles];
+        int* const listed = marked.listed;
         int count = 0;
         for (int i = marked.first[a]; i < marked.end[a]; ++i) {
             listed[count] = i;
@@ -318,7 +347,7 @@ void finish_in_order(Gas& gas, Marked& marked, PistonPath& piston, const PistonS
             double Ly = steps.start + static_cast<double>(marked.n[i] - steps.begin + 1) * steps.step;
             double Vtruvan = steps.Vtruvan;
             if (a == 1 && steps.stepwise) piston.at(marked.n[i] - steps.begin, Ly, Vtruvan);
-            step_one(marked, i, a == 1, *mt[a], *hits[a], Ly, Vtruvan);
+            step_one(marked, i, a == 1, *mt[a], *hits[a], Ly, Vtruvan, steps);
         }
     }
 }
@@ -326,89 +355,112 @@ void finish_in_order(Gas& gas, Marked& marked, PistonPath& piston, const PistonS
 // The binade of a float: its sign and exponent bits.
 inline std::uint32_t binade_of(float f) { return bits(f) >> 23; }
 
-// Argument 8: the riders of the range [begin, end) of a piston in one
-// binade, each one check and its step: the learnt step of its y holds and
-// reaches the piston, whose reflection gives the partner.  Every other
-// rider of the range is dropped, and left marked for the steps above.
-void ride(Gas& gas, SweepCache& cache, PassMarks& marks, const PistonPath& piston, int begin, int end) {
+// Rider n off the list.
+inline void drop_rider(Riders& riders, std::uint64_t& word, std::uint64_t bit) {
+    word &= ~bit;
+    --riders.count;
+}
+
+// Argument 8: the riders of the chunk [from, to), each one check and its
+// step: the learnt step of its y holds and reaches the piston, whose
+// reflection gives the partner.  Every other rider of the chunk is
+// dropped, and left marked for the steps above.  The list serves the range
+// (start_range).
+void ride(Gas& gas, SweepCache& cache, const PistonSteps& steps, int from, int to) {
     Riders& riders = cache.riders;
-    const double start = piston.start(), step = piston.step();
-    // The piston's first and last positions, and so all between, land in the
-    // riders' binade.
-    const bool usable = piston.in_one_binade() && piston.velocity() == riders.Vtruvan &&
-                        binade_of(static_cast<float>(start + step)) == riders.binade &&
-                        binade_of(static_cast<float>(start + (end - begin) * step)) == riders.binade;
     // The edges of the riders' binade, where every rider's y is: a move by
     // its learnt step stays strictly between them (argument 2).
     const float bottom = bit_cast<float>(riders.binade << 23), top = 2 * bottom;
     float* __restrict const y = gas.y;
     float* __restrict const Vy = gas.Vy;
-    std::uint64_t* __restrict const moved = marks.moved[1];
-    Rider* __restrict const list = riders.rider;
-    const int count = riders.count;
-    int kept = 0;
-    for (int j = 0; j < count; ++j) {
-        const Rider rider = list[j];
-        const int n = rider.n;
-        if (n < begin || n >= end) {  // another range's
-            list[kept++] = rider;
-            continue;
+    std::uint64_t* __restrict const moved = cache.marks.moved[1].data();
+    std::uint64_t* __restrict const listed = riders.listed.data();
+    Rider* __restrict const of = riders.of.data();
+    const int first = from / 64, last = (to - 1) / 64;
+    for (int w = first; w <= last; ++w) {
+        std::uint64_t left = listed[w];
+        if (w == first || w == last) left &= bits_within(w, from, to);
+        while (left != 0) {
+            const std::uint64_t bit = left & (0 - left);
+            left ^= bit;
+            const int n = 64 * w + std::countr_zero(bit);
+            const Rider rider = of[n];
+            const float moved_to = y[n] + rider.step;
+            const double Ly = steps.start + static_cast<double>(n - steps.begin + 1) * steps.step;
+            if (!(moved_to > bottom && moved_to < top && moved_to >= Ly)) {
+                drop_rider(riders, listed[w], bit);
+                continue;
+            }
+            y[n] = static_cast<float>(Ly);
+            const float left_with = Vy[n];
+            Vy[n] = rider.partner;
+            // Its partner now the velocity it had, the steps swapped with them.
+            of[n] = Rider{rider.partner_step, left_with, rider.step};
+            moved[w] |= bit;
         }
-        if (!usable) continue;
-        const float to = y[n] + rider.step;
-        const double Ly = start + static_cast<double>(n - begin + 1) * step;
-        if (!(to > bottom && to < top && to >= Ly)) continue;
-        y[n] = static_cast<float>(Ly);
-        const float left_with = Vy[n];
-        Vy[n] = rider.partner;
-        // Its partner now the velocity it had, the steps swapped with them.
-        list[kept++] = Rider{n, rider.partner_step, left_with, rider.step};
-        const auto at = static_cast<unsigned>(n);
-        moved[at / 64] |= std::uint64_t{1} << (at % 64);
     }
-    riders.count = kept;
 }
 
-// Argument 8: the y's of a range in one binade that met the piston and, by a
-// guess, will meet it again at their next step: slower than the piston
-// descends.  Listed where the reflection of the partner gives the velocity
-// back (no velocity is known that fails it, but the argument does not rest
-// on that) and both steps are known (an unknown one would only drop the
-// rider where it is used); a list made for another piston velocity or
-// binade is emptied first.
-void admit_riders(const Marked& marked, SweepCache& cache, const PistonSteps& piston) {
-    if (piston.stepwise) return;
-    if ((marked.any[1] & kMet) == 0) return;
+// Argument 8: the y's of the chunk that met the piston and, by a guess, will
+// meet it again at their next step: slower than the piston descends.
+// Listed where the reflection of the partner gives the velocity back (no
+// velocity is known that fails it, but the argument does not rest on that)
+// and both steps are known (an unknown one would only drop the rider where
+// it is used), in the binade the list is for.
+void admit_riders(const Marked& marked, SweepCache& cache, const PistonSteps& steps) {
+    if (!steps.riders || (marked.any[1] & kMet) == 0) return;
     Riders& riders = cache.riders;
-    const double caught = 0.998 * kParticles * piston.Vtruvan;
+    const double caught = 0.998 * steps.particles * steps.Vtruvan;
     for (int i = marked.first[1]; i < marked.end[1]; ++i) {
         if ((marked.flags[i] & (kMet | kRare)) != kMet) continue;
         const float vel = marked.vel[i];
-        if (!(vel > caught) || std::isnan(marked.delta[i])) continue;
-        const float partner = reflection(vel, piston.Vtruvan);
-        if (bits(reflection(partner, piston.Vtruvan)) != bits(vel)) continue;
+        if (!(vel > caught) || std::isnan(marked.delta[i]) || binade_of(marked.pos[i]) != riders.binade) continue;
+        const float partner = reflection(vel, steps, steps.Vtruvan);
+        if (bits(reflection(partner, steps, steps.Vtruvan)) != bits(vel)) continue;
         std::int64_t able, sure;
         const double partner_step = step_known_in_double(marked.pos[i], partner, able, sure);
         if (std::isnan(partner_step)) continue;
-        const std::uint32_t binade = binade_of(marked.pos[i]);
-        if (riders.Vtruvan != piston.Vtruvan || riders.binade != binade) {
-            riders.count = 0;
-            riders.Vtruvan = piston.Vtruvan;
-            riders.binade = binade;
-        }
         const int n = marked.n[i];
-        riders.rider[riders.count++] = Rider{n, marked.delta[i], partner, static_cast<float>(partner_step)};
+        riders.listed[static_cast<std::size_t>(n) / 64] |= std::uint64_t{1} << (n % 64);
+        riders.of[static_cast<std::size_t>(n)] = Rider{marked.delta[i], partner, static_cast<float>(partner_step)};
+        ++riders.count;
         cache.axis[1].delta[n] = std::numeric_limits<float>::quiet_NaN();
     }
 }
 
 }  // namespace
 
-void finish_marked(Gas& gas, SweepCache& cache, PassMarks& marks, PistonPath& piston, int begin, int end) {
-    ride(gas, cache, marks, piston, begin, end);
-    Marked marked;
-    gather(gas, marks, begin, marked);
-    const PistonSteps steps{piston.start(), piston.step(), piston.velocity(), begin, !piston.in_one_binade()};
+PistonSteps start_range(const Gas& gas, SweepCache& cache, const PistonPath& piston, int begin, int end) {
+    const int particles = particle_count(gas);
+    const double Vtruvan = piston.velocity();
+    PistonSteps steps{piston.start(), piston.step(), Vtruvan,  begin, !piston.in_one_binade(), gas.piston,
+                      particles,      rides_below(particles, Vtruvan), false};
+    // Argument 8: the riders' binade is that of the piston's first and last
+    // positions as floats, and so of every one between.
+    const std::uint32_t binade = binade_of(static_cast<float>(steps.start + steps.step));
+    steps.riders = piston.in_one_binade() &&
+                   binade_of(static_cast<float>(steps.start + (end - begin) * steps.step)) == binade;
+    Riders& riders = cache.riders;
+    const bool same = riders.piston == steps.rule && bit_cast<std::uint64_t>(riders.Vtruvan) ==
+                                                          bit_cast<std::uint64_t>(Vtruvan) &&
+                      riders.binade == binade;
+    if (riders.count > 0 && !(steps.riders && same)) {
+        std::fill(riders.listed.begin(), riders.listed.end(), 0);
+        riders.count = 0;
+    }
+    if (steps.riders) {
+        riders.piston = steps.rule;
+        riders.Vtruvan = Vtruvan;
+        riders.binade = binade;
+    }
+    return steps;
+}
+
+void finish_marked(Gas& gas, SweepCache& cache, PistonPath& piston, const PistonSteps& steps, int from, int to) {
+    if (cache.riders.count > 0) ride(gas, cache, steps, from, to);
+    if (!cache.marked) cache.marked.reset(new MarkedLists);
+    Marked& marked = *cache.marked;
+    gather(gas, cache.marks, from, to, marked);
     make_steps(marked, steps);
     finish_in_order(gas, marked, piston, steps);
     scatter(marked, gas, cache);

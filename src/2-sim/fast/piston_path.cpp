@@ -24,12 +24,12 @@ void PistonState::step() {
 }
 
 PistonPath::PistonPath(Gas& gas, int count) : state_(gas) {
-    if (try_one_binade(gas, count)) return;
+    if (try_one_binade(gas, count) || try_at_rest_on_bound(gas, count)) return;
     // Step by step: the moves are made here to find the lowest position and
     // the end, and made again, one by one, for whoever asks.  A few sweeps
     // per passage of the piston, and every sweep while the user holds it at
     // a bound.
-    stepwise_ = true;
+    mode_ = Mode::stepwise;
     PistonState end = state_;
     lowest_ = gas.Ly;
     for (int k = 0; k < count; ++k) {
@@ -41,9 +41,14 @@ PistonPath::PistonPath(Gas& gas, int count) : state_(gas) {
 }
 
 void PistonPath::at(int k, double& Ly, double& Vtruvan) {
-    if (!stepwise_) {
+    if (mode_ == Mode::one_binade) {
         Ly = start_ + (k + 1) * step_;
         Vtruvan = state_.Vtruvan;
+        return;
+    }
+    if (mode_ == Mode::at_rest_on_bound) {
+        Ly = start_;
+        Vtruvan = k % 2 == 0 ? -state_.Vtruvan : state_.Vtruvan;  // negation is exact
         return;
     }
     for (; made_ <= k; ++made_) state_.step();
@@ -77,10 +82,30 @@ bool PistonPath::try_one_binade(Gas& gas, int count) {
     if (low < bottom || high >= top) return false;                // in the binade
     if (low <= kPistonBottom || high > kPistonTop) return false;  // no bound test fires
 
+    mode_ = Mode::one_binade;
     start_ = Ly;
     step_ = step;
     lowest_ = std::fmin(Ly + step, last);
     gas.Ly = last;
+    return true;
+}
+
+// A piston at rest (speed 0, or a move too small for Ly to see) on or
+// beyond a bound: each move leaves Ly as it is, forwards and backwards (m
+// only ever changes sign), so Ly is the same after every step, the bound's
+// test fires at every one, and the velocity alternates.  Without it a
+// piston held at 20 would go step by step every sweep.  False, with the
+// gas untouched, where that is not shown.
+bool PistonPath::try_at_rest_on_bound(Gas& gas, int count) {
+    const double Ly = gas.Ly;
+    const auto same = [Ly](double moved) { return bit_cast<std::uint64_t>(moved) == bit_cast<std::uint64_t>(Ly); };
+    if (!same(static_cast<double>(state_.move + Ly)) || !same(static_cast<double>(-state_.move + Ly))) return false;
+    if (!(Ly <= kPistonBottom) && !(Ly > kPistonTop)) return false;
+    mode_ = Mode::at_rest_on_bound;
+    start_ = Ly;
+    step_ = 0;
+    lowest_ = Ly;
+    if (count % 2 != 0) gas.Vtruvan = -gas.Vtruvan;
     return true;
 }
 

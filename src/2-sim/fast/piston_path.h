@@ -32,7 +32,7 @@ public:
 
     // True when step k's position is start() + (k + 1) * step() and its
     // velocity velocity(), for every k of the range (argument 4).
-    bool in_one_binade() const { return !stepwise_; }
+    bool in_one_binade() const { return mode_ == Mode::one_binade; }
     double start() const { return start_; }
     double step() const { return step_; }
     double velocity() const { return state_.Vtruvan; }
@@ -42,10 +42,16 @@ public:
     void at(int k, double& Ly, double& Vtruvan);
 
 private:
+    // one_binade: the closed form.  at_rest_on_bound: no move changes Ly,
+    // which is beyond a bound, so every step turns the piston round: step
+    // k's velocity is the first's turned k + 1 times.  stepwise: the moves
+    // one by one.
+    enum class Mode { one_binade, at_rest_on_bound, stepwise };
     bool try_one_binade(Gas& gas, int count);
+    bool try_at_rest_on_bound(Gas& gas, int count);
 
     PistonState state_;
-    bool stepwise_ = false;
+    Mode mode_ = Mode::stepwise;
     int made_ = 0;
     double start_ = 0, step_ = 0, lowest_ = 0;
 };

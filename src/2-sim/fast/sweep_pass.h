@@ -15,25 +15,10 @@
 #include <cstdint>
 
 #include "1-num/bit_cast.h"
-#include "2-sim/fast/fast_sweep.h"
+#include "2-sim/fast/sweep_cache.h"
 #include "2-sim/gas.h"
 
 namespace particulas {
-
-inline constexpr int kWords = (kParticles + 63) / 64;
-
-// What the pass leaves to the exact step: bit n of moved[a] (axis a = 0,
-// 1, 2: x, y, z) is clear where the pass left coordinate a of particle n
-// where it was, marked, because its learnt step does not hold for its move
-// (or is unknown), or because the move would take it to or above 300 (x, z)
-// or the piston's threshold (y); it is set where the pass moved it, and
-// outside the range.  A move the pass makes lands inside a binade of
-// positive floats, so at or below 0 it cannot be: an axis it moved is done,
-// since no test of the plain step changes it.  (Set bits for the moves make
-// the AVX2 pass's compare masks the marks as they come.)
-struct PassMarks {
-    std::uint64_t moved[3][kWords];
-};
 
 namespace pass_detail {
 
@@ -91,7 +76,7 @@ struct PassArrays {
     std::uint8_t* moved[3];
 };
 inline PassArrays pass_arrays(Gas& gas, const SweepCache& cache, PassMarks& marks) {
-    const auto bytes = [&marks](int a) { return reinterpret_cast<std::uint8_t*>(marks.moved[a]); };
+    const auto bytes = [&marks](int a) { return reinterpret_cast<std::uint8_t*>(marks.moved[a].data()); };
     return {{gas.x, gas.y, gas.z},
             {cache.axis[0].delta, cache.axis[1].delta, cache.axis[2].delta},
             {bytes(0), bytes(1), bytes(2)}};
@@ -100,8 +85,9 @@ inline PassArrays pass_arrays(Gas& gas, const SweepCache& cache, PassMarks& mark
 }  // namespace pass_detail
 
 // Moves the particles [begin, end) by their learnt steps where those hold
-// and marks each of them as above.  The marks must be all ones in the range;
-// nothing outside it is read or written.  `threshold` is a float not above
+// and marks each of them (PassMarks, 2-sim/fast/sweep_cache.h).  The cache
+// and the marks are sized for the gas's N; the marks must be all ones in
+// the range; nothing outside it is read or written.  `threshold` is a float not above
 // any position the piston takes in the range.
 using SweepPass = void (*)(Gas& gas, const SweepCache& cache, int begin, int end, float threshold,
                            PassMarks& marks);
