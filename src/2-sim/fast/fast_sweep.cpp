@@ -245,7 +245,9 @@
 //    y and Vy are what its last ride or its listing left: the pass never
 //    moves it, every other step of its y drops it first, only the sweep
 //    writes the particles (3), forget_steps empties the list and
-//    forget_particle takes its particle off it.
+//    forget_particle takes its particle off it: its bit cleared, its record
+//    is dropped where its chunk is next ridden, which comes before anything
+//    in the chunk can be listed again, so that no particle has two.
 //
 // 9. The hits.  A hit on a wall through the origin is counted where its
 //    momentum is added to the wall's sum (5), one with each: the moves the

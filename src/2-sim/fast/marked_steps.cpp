@@ -87,13 +87,6 @@ namespace {
 
 using Marked = MarkedLists;
 
-// The bits of word w that stand for particles of [from, to).
-inline std::uint64_t bits_within(int w, int from, int to) {
-    const int lo = std::max(from - 64 * w, 0), hi = std::min(to - 64 * w, 64);
-    const std::uint64_t below_hi = hi == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << hi) - 1;
-    return below_hi & ~((std::uint64_t{1} << lo) - 1);
-}
-
 // The coordinates of [from, to) whose bit is clear, in order, with their
 // values, one an iteration: the words that have a bit are listed first,
 // and where the word in hand is used up the next one comes from that list.
@@ -355,17 +348,12 @@ void finish_in_order(Gas& gas, Marked& marked, PistonPath& piston, const PistonS
 // The binade of a float: its sign and exponent bits.
 inline std::uint32_t binade_of(float f) { return bits(f) >> 23; }
 
-// Rider n off the list.
-inline void drop_rider(Riders& riders, std::uint64_t& word, std::uint64_t bit) {
-    word &= ~bit;
-    --riders.count;
-}
-
 // Argument 8: the riders of the chunk [from, to), each one check and its
 // step: the learnt step of its y holds and reaches the piston, whose
 // reflection gives the partner.  Every other rider of the chunk is
-// dropped, and left marked for the steps above.  The list serves the range
-// (start_range).
+// dropped, and left marked for the steps above; so is a record forgotten
+// since it was made; the records of another range's particles in the
+// chunk stay.  The list serves the range (start_range).
 void ride(Gas& gas, SweepCache& cache, const PistonSteps& steps, int from, int to) {
     Riders& riders = cache.riders;
     // The edges of the riders' binade, where every rider's y is: a move by
@@ -375,30 +363,38 @@ void ride(Gas& gas, SweepCache& cache, const PistonSteps& steps, int from, int t
     float* __restrict const Vy = gas.Vy;
     std::uint64_t* __restrict const moved = cache.marks.moved[1].data();
     std::uint64_t* __restrict const listed = riders.listed.data();
-    Rider* __restrict const of = riders.of.data();
-    const int first = from / 64, last = (to - 1) / 64;
-    for (int w = first; w <= last; ++w) {
-        std::uint64_t left = listed[w];
-        if (w == first || w == last) left &= bits_within(w, from, to);
-        while (left != 0) {
-            const std::uint64_t bit = left & (0 - left);
-            left ^= bit;
-            const int n = 64 * w + std::countr_zero(bit);
-            const Rider rider = of[n];
-            const float moved_to = y[n] + rider.step;
-            const double Ly = steps.start + static_cast<double>(n - steps.begin + 1) * steps.step;
-            if (!(moved_to > bottom && moved_to < top && moved_to >= Ly)) {
-                drop_rider(riders, listed[w], bit);
-                continue;
-            }
-            y[n] = static_cast<float>(Ly);
-            const float left_with = Vy[n];
-            Vy[n] = rider.partner;
-            // Its partner now the velocity it had, the steps swapped with them.
-            of[n] = Rider{rider.partner_step, left_with, rider.step};
-            moved[w] |= bit;
+    std::int32_t& in_chunk = riders.in_chunk[static_cast<std::size_t>(from / kChunk)];
+    Rider* __restrict const list = riders.records.data() + static_cast<std::ptrdiff_t>(from / kChunk) * kChunk;
+    const int held = in_chunk;
+    std::int64_t dropped = 0;
+    int kept = 0;
+    for (int j = 0; j < held; ++j) {
+        const Rider rider = list[j];
+        const int n = rider.n;
+        if (n < from || n >= to) {  // another range's
+            list[kept++] = rider;
+            continue;
         }
+        const auto w = static_cast<std::size_t>(n) / 64;
+        const std::uint64_t bit = std::uint64_t{1} << (n % 64);
+        if ((listed[w] & bit) == 0) continue;  // forgotten
+        const float moved_to = y[n] + rider.step;
+        const double Ly = steps.start + static_cast<double>(n - steps.begin + 1) * steps.step;
+        if (!(moved_to > bottom && moved_to < top && moved_to >= Ly)) {
+            listed[w] &= ~bit;
+            ++dropped;
+            continue;
+        }
+        y[n] = static_cast<float>(Ly);
+        const float left_with = Vy[n];
+        Vy[n] = rider.partner;
+        // Its partner now the velocity it had, the steps swapped with them.
+        list[kept++] = Rider{n, rider.partner_step, left_with, rider.step};
+        moved[w] |= bit;
     }
+    riders.count -= dropped;
+    riders.held -= held - kept;
+    in_chunk = kept;
 }
 
 // Argument 8: the y's of the chunk that met the piston and, by a guess, will
@@ -422,8 +418,11 @@ void admit_riders(const Marked& marked, SweepCache& cache, const PistonSteps& st
         if (std::isnan(partner_step)) continue;
         const int n = marked.n[i];
         riders.listed[static_cast<std::size_t>(n) / 64] |= std::uint64_t{1} << (n % 64);
-        riders.of[static_cast<std::size_t>(n)] = Rider{marked.delta[i], partner, static_cast<float>(partner_step)};
+        const auto chunk = static_cast<std::size_t>(n / kChunk);
+        riders.records[chunk * kChunk + static_cast<std::size_t>(riders.in_chunk[chunk]++)] =
+            Rider{n, marked.delta[i], partner, static_cast<float>(partner_step)};
         ++riders.count;
+        ++riders.held;
         cache.axis[1].delta[n] = std::numeric_limits<float>::quiet_NaN();
     }
 }
@@ -444,10 +443,7 @@ PistonSteps start_range(const Gas& gas, SweepCache& cache, const PistonPath& pis
     const bool same = riders.piston == steps.rule && bit_cast<std::uint64_t>(riders.Vtruvan) ==
                                                           bit_cast<std::uint64_t>(Vtruvan) &&
                       riders.binade == binade;
-    if (riders.count > 0 && !(steps.riders && same)) {
-        std::fill(riders.listed.begin(), riders.listed.end(), 0);
-        riders.count = 0;
-    }
+    if (riders.held > 0 && !(steps.riders && same)) drop_riders(riders);
     if (steps.riders) {
         riders.piston = steps.rule;
         riders.Vtruvan = Vtruvan;
@@ -457,7 +453,7 @@ PistonSteps start_range(const Gas& gas, SweepCache& cache, const PistonPath& pis
 }
 
 void finish_marked(Gas& gas, SweepCache& cache, PistonPath& piston, const PistonSteps& steps, int from, int to) {
-    if (cache.riders.count > 0) ride(gas, cache, steps, from, to);
+    if (cache.riders.in_chunk[static_cast<std::size_t>(from / kChunk)] > 0) ride(gas, cache, steps, from, to);
     if (!cache.marked) cache.marked.reset(new MarkedLists);
     Marked& marked = *cache.marked;
     gather(gas, cache.marks, from, to, marked);

@@ -21,10 +21,16 @@ PassMarks::PassMarks(int particles) {
     for (auto& axis : moved) axis.assign(words_for(particles), ~std::uint64_t{0});
 }
 
+void drop_riders(Riders& riders) {
+    std::fill(riders.listed.begin(), riders.listed.end(), 0);
+    std::fill(riders.in_chunk.begin(), riders.in_chunk.end(), 0);
+    riders.count = 0;
+    riders.held = 0;
+}
+
 void forget_steps(SweepCache& cache) {
     for (AxisCache& axis : cache.axis) std::fill(axis.delta.begin(), axis.delta.end(), kUnknown);
-    std::fill(cache.riders.listed.begin(), cache.riders.listed.end(), 0);
-    cache.riders.count = 0;
+    drop_riders(cache.riders);
 #if defined(PARTICULAS_CHECK_STEPS)
     cache.sealed = false;
 #endif
@@ -50,7 +56,8 @@ void resize_cache(SweepCache& cache, int particles) {
     cache.particles = particles;
     for (AxisCache& axis : cache.axis) axis.delta = ParticleArray(particles);
     cache.riders.listed.assign(words_for(particles), 0);
-    cache.riders.of.assign(static_cast<std::size_t>(particles), Rider{});
+    cache.riders.records.assign(static_cast<std::size_t>(particles), Rider{});
+    cache.riders.in_chunk.assign((static_cast<std::size_t>(particles) + kChunk - 1) / kChunk, 0);
     cache.marks = PassMarks(particles);
 #if defined(PARTICULAS_CHECK_STEPS)
     for (ParticleArray& array : cache.left) array = ParticleArray(particles);

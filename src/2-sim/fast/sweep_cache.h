@@ -39,21 +39,27 @@ struct AxisCache {
 
 // The particles riding the descending piston (argument 8 of fast_sweep.cpp):
 // those whose y the piston met in a sweep and will, by a guess, meet again
-// in the next.  Bit n of `listed` is set while particle n rides; then its Vy
-// the next reflection turns into `of[n].partner`, and the one after that
-// back into the Vy it has, and `step` and `partner_step` are the steps of
-// the two in the binade `binade` (the sign and exponent bits of a float),
-// where every rider's y is.  While a particle rides, its y's step in
-// AxisCache is unknown (NaN), so that the pass leaves its y alone.  Only a
-// guess decides who is listed; every use is checked, and a rider whose
-// check fails is dropped and stepped as any other.
+// in the next.  Bit n of `listed` is set while particle n rides.  Each
+// chunk c of the sweep keeps its riders' records at [c kChunk, c kChunk +
+// in_chunk[c]) of `records`, in no order: rider n, whose Vy the next
+// reflection turns into `partner` and the one after that back into the Vy
+// it has, with `step` and `partner_step` the steps of the two in the
+// binade `binade` (the sign and exponent bits of a float), where every
+// rider's y is.  A record whose bit is clear was forgotten (forget_particle)
+// and is dropped where its chunk is next ridden.  While a particle rides,
+// its y's step in AxisCache is unknown (NaN), so that the pass leaves its y
+// alone.  Only a guess decides who is listed; every use is checked, and a
+// rider whose check fails is dropped and stepped as any other.
 struct Rider {
+    std::int32_t n;
     float step, partner, partner_step;
 };
 struct Riders {
     std::vector<std::uint64_t> listed;
-    std::vector<Rider> of;
+    std::vector<Rider> records;
+    std::vector<std::int32_t> in_chunk;
     std::int64_t count = 0;  // bits set in `listed`
+    std::int64_t held = 0;   // records in all chunks, forgotten ones too
     // What every listed partner and step was made for: the piston's rule
     // and velocity, and the riders' binade.
     PistonRule piston = PistonRule::truvan;
@@ -127,6 +133,9 @@ void forget_steps(SweepCache& cache);
 // forget.  A few operations a particle, whatever N is.
 void forget_particle(SweepCache& cache, int n);
 void forget_particles(SweepCache& cache, std::span<const int> particles);
+
+// Every rider off the list.
+void drop_riders(Riders& riders);
 
 // The cache sized for `particles`, everything unknown, where it is sized
 // for another N; otherwise untouched.
