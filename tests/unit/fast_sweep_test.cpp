@@ -866,14 +866,14 @@ TEST_P(FastSweep, TheDoubleIsTrustedAnywhereButOnAMidpoint) {
 
 // The piston's path against its moves made one by one: every step's
 // position and velocity, the end, and a lowest position not above any.
-void expect_path_is_the_moves(double Ly, double Vtruvan, int count, bool& closed, bool& at_rest) {
+void expect_path_is_the_moves(double Ly, double Vtruvan, int count, bool& closed, bool& on_bound) {
     Gas gas;
     gas.Ly = Ly;
     gas.Vtruvan = Vtruvan;
     PistonState one_by_one(gas);
     PistonPath path(gas, count);
     closed = path.in_one_binade();
-    at_rest = !closed && path.step() == 0 && path.start() == Ly && path.lowest() == Ly;
+    on_bound = path.on_bound();
     double lowest = std::numeric_limits<double>::infinity();
     for (int k = 0; k < count; ++k) {
         one_by_one.step();
@@ -921,29 +921,38 @@ TEST(FastSweepShortcuts, ThePistonInOneBinadeIsThePistonStepByStep) {
     }
 }
 
-// A piston at rest on or beyond a bound turns at every step; one that
-// cannot be shown at rest (a move that changes Ly, a piston within the
-// bounds) goes another way.  Held at speed 0 (both signs of 0), or at a
-// speed so slow that no move changes Ly, over an odd and an even number of
-// steps.
-TEST(FastSweepShortcuts, APistonAtRestOnABoundTurnsAtEveryStep) {
+// Argument 4a: a piston on or beyond a bound whose move there and back
+// lands where it was goes to and fro, turned at every step: held at speed
+// 0 (both signs of 0), at a speed so slow that no move changes Ly, or
+// moving, beyond either bound; a piston that cannot be shown to (within the
+// bounds, moving onto a bound from within) goes another way.  Over an odd
+// and an even number of steps.
+TEST(FastSweepShortcuts, APistonOnABoundGoesToAndFro) {
     struct Case {
         double Ly, Vtruvan;
-        bool at_rest;
+        bool on_bound;
     };
     const Case cases[] = {
-        {20, 0, true},          {20, -0.0, true},        {20, -1e-300, true}, {19.5, 1e-300, true},
-        {300.25, 0, true},      {-3, 0, true},           {20, -1e-12, false}, {150, 0, false},
-        {300, 0, false},        {20.000001, -0.0, false},
+        {20, 0, true},         {20, -0.0, true},          {20, -1e-300, true},     {19.5, 1e-300, true},
+        {300.25, 0, true},     {-3, 0, true},             {19.5, -25, true},       {19.5, 25, true},
+        {19.875, 25, false},
+        {300.5, 25, true},     {-4000.25, -25, true},     {150, 0, false},         {300, 0, false},
+        {20.000001, -0.0, false}, {20.1, -25, false},
     };
     for (const Case& c : cases) {
         for (const int count : {7, 1000}) {
             SCOPED_TRACE(std::to_string(count) + " steps from " + std::to_string(c.Ly) + " at " +
                          std::to_string(c.Vtruvan));
-            bool closed, at_rest;
-            expect_path_is_the_moves(c.Ly, c.Vtruvan, count, closed, at_rest);
-            EXPECT_EQ(at_rest, c.at_rest);
+            bool closed, on_bound;
+            expect_path_is_the_moves(c.Ly, c.Vtruvan, count, closed, on_bound);
+            EXPECT_EQ(on_bound, c.on_bound);
         }
+    }
+    // At the default speed from the bound itself, whichever way its
+    // rounding goes: the moves agree.
+    for (const double Vtruvan : {kInitialVtruvan, -kInitialVtruvan, -5.0 / 7}) {
+        bool closed, on_bound;
+        expect_path_is_the_moves(kPistonBottom, Vtruvan, 999, closed, on_bound);
     }
 }
 

@@ -97,16 +97,21 @@
 //    threshold, the largest float not above the lowest position of the
 //    range; below it no step can meet the piston.
 //
-// 4a. The piston at rest on a bound.  Where Ly + m and Ly - m both round
-//    back to Ly (m = 0: the volume held; or a move too small to show) and
-//    Ly is at or below 20 or above 300, every step leaves Ly where it is
-//    and its bound test turns the piston, so step k's velocity is the
-//    range's first turned k + 1 times, and the end's turned n times.  Every
-//    other range (one that crosses a binade or comes near a bound, or a
-//    piston the keys hold at a bound or have walked beyond it) goes step by
-//    step, as the plain step moves it; in both, every y the pass marked is
-//    made on its own with the piston of its own step (5).
-//
+// 4a. The piston on a bound.  Where the piston stands at or beyond a bound
+//    (at or below 20, or above 300), its move takes it to a position also
+//    beyond that bound, and the move back (m turned, as the bound's test
+//    turns it) lands exactly where it was, every step turns it and the
+//    piston goes to and fro between the two for good: step k's position is
+//    the second for even k and the first for odd k, and its velocity the
+//    range's first turned k + 1 times.  So go a piston held (m = 0, or a
+//    move too small to change Ly: the two positions are one), trapped on 20
+//    (started there, moving down: 20 turns it as a position below does) and
+//    walked below 20 by the keys.  Every other range (one that crosses a
+//    binade or comes near a bound, a piston whose moves there and back do
+//    not land where they began) goes step by step, as the plain step moves
+//    it; in both, every y the pass marked is made on its own with the
+//    piston of its own step (5).
+
 // 5. The walls.  The vector pass makes the moves whose learnt step holds
 //    and that land below 300 (x, z) or below the piston threshold (y), and
 //    marks, per axis, every coordinate it leaves where it was.  A move it
@@ -125,10 +130,10 @@
 //    of the closed form (4) the piston is above 20.  Both in one step ask
 //    for a piston at or below 0 (the keys can walk it there: pressed at the
 //    bound sweep after sweep, with an odd N, each press leaves the piston
-//    one move further below 20), whose range goes step by step (4a): there
-//    every marked y is made on its own, the wall through the origin first,
-//    its sum added with the velocity that wall left, then the piston, as
-//    the plain step makes them.
+//    one move further below 20), whose range goes on the bound or step by
+//    step (4a): there every marked y is made on its own, the wall through
+//    the origin first, its sum added with the velocity that wall left, then
+//    the piston, as the plain step makes them.
 //
 // 6. Moves and reflections in double.  A marked move is made as
 //    s = RN53(pos + q'), q' = RN53(vel * c), from exactly converted

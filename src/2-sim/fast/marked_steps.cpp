@@ -17,9 +17,9 @@
 // piston's steps are asked for in order.
 #include "2-sim/fast/marked_steps.h"
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 

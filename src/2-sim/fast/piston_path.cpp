@@ -24,7 +24,7 @@ void PistonState::step() {
 }
 
 PistonPath::PistonPath(Gas& gas, int count) : state_(gas) {
-    if (try_one_binade(gas, count) || try_at_rest_on_bound(gas, count)) return;
+    if (try_one_binade(gas, count) || try_on_bound(gas, count)) return;
     // Step by step: the moves are made here to find the lowest position and
     // the end, and made again, one by one, for whoever asks.  A few sweeps
     // per passage of the piston, and every sweep while the user holds it at
@@ -46,9 +46,10 @@ void PistonPath::at(int k, double& Ly, double& Vtruvan) {
         Vtruvan = state_.Vtruvan;
         return;
     }
-    if (mode_ == Mode::at_rest_on_bound) {
-        Ly = start_;
-        Vtruvan = k % 2 == 0 ? -state_.Vtruvan : state_.Vtruvan;  // negation is exact
+    if (mode_ == Mode::on_bound) {
+        const bool even = k % 2 == 0;
+        Ly = even ? after_ : start_;
+        Vtruvan = even ? -state_.Vtruvan : state_.Vtruvan;  // negation is exact
         return;
     }
     for (; made_ <= k; ++made_) state_.step();
@@ -90,22 +91,30 @@ bool PistonPath::try_one_binade(Gas& gas, int count) {
     return true;
 }
 
-// A piston at rest (speed 0, or a move too small for Ly to see) on or
-// beyond a bound: each move leaves Ly as it is, forwards and backwards (m
-// only ever changes sign), so Ly is the same after every step, the bound's
-// test fires at every one, and the velocity alternates.  Without it a
-// piston held at 20 would go step by step every sweep.  False, with the
-// gas untouched, where that is not shown.
-bool PistonPath::try_at_rest_on_bound(Gas& gas, int count) {
-    const double Ly = gas.Ly;
-    const auto same = [Ly](double moved) { return bit_cast<std::uint64_t>(moved) == bit_cast<std::uint64_t>(Ly); };
-    if (!same(static_cast<double>(state_.move + Ly)) || !same(static_cast<double>(-state_.move + Ly))) return false;
-    if (!(Ly <= kPistonBottom) && !(Ly > kPistonTop)) return false;
-    mode_ = Mode::at_rest_on_bound;
-    start_ = Ly;
+// Argument 4a: a piston at or beyond a bound whose move takes it to a
+// position also at or beyond that bound, and whose move back, turned, takes
+// it exactly to where it was: a, then b, both turning it, then a again, and
+// so for ever, a and b the same where the move leaves Ly as it is (speed
+// 0).  So a piston held at 20, or trapped there (started on 20 moving
+// down, or walked below it by the keys), costs no step by step.  False,
+// with the gas untouched, where that is not shown.
+bool PistonPath::try_on_bound(Gas& gas, int count) {
+    const double a = gas.Ly;
+    const double b = static_cast<double>(state_.move + a);
+    const double back = static_cast<double>(-state_.move + b);
+    if (bit_cast<std::uint64_t>(back) != bit_cast<std::uint64_t>(a)) return false;
+    const bool bottom = a <= kPistonBottom && b <= kPistonBottom;
+    const bool top = a > kPistonTop && b > kPistonTop;
+    if (!bottom && !top) return false;
+    mode_ = Mode::on_bound;
+    start_ = a;
+    after_ = b;
     step_ = 0;
-    lowest_ = Ly;
-    if (count % 2 != 0) gas.Vtruvan = -gas.Vtruvan;
+    lowest_ = std::fmin(a, b);
+    if (count % 2 != 0) {
+        gas.Ly = b;
+        gas.Vtruvan = -gas.Vtruvan;
+    }
     return true;
 }
 
