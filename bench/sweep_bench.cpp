@@ -22,6 +22,8 @@
 //                        first 2000 sweeps
 // "per step" is the time per particle step, "bytes a particle" what the gas
 // and the cache hold.
+//   sweep/memory/N       what a gas of N particles (up to 10 000 000) and
+//                        the cache hold, and what 100 sweeps add
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -198,6 +200,31 @@ BENCHMARK_CAPTURE(BM_FastSweep, portable, sweep_pass_portable)->Name("sweep/fast
 // once as the program does, to compare: its time is not the sweep's.
 BENCHMARK(BM_FastSweepParts)->Name("sweep/fast/parts")->Iterations(kRunSweeps);
 BENCHMARK(BM_PlainOfN)->Name("sweep/N/plain")->ArgsProduct({{1000, 100000, 1000000}, {0, 1}})->Unit(benchmark::kMillisecond);
+// What a gas of state.range(0) particles and the fast sweep's cache hold on
+// the heap, a particle, and what the heap grows by over 100 sweeps after
+// the first three: the one iteration is those 100 sweeps.
+void BM_MemoryOfN(benchmark::State& state) {
+    const auto particles = static_cast<std::int32_t>(state.range(0));
+    const std::size_t before = heap_in_use();
+    GasSettings settings;
+    settings.particles = particles;
+    auto gas = std::make_unique<Gas>();
+    init_gas(*gas, 1, settings);
+    const std::size_t with_gas = heap_in_use();
+    auto cache = std::make_unique<SweepCache>();
+    for (int s = 0; s < 3; ++s) fast_sweep(*gas, *cache);
+    const std::size_t settled = heap_in_use();
+    double grown = 0;
+    for (auto _ : state) {
+        const std::size_t from = heap_in_use();
+        for (int s = 0; s < 100; ++s) benchmark::DoNotOptimize(fast_sweep(*gas, *cache));
+        grown = static_cast<double>(heap_in_use()) - static_cast<double>(from);
+    }
+    state.counters["gas bytes a particle"] = static_cast<double>(with_gas - before) / particles;
+    state.counters["cache bytes a particle"] = static_cast<double>(settled - with_gas) / particles;
+    state.counters["heap grown"] = grown;
+}
+
 // The same 2000 sweeps for every N (the piston from 300 down to 200), so
 // that every N sees the same stretch of the run; the plain step's cost does
 // not depend on it.
@@ -206,6 +233,14 @@ BENCHMARK(BM_FastOfN)
     ->Name("sweep/N/fast")
     ->ArgsProduct({{1000, 100000, 1000000}, {0, 1}})
     ->Iterations(kSweepsOfN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryOfN)
+    ->Name("sweep/memory")
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
