@@ -61,7 +61,7 @@ void BM_DrawPanel(benchmark::State& state) {
     front.reached = 200;
     auto panel = std::make_unique<PanelCanvas>();
     for (auto _ : state) {
-        draw_panel(*panel, gather_panel_data(*gas, 123456, front, HistogramFiles{}, {}), readings);
+        draw_panel(*panel, gather_panel_data(*gas, GasSettings{}, 123456, front, HistogramFiles{}, {}), readings);
         benchmark::ClobberMemory();
     }
 }

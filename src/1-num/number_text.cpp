@@ -111,6 +111,47 @@ std::string gcvt_text(double value, int digits) {
 
 namespace {
 
+// The n-digit decimal nearest `magnitude` that reads back as it, if one
+// does, in `found`: of the two n-digit decimals beside the value, the
+// nearest first, then the other.
+template <typename Floating>
+bool reads_back_in(const DecimalDigits& exact, int n, Floating magnitude, DecimalDigits& found) {
+    DecimalDigits nearest = exact;
+    round_digits(nearest, n);
+    DecimalDigits toward_zero = exact;
+    toward_zero.count = n < exact.count ? n : exact.count;
+    round_digits(toward_zero, n);  // nothing beyond: no rounding, just padding
+    bool truncated = exact.more;
+    for (int i = n; i < exact.count && !truncated; ++i) truncated = exact.digit[i] != 0;
+    DecimalDigits away = toward_zero;
+    if (truncated) add_unit(away, n);  // one unit of the n-th digit up
+    const DecimalDigits& other =
+        std::memcmp(nearest.digit, toward_zero.digit, n) == 0 && nearest.exponent == toward_zero.exponent
+            ? away
+            : toward_zero;
+    for (const DecimalDigits* c : {static_cast<const DecimalDigits*>(&nearest), &other}) {
+        std::uint64_t whole = 0;
+        for (int i = 0; i < n; ++i) whole = whole * 10 + c->digit[i];
+        if (reads_back_as(whole, n, c->exponent, magnitude)) {
+            found = *c;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The n digits of `found` in the shorter of the plain and the exponent
+// form; a whole number in plain form is all the digits of the value
+// itself (`exact`), the plain form nearest it.
+char* put_shortest(char* out, const DecimalDigits& exact, const DecimalDigits& found, int n) {
+    const int x = found.exponent;
+    const int exponent_length = (x <= -100 || x >= 100) ? 5 : 4;
+    const int scientific_length = n + (n > 1 ? 1 : 0) + exponent_length;
+    const int plain_length = x >= n - 1 ? exact.count : x >= 0 ? n + 1 : 1 - x + n;
+    if (plain_length > scientific_length) return put_scientific(out, found, n);
+    return x >= n - 1 ? put_digits(out, exact, 0, exact.count) : put_plain(out, found, n);
+}
+
 // A double or a float: the fewest digits that always read back (17 or 9)
 // are the only difference, and the interval that reads back as it.
 template <typename Floating>
@@ -134,63 +175,19 @@ char* shortest_text(Floating value, char* buffer) {
     // do, so do n + 1, so n is found by halving.
     const DecimalDigits exact = exact_digits(magnitude, kEnough + 1);
     DecimalDigits found;
-    auto candidate = [&](int n, DecimalDigits& out_digits) {
-        // The nearest n-digit decimal first, then the other neighbour.
-        DecimalDigits nearest = exact;
-        round_digits(nearest, n);
-        DecimalDigits toward_zero = exact;
-        toward_zero.count = n < exact.count ? n : exact.count;
-        round_digits(toward_zero, n);  // nothing beyond: no rounding, just padding
-        bool truncated = exact.more;
-        for (int i = n; i < exact.count && !truncated; ++i) truncated = exact.digit[i] != 0;
-        DecimalDigits away = toward_zero;
-        if (truncated) add_unit(away, n);  // one unit of the n-th digit up
-        const DecimalDigits& other =
-            std::memcmp(nearest.digit, toward_zero.digit, n) == 0 && nearest.exponent == toward_zero.exponent
-                ? away
-                : toward_zero;
-        for (const DecimalDigits* c : {static_cast<const DecimalDigits*>(&nearest), &other}) {
-            std::uint64_t whole = 0;
-            for (int i = 0; i < n; ++i) whole = whole * 10 + c->digit[i];
-            if (reads_back_as(whole, n, c->exponent, magnitude)) {
-                out_digits = *c;
-                return true;
-            }
-        }
-        return false;
-    };
     int low = 1, high = kEnough;
     while (low < high) {
         const int n = (low + high) / 2;
-        DecimalDigits ignored;
-        if (candidate(n, ignored)) {
+        if (reads_back_in(exact, n, magnitude, found)) {
             high = n;
         } else {
             low = n + 1;
         }
     }
-    candidate(low, found);
+    reads_back_in(exact, low, magnitude, found);
     int n = low;
     while (n > 1 && found.digit[n - 1] == 0) --n;  // "1e+22", not "1.0e+22"
-
-    const int x = found.exponent;
-    const int exponent_length = (x <= -100 || x >= 100) ? 5 : 4;
-    const int scientific_length = n + (n > 1 ? 1 : 0) + exponent_length;
-    int plain_length;
-    if (x >= n - 1) {
-        // A whole number: the plain form nearest the value is the value
-        // itself, all its digits.
-        plain_length = exact.count;
-    } else if (x >= 0) {
-        plain_length = n + 1;
-    } else {
-        plain_length = 1 - x + n;
-    }
-    if (plain_length <= scientific_length) {
-        out = x >= n - 1 ? put_digits(out, exact, 0, exact.count) : put_plain(out, found, n);
-    } else {
-        out = put_scientific(out, found, n);
-    }
+    out = put_shortest(out, exact, found, n);
     *out = '\0';
     return buffer;
 }

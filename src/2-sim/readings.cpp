@@ -25,6 +25,7 @@ Reading read_measurement(const Gas& gas, long pass) {
     r.hits_x = gas.hits_x;
     r.hits_y = gas.hits_y;
     r.hits_z = gas.hits_z;
+    r.N = particle_count(gas);
     return r;
 }
 

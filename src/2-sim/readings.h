@@ -27,6 +27,7 @@ struct Reading {
     double PVT = 0;
     double Tx = 0, Ty = 0, Tz = 0;  // the mean squared velocity along each axis
     std::int64_t hits_x = 0, hits_y = 0, hits_z = 0;  // on each wall, in the measurement
+    std::int32_t N = 0;  // the particles
 };
 
 // The measurement the gas holds now; call it right after measure().

@@ -99,7 +99,7 @@ int row_of(const Graph& graph, double fraction) {
     return graph.bottom - 1 - static_cast<int>(std::lround(up));
 }
 
-void draw_pv(PanelCanvas& panel, const Readings& readings) {
+void draw_pv(PanelCanvas& panel, const Readings& readings, double particles) {
     const Graph& g = kPv;
     draw_frame(panel, g, "P against V");
     write_right(panel, kIsotherm, g.right, g.title_row, "P = N.T/V");
@@ -135,7 +135,7 @@ void draw_pv(PanelCanvas& panel, const Readings& readings) {
     // The isotherm of the last T, column by column, each column joined to
     // the one before; where it rises above the frame it is left out, and it
     // comes in from the top.  Column 0 is V = 0, always above.
-    const double nt = kIsothermParticles * last.T;
+    const double nt = particles * last.T;
     if (std::isfinite(nt) && nt > 0) {
         setcolor(panel, kIsotherm);
         int previous_row = 0;
@@ -224,7 +224,7 @@ void draw_panel(PanelCanvas& panel, const PanelData& data, const Readings& readi
     line(panel, kSeparatorColumn, 0, kSeparatorColumn, kHeight - 1);
     draw_run(panel, data);
     draw_measurement(panel, readings);
-    draw_pv(panel, readings);
+    draw_pv(panel, readings, data.settings.particles);
     draw_velocities(panel, data.velocities);
     draw_files(panel, data);
 }

@@ -25,15 +25,13 @@
 #include "3-canvas/graphics.h"
 #include "2-sim/gas.h"
 #include "2-sim/histogram.h"
+#include "2-sim/settings.h"
 
 namespace particulas {
 
 inline constexpr int kPanelWidth = panel_layout::kWidth;
 inline constexpr int kPanelHeight = panel_layout::kHeight;
 using PanelCanvas = Canvas<kPanelWidth, kPanelHeight>;
-
-// The particles the isotherm P = N.T/V is drawn for.
-inline constexpr double kIsothermParticles = kParticles;
 
 // What the panel shows besides the readings, gathered when it is drawn
 // (6-run/panel_data.h).
@@ -43,6 +41,12 @@ struct PanelData {
     double pace = 0;         // sweeps a second reached; 0 while not known
     bool paused = false;
     double Ly = 0;           // the piston now
+    // The gas's settings (the default's in a run that sets none): N for
+    // the isotherm P = N.T/V.
+    GasSettings settings;
+    // The mean squared velocity along each axis at the last measurement
+    // (T is their mean); 0 before the first.
+    double Tx = 0, Ty = 0, Tz = 0;
     VelocityCounts velocities{};      // the current Vy, in the bins of VEL_n.DAT
     std::string last_histogram;       // empty before the first
     std::vector<std::string> failing;  // files that cannot be written now

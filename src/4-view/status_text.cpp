@@ -13,14 +13,14 @@ std::string number(double value) { return gcvt_text(value, kDigitsPressure); }
 
 }  // namespace
 
-std::string status_line_text(long pass, long last_pass, const Readings& readings, int width) {
+std::string status_line_text(long pass, long last_pass, const Readings& readings, int width, long measure_every) {
     if (width < 2) return "";
     std::string head = std::string("pass ") + std::to_string(pass);
     if (last_pass > 0) head += std::string(1, '/') + std::to_string(last_pass);
 
     std::string tail;
     if (readings.count == 0) {
-        tail = std::string("first measurement at pass ") + std::to_string(kMeasurementInterval / kParticles);
+        tail = std::string("first measurement at pass ") + std::to_string(measure_every);
     } else {
         const Reading& r = readings.last;
         tail = std::string("P ") + number(r.P) + "  T " + number(r.T) + "  P.V/T " + number(r.PVT);
@@ -56,13 +56,13 @@ std::string summary_text(const RunSummary& s) {
                        std::to_string(readings.count) + (readings.count == 1 ? " measurement\n" : " measurements\n");
     if (readings.count == 0) {
         text += std::string("  P.V/T  none: a measurement is made every ") +
-                std::to_string(kMeasurementInterval / kParticles) + " sweeps\n";
+                std::to_string(s.measure_every) + " sweeps\n";
     } else if (readings.count == 1) {
         text += std::string("  P.V/T  ") + number(readings.pvt_mean) + " (one measurement)\n";
     } else {
         text += std::string("  P.V/T  mean ") + number(readings.pvt_mean) + ", standard deviation " +
-                number(pvt_spread(readings)) + " (an ideal gas of " + std::to_string(kParticles) +
-                " particles: " + std::to_string(kParticles) + ")\n";
+                number(pvt_spread(readings)) + " (an ideal gas of " + std::to_string(s.particles) +
+                (s.particles == 1 ? " particle: " : " particles: ") + std::to_string(s.particles) + ")\n";
     }
     text += std::string("  seed   ") + std::to_string(s.seed);
     if (!s.seed_from.empty()) text += " (from " + s.seed_from + ")";

@@ -20,10 +20,14 @@ namespace particulas {
 //   "pass 11790/20000 [##########.......] 58%  P 0.0325907  T 832.149  P.V/T 986.945"
 // `last_pass` is the pass the run will end at, 0 when it has no end
 // (no --sweeps): then there is no bar.
-std::string status_line_text(long pass, long last_pass, const Readings& readings, int width);
+// `measure_every`: the sweeps per measurement, which name the first.
+std::string status_line_text(long pass, long last_pass, const Readings& readings, int width,
+                             long measure_every = kMeasureEvery);
 
 struct RunSummary {
     long passes = 0;
+    int particles = kParticles;           // N, whose ideal gas has P.V/T = N
+    long measure_every = kMeasureEvery;   // sweeps per measurement
     std::string ended_by;  // "ESC", "--sweeps", "the end of the record", ...
     const Readings* readings = nullptr;
     std::uint16_t seed = 0;

@@ -31,6 +31,7 @@ bool Window::wants_frame() const { return false; }
 void Window::hand_over(Frame&) {}
 bool Window::closed() const { return false; }
 bool Window::lost() const { return false; }
+bool Window::out_of_memory() const { return false; }
 std::string Window::shown_on() const { return "the display"; }
 Wakeup* Window::wakeup() { return nullptr; }
 

@@ -20,7 +20,7 @@ bool fail(std::string* why, const std::string& reason) {
     return false;
 }
 
-std::string system_reason(const std::string& path, int error) { return path + ": " + std::strerror(error); }
+std::string system_reason(int error) { return std::strerror(error); }
 
 // Writes all of `bytes` to `fd`; 0, or the errno that stopped it.
 int write_whole(int fd, const std::vector<std::uint8_t>& bytes) {
@@ -37,9 +37,8 @@ int write_whole(int fd, const std::vector<std::uint8_t>& bytes) {
 
 // What a failed write() means here: a stop signal is the one signal that
 // interrupts one (a FIFO whose reader stopped reading).
-std::string write_reason(const std::string& path, int error) {
-    return error == EINTR ? path + ": its reader stopped reading, and the run was stopped while it waited"
-                          : system_reason(path, error);
+std::string write_reason(int error) {
+    return error == EINTR ? "its reader stopped reading, and the run was stopped while it waited" : system_reason(error);
 }
 
 // A FIFO or a device: written straight into, as a reader waits for the
@@ -52,9 +51,9 @@ bool write_into(const std::vector<std::uint8_t>& bytes, const std::string& path,
         const int error = errno;
         struct stat st {};
         if (error == ENXIO && ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
-            return fail(why, path + ": it is a FIFO that no process is reading");
+            return fail(why, "it is a FIFO that no process is reading");
         }
-        return fail(why, system_reason(path, error));
+        return fail(why, system_reason(error));
     }
     // A reader that is slow is waited for; only the open must not wait.
     const int flags = ::fcntl(fd, F_GETFL);
@@ -64,8 +63,8 @@ bool write_into(const std::vector<std::uint8_t>& bytes, const std::string& path,
     // named either way.
     if (error != 0 && emptied && ::ftruncate(fd, 0) != 0) {
     }
-    if (::close(fd) != 0 && error == 0 && errno != EINTR) return fail(why, system_reason(path, errno));
-    return error == 0 || fail(why, write_reason(path, error));
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) return fail(why, system_reason(errno));
+    return error == 0 || fail(why, write_reason(error));
 }
 
 // A file of its own, made fresh beside `place` under a name no other
@@ -95,14 +94,14 @@ bool write_png(PictureView picture, const std::string& path, std::string* why) {
     // there as it was, and no part of a picture.  A symbolic link is
     // followed to the file it leads to, which is the one replaced.
     const PathHops hops = path_hops(path);
-    if (!hops.ends) return fail(why, system_reason(path, ELOOP));
+    if (!hops.ends) return fail(why, system_reason(ELOOP));
     const PathPlace& place = hops.places.back();
     std::string made;
     const int fd = make_beside(place, made);
     // A folder that takes no new name may still hold a file that can be
     // written: it is written in place, as nothing can be renamed there.
     if (fd < 0 && exists && (errno == EACCES || errno == EPERM)) return write_into(bytes, path, true, why);
-    if (fd < 0) return fail(why, system_reason(path, errno));
+    if (fd < 0) return fail(why, system_reason(errno));
     // A file replaced keeps its permissions.
     if (exists) ::fchmod(fd, st.st_mode & 07777);
     int error = write_whole(fd, bytes);
@@ -110,7 +109,7 @@ bool write_png(PictureView picture, const std::string& path, std::string* why) {
     if (error == 0 && ::rename(made.c_str(), place.path().c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(made.c_str());
-        return fail(why, write_reason(path, error));
+        return fail(why, write_reason(error));
     }
     return true;
 }

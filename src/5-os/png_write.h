@@ -13,7 +13,8 @@ namespace particulas {
 // a picture that cannot be written whole leaves no part of itself, and
 // what was there stays.  A FIFO or a device is written into; a FIFO that no
 // process reads fails at once.  On failure returns false and, when `why`
-// is not null, puts the reason in *why ("PATH: reason").
+// is not null, puts the reason in *why ("No such file or directory"): the
+// caller names the file, as its messages name files.
 bool write_png(PictureView picture, const std::string& path, std::string* why);
 
 template <int W, int H>

@@ -32,69 +32,81 @@ Extended shifted(Extended first, int n) {
     return static_cast<Extended>(static_cast<int>(first) + n);
 }
 
-}  // namespace
+struct Modifiers {
+    bool ctrl, alt, shift, num_lock;
+};
 
-KeyPress translate_key(SDL_Keycode key, std::uint16_t mod) {
-    const bool ctrl = (mod & KMOD_CTRL) != 0;
-    const bool alt = (mod & KMOD_ALT) != 0;
-    const bool shift = (mod & KMOD_SHIFT) != 0;
-    const bool num_lock = (mod & KMOD_NUM) != 0;
-    KeyPress press;
-
-    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt) {
-        press.toggle_fullscreen = true;
-        return press;
-    }
-
-    // Shift, Ctrl and Alt give these keys other scan codes on the console
-    // (Shift+F1 84, Ctrl+Left 115, Alt+Up 152, ...), which no command uses;
-    // of those only Alt+F1..F10 are produced, and Shift leaves the cursor
-    // keys as they are.
+// A key without a character code: the function keys, the cursor and
+// editing keys, and the keypad's while Num Lock is off.  Shift, Ctrl and
+// Alt give these keys other scan codes on the console (Shift+F1 84,
+// Ctrl+Left 115, Alt+Up 152, ...), which no command uses; of those only
+// Alt+F1..F10 are produced, and Shift leaves the cursor keys as they are.
+// True when `key` is one of them, whatever it produced.
+bool extended_press(SDL_Keycode key, const Modifiers& m, KeyPress& press) {
     for (int n = 0; n < 10; ++n) {
         if (key != kFunctionKeys[n]) continue;
-        if (!ctrl && !shift) press.codes = extended_codes(shifted(alt ? Extended::AltF1 : Extended::F1, n));
-        return press;
+        if (!m.ctrl && !m.shift) press.codes = extended_codes(shifted(m.alt ? Extended::AltF1 : Extended::F1, n));
+        return true;
     }
     for (const ExtendedKey& k : kNavigation) {
-        if (key == k.key && !ctrl && !alt) press.codes = extended_codes(k.code);
+        if (key == k.key && !m.ctrl && !m.alt) press.codes = extended_codes(k.code);
     }
-    if (!num_lock) {
+    if (!m.num_lock) {
         for (const ExtendedKey& k : kKeypad) {
-            if (key == k.key && !ctrl && !alt) {
+            if (key == k.key && !m.ctrl && !m.alt) {
                 press.codes = extended_codes(k.code);
                 press.drop_text = true;
             }
         }
     }
-    if (!press.codes.empty()) return press;
+    return !press.codes.empty();
+}
 
-    if (!ctrl && !alt) {
-        switch (key) {
-            case SDLK_ESCAPE: press.codes = {kCodeEsc}; break;
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER: press.codes = {kCodeEnter}; break;
-            case SDLK_BACKSPACE: press.codes = {kCodeBackspace}; break;
-            case SDLK_TAB:
-                // The front end's key: it never reaches the simulation, so
-                // it changes no data file.
-                if (!shift) press.front = front_key(kCodeTab);
-                break;
-            default: break;
-        }
-        return press;
+// A key with no Ctrl or Alt whose code the text does not give.
+KeyPress plain_press(SDL_Keycode key, const Modifiers& m) {
+    KeyPress press;
+    switch (key) {
+        case SDLK_ESCAPE: press.codes = {kCodeEsc}; break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: press.codes = {kCodeEnter}; break;
+        case SDLK_BACKSPACE: press.codes = {kCodeBackspace}; break;
+        case SDLK_TAB:
+            // The front end's key: it never reaches the simulation, so
+            // it changes no data file.
+            if (!m.shift) press.front = front_key(kCodeTab);
+            break;
+        default: break;
     }
+    return press;
+}
 
+// A key with Ctrl or Alt: Ctrl+letter is its control code.
+KeyPress modified_press(SDL_Keycode key, std::uint16_t mod, const Modifiers& m) {
+    KeyPress press;
     // Ctrl and Alt together are how some systems report AltGr, which types
     // characters: leave those to the text.
-    if (ctrl && alt) return press;
+    if (m.ctrl && m.alt) return press;
     const bool character_key = key >= 32 && key < 127;
-    if (ctrl && key >= SDLK_a && key <= SDLK_z) {
+    if (m.ctrl && key >= SDLK_a && key <= SDLK_z) {
         press.codes = {static_cast<std::uint8_t>(key - SDLK_a + 1)};
     }
     // Right Alt is AltGr on many layouts, so only the left one holds back
     // the character.
-    press.drop_text = character_key && (ctrl || (mod & KMOD_LALT) != 0);
+    press.drop_text = character_key && (m.ctrl || (mod & KMOD_LALT) != 0);
     return press;
+}
+
+}  // namespace
+
+KeyPress translate_key(SDL_Keycode key, std::uint16_t mod) {
+    const Modifiers m{(mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_NUM) != 0};
+    KeyPress press;
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && m.alt) {
+        press.toggle_fullscreen = true;
+        return press;
+    }
+    if (extended_press(key, m, press)) return press;
+    return !m.ctrl && !m.alt ? plain_press(key, m) : modified_press(key, mod, m);
 }
 
 std::vector<std::uint8_t> translate_text(const char* utf8, FrontKeyQueue* front) {

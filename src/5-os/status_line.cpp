@@ -4,13 +4,14 @@
 #include <unistd.h>
 
 #include "5-os/clock.h"
+#include "5-os/is_terminal.h"
 #include "5-os/write_all.h"
 
 namespace particulas {
 
 StatusLine status_line_on(int fd) {
     StatusLine line;
-    if (::isatty(fd) == 1) line.fd = fd;
+    if (is_terminal(fd)) line.fd = fd;
     return line;
 }
 

@@ -5,6 +5,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "5-os/is_terminal.h"
+
 namespace particulas {
 
 namespace {
@@ -188,7 +190,7 @@ void release_job_control() {
 }  // namespace
 
 std::unique_ptr<TerminalMode> TerminalMode::take(int fd) {
-    if (guard.fd >= 0 || !isatty(fd)) return nullptr;
+    if (guard.fd >= 0 || !is_terminal(fd)) return nullptr;
     // A run in the background must not touch the terminal: the attempt
     // would stop it (SIGTTOU), and the keys are not meant for it.
     if (tcgetpgrp(fd) != getpgrp()) return nullptr;

@@ -92,6 +92,9 @@ public:
     bool closed() const;
     // The display went away: the run ends as on ESC, with its own status.
     bool lost() const;
+    // The window's thread could have no more memory while it showed the
+    // window: the run ends as one that runs out of memory does.
+    bool out_of_memory() const;
     // The display, in words, for the line that says it was lost.
     std::string shown_on() const;
     // Woken on every key, close request, loss of the display and readiness

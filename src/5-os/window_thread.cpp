@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <pthread.h>
 #include <thread>
@@ -58,6 +59,7 @@ struct Window::Shared {
     std::atomic<bool> closed{false};
     std::atomic<bool> lost{false};
     std::atomic<bool> quit{false};  // the run is over: close the window
+    std::atomic<bool> out_of_memory{false};  // this thread could have no more
 
     std::string shown_on;  // set before Opened, then only read
     Wakeup to_run;         // the run's thread: input, close, loss, readiness
@@ -171,7 +173,13 @@ void run_window(std::shared_ptr<Window::Shared> shared, Frame first) {
     }
     s.to_run.wake();
     if (window) {
-        serve(*window, s, std::move(first));
+        try {
+            serve(*window, s, std::move(first));
+        } catch (const std::bad_alloc&) {
+            // The run ends, as one that runs out of memory on its own thread.
+            s.out_of_memory = true;
+            s.to_run.wake();
+        }
         window->destroy();
         {
             std::lock_guard<std::mutex> hold(s.lock);
@@ -358,6 +366,7 @@ void Window::hand_over(Frame& frame) {
 
 bool Window::closed() const { return state_->shared->closed.load(); }
 bool Window::lost() const { return state_->shared->lost.load(); }
+bool Window::out_of_memory() const { return state_->shared->out_of_memory.load(); }
 std::string Window::shown_on() const { return state_->shared->shown_on; }
 Wakeup* Window::wakeup() { return &state_->shared->to_run; }
 

@@ -41,7 +41,13 @@ void write_line(TextFile& file, const char* line) {
 }  // namespace
 
 bool open_data_files(DataFiles& files, FileFaults& faults) {
-    if (files.arquivo.open_locked(kPressureFile) == TextFile::Opened::locked) return false;
+    // The folder's lock first: a run that still writes here may have lost
+    // its pressao.dat, and with it that file's lock.
+    if (!files.folder.take(".")) return false;
+    if (files.arquivo.open_locked(kPressureFile) == TextFile::Opened::locked) {
+        files.folder.release();
+        return false;
+    }
     files.arqPVT.open(kPvtFile);
     check(files, faults);
     return true;
@@ -79,5 +85,7 @@ void close_data_files(DataFiles& files, FileFaults& faults) {
     files.arqPVT.close();
     check(files, faults);
 }
+
+void release_folder(DataFiles& files) { files.folder.release(); }
 
 }  // namespace particulas

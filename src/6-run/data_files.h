@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "2-sim/gas.h"
+#include "5-os/folder_lock.h"
 #include "5-os/text_file.h"
 #include "6-run/file_faults.h"
 
@@ -24,15 +25,18 @@ struct LineBuffers {
 };
 
 struct DataFiles {
-    TextFile arquivo;  // "pressao.dat"
-    TextFile arqPVT;   // "pvt.dat"
+    FolderLock folder;  // the current folder, the run's
+    TextFile arquivo;   // "pressao.dat"
+    TextFile arqPVT;    // "pvt.dat"
     LineBuffers lines;
 };
 
 // Creates or empties "pressao.dat", then "pvt.dat", in the current folder.
-// "pressao.dat" is locked first and stays locked until it is closed, so
-// that two runs never write one folder's files at once.  False, with
-// nothing opened or emptied, when another run holds that lock.
+// Two runs never write one folder's files at once: the folder is locked
+// first, and held until release_folder(), whatever becomes of its files;
+// then "pressao.dat", as every version of the program has locked it, until
+// it is closed.  False, with nothing opened or emptied and no lock kept,
+// when another run holds either lock.
 bool open_data_files(DataFiles& files, FileFaults& faults);
 // The two lines of the measurement just made: pressao.dat's in `texto`,
 // pvt.dat's in `txtaux`.
@@ -41,6 +45,8 @@ void build_records(const Gas& gas, LineBuffers& lines);
 void write_records(DataFiles& files, FileFaults& faults, const LineBuffers& lines);
 // Closes "pressao.dat", then "pvt.dat"; every record is then on disk.
 void close_data_files(DataFiles& files, FileFaults& faults);
+// Lets another run have the folder: the run's last file is closed.
+void release_folder(DataFiles& files);
 
 // Whether `name` is one the run writes in its folder: "pressao.dat",
 // "pvt.dat", the name of a histogram, VEL_n.DAT with n from -32768 to

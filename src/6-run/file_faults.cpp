@@ -1,14 +1,14 @@
 #include "6-run/file_faults.h"
 
+#include "6-run/quote.h"
+
 namespace particulas {
 
 namespace {
 
 void say_failure(FileFaults& faults, const TextFile& file, const char* outcome) {
     faults.failed = true;
-    const bool relative = file.name().empty() || file.name()[0] != '/';
-    say(faults, "cannot write " + (relative ? faults.folder : std::string()) + file.name() + ": " + file.reason() +
-                    "; " + outcome);
+    say(faults, "cannot write " + file_in_folder(faults.folder, file.name()) + ": " + file.reason() + "; " + outcome);
 }
 
 }  // namespace

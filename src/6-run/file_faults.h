@@ -1,7 +1,8 @@
 // Where a run says that a file of its own cannot be written: one line on
 // the message stream, after a status line on the same terminal has made
 // way, naming the file as the user named it (in the run's folder as the
-// user wrote it), why, and what becomes of it.  Each of the run's lasting
+// user wrote it, its bytes escaped as every message escapes a name), why,
+// and what becomes of it.  Each of the run's lasting
 // files is named once for the whole run; a histogram, a file of its own
 // each time, each time it fails.  Any failure ends the run with status 1.
 #pragma once

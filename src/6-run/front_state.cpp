@@ -27,6 +27,9 @@ void take_front_key(FrontState& front, FrontKey key, double now, long passes) {
             ++front.changes;
             pace_changed = false;
             break;
+        // The gas's events: the keyboard takes them for the key poll.
+        case FrontKey::Heat:
+        case FrontKey::Cool: pace_changed = false; break;
     }
     if (pace_changed) {
         restart_meter(front, now, passes);

@@ -47,11 +47,11 @@ void write_histogram(HistogramFiles& histograms, LineBuffers& lines, FileFaults&
     }
 }
 
-std::string histogram_files_text(std::int32_t written, std::int32_t pressed) {
+std::string histogram_files_text(std::int64_t written, std::int64_t pressed) {
     if (written <= 0) return "";
     std::string names;
     if (pressed <= 3) {
-        for (std::int32_t n = 0; n < pressed; ++n) {
+        for (std::int64_t n = 0; n < pressed; ++n) {
             if (n > 0) names += ' ';
             names += histogram_name(static_cast<std::int16_t>(n));
         }
@@ -60,8 +60,13 @@ std::string histogram_files_text(std::int32_t written, std::int32_t pressed) {
     } else {
         names = "VEL_n.DAT";
     }
-    if (written == pressed) return names;
-    return std::to_string(written) + " of the " + std::to_string(pressed) + " histograms " + names;
+    constexpr std::int64_t kNumbers = 65536;
+    if (written == pressed && pressed <= kNumbers) return names;
+    const std::string count = written == pressed ? std::to_string(pressed) + " histograms "
+                                                 : std::to_string(written) + " of the " + std::to_string(pressed) +
+                                                       " histograms ";
+    if (pressed <= kNumbers) return count + names;
+    return count + names + " (the numbers come round again after 65536: each file holds the last of its number)";
 }
 
 }  // namespace particulas

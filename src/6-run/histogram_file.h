@@ -15,7 +15,10 @@ namespace particulas {
 
 // What a run keeps of its histogram files.
 struct HistogramFiles {
-    std::int32_t written = 0;  // written whole in this run
+    // H pressed in this run, and histograms written whole: counted in
+    // full, while the files' numbers go round in 16 bits.
+    std::int64_t pressed = 0;
+    std::int64_t written = 0;
     // For what shows the run while it goes on: the last file written
     // whole, and the last one that could not be, until a later one is
     // written whole.  Empty when there is none.
@@ -42,6 +45,8 @@ void write_histogram(HistogramFiles& histograms, LineBuffers& lines, FileFaults&
 // from 0) and wrote `written` of them whole, as the summary lists them:
 // "VEL_0.DAT VEL_1.DAT", "VEL_0.DAT ... VEL_9.DAT", or with a failure
 // "9 of the 10 histograms VEL_0.DAT ... VEL_9.DAT"; "" when none was.
-std::string histogram_files_text(std::int32_t written, std::int32_t pressed);
+// Past 65536 the numbers come round again, and the count says so:
+// "70000 histograms VEL_n.DAT (...)".
+std::string histogram_files_text(std::int64_t written, std::int64_t pressed);
 
 }  // namespace particulas

@@ -12,13 +12,19 @@
 // that a run's keys can be recorded whatever fed them; and the live
 // sources can be kept from feeding it at all (a replay takes its keys from
 // its record alone), while they are still polled for what else they do.
+//
+// Beside the codes it keeps the gas's events (6-run/gas_event.h): the
+// script's for each pass and the live sources' heat and cool keys, which
+// the sources hand over among their front keys.  They never enter the
+// buffer: each key poll hands over every event that came before it.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "5-os/key_source.h"
+#include "6-run/gas_event.h"
+#include "6-run/pass_script.h"
 
 namespace particulas {
 
@@ -27,17 +33,37 @@ namespace particulas {
 struct ScriptedKey {
     long pass = 0;                     // passes count from 1
     std::vector<std::uint8_t> codes;   // the codes the key produces
+    std::vector<GasEvent> events = {}; // or the events (--key PASS:heat)
 };
+
+// One code of the script, and the pass before whose key poll it enters;
+// one event of the script, and the pass whose key poll applies it.  A
+// replay's keys and events are a million of these at most, kept as they
+// are, sixteen bytes each.
+struct ScriptedCode {
+    long pass = 0;
+    std::uint8_t code = 0;
+};
+struct ScriptedEvent {
+    long pass = 0;
+    GasEvent event = GasEvent::heat;
+};
+static_assert(sizeof(ScriptedCode) <= 16 && sizeof(ScriptedEvent) <= 16);
 
 class Keyboard {
 public:
     // Queue `codes` to enter the buffer just before the key poll of pass
     // `pass` (passes count from 1).  Several calls for one pass append.
     void schedule(long pass, const std::vector<std::uint8_t>& codes);
+    // The same for every code of `codes`, in its order, taken as it is.
+    void schedule(std::vector<ScriptedCode> codes);
+    // The same for events: applied in the key poll of pass `pass`.
+    void schedule_events(long pass, const std::vector<GasEvent>& events);
+    void schedule_events(std::vector<ScriptedEvent> events);
     void add_source(KeySource* source);
-    // From now on the live sources are still polled, but the codes they
-    // give are dropped: only the script feeds the buffer.  Their front keys
-    // still come.
+    // From now on the live sources are still polled, but the codes and
+    // events they give are dropped: only the script feeds the buffer.
+    // Their front keys still come.
     void ignore_live_keys() { live_keys_ = false; }
 
     // The run calls kbhit() exactly once per pass, at the key poll; that
@@ -50,6 +76,9 @@ public:
     // then the script's for that pass, then the sources'.  All of them are
     // first read at that poll or later.
     const std::vector<std::uint8_t>& arrived() const { return arrived_; }
+    // The events of the last kbhit()'s poll, in the order they came: those
+    // pumped since the poll before, then the script's, then the sources'.
+    const std::vector<GasEvent>& events() const { return events_; }
 
     // Asks the live sources now, between key polls: their codes wait in the
     // buffer for the next poll, their front keys for take_front_keys().
@@ -62,15 +91,19 @@ public:
 
 private:
     // The live sources' codes into the buffer (or dropped), and whatever
-    // entered to `entered`.  At a key poll, only the sources due then.
-    void poll_sources(std::vector<std::uint8_t>& entered, bool key_poll);
+    // entered to `entered`; their events to `events`.  At a key poll, only
+    // the sources due then.
+    void poll_sources(std::vector<std::uint8_t>& entered, std::vector<GasEvent>& events, bool key_poll);
 
     long polls_ = 0;
     bool live_keys_ = true;
     std::vector<std::uint8_t> arrived_;
     std::vector<std::uint8_t> pumped_;  // entered since the last poll
     KeyQueue dropped_;
-    std::map<long, std::vector<std::uint8_t>> script_;
+    PassScript<ScriptedCode> script_;
+    PassScript<ScriptedEvent> event_script_;
+    std::vector<GasEvent> events_;         // of the last poll
+    std::vector<GasEvent> pumped_events_;  // came since the last poll
     std::vector<KeySource*> sources_;
     KeyQueue queue_;
     FrontKeyQueue front_;

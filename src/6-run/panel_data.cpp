@@ -7,7 +7,7 @@
 
 namespace particulas {
 
-PanelData gather_panel_data(const Gas& gas, long pass, const FrontState& front, const HistogramFiles& histograms,
+PanelData gather_panel_data(const Gas& gas, const GasSettings& settings, long pass, const FrontState& front, const HistogramFiles& histograms,
                             std::vector<std::string> failing) {
     PanelData data;
     data.pass = pass;
@@ -15,6 +15,10 @@ PanelData gather_panel_data(const Gas& gas, long pass, const FrontState& front, 
     data.pace = front.reached;
     data.paused = front.pace.paused;
     data.Ly = gas.Ly;
+    data.settings = settings;
+    data.Tx = gas.Tx;
+    data.Ty = gas.Ty;
+    data.Tz = gas.Tz;
     data.velocities = count_velocities(gas);
     data.last_histogram = histograms.last;
     data.failing = std::move(failing);

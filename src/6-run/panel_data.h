@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "2-sim/gas.h"
+#include "2-sim/settings.h"
 #include "4-view/panel.h"
 #include "6-run/front_state.h"
 #include "6-run/histogram_file.h"
@@ -14,7 +15,7 @@
 namespace particulas {
 
 // `failing`: the names of the run's files that cannot be written now.
-PanelData gather_panel_data(const Gas& gas, long pass, const FrontState& front, const HistogramFiles& histograms,
+PanelData gather_panel_data(const Gas& gas, const GasSettings& settings, long pass, const FrontState& front, const HistogramFiles& histograms,
                             std::vector<std::string> failing);
 
 }  // namespace particulas

@@ -66,4 +66,9 @@ std::string bare(const std::string& name) {
     return quoted.substr(1, quoted.size() - 2);
 }
 
+std::string file_in_folder(const std::string& folder, const std::string& name) {
+    const bool relative = name.empty() || name[0] != '/';
+    return (relative ? folder : std::string()) + bare(name);
+}
+
 }  // namespace particulas

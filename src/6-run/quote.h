@@ -15,4 +15,10 @@ std::string quote_argument(std::string_view text);
 // quote_argument() escapes them, without the quotes.
 std::string bare(const std::string& name);
 
+// A file as a message names it: `name` in the run's folder as the user
+// named that folder (`folder`, "out/run1/", already as bare() shows it; ""
+// for the folder the program started in) unless it is absolute, its bytes
+// escaped as bare() escapes them.
+std::string file_in_folder(const std::string& folder, const std::string& name);
+
 }  // namespace particulas

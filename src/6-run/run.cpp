@@ -33,7 +33,8 @@ bool Run::start(double now) {
                                  : settings_.seconds ? *settings_.seconds
                                                      : calendar_seconds();
     seed_ = generator_seed(seconds);
-    init_gas(gas_, seconds);
+    gas_settings_ = settings_.replay ? settings_.replay->settings : settings_.gas;
+    init_gas(gas_, seconds, gas_settings_);
     queue_keys();
     front_.panel = settings_.panel;
     start_front(front_, settings_.pace, now, 0);
@@ -45,13 +46,20 @@ bool Run::start(double now) {
 void Run::queue_keys() {
     last_pass_ = settings_.sweeps;
     if (!settings_.replay) {
-        for (const ScriptedKey& key : settings_.keys) keyboard_.schedule(key.pass, key.codes);
+        for (const ScriptedKey& key : settings_.keys) {
+            keyboard_.schedule(key.pass, key.codes);
+            keyboard_.schedule_events(key.pass, key.events);
+        }
         return;
     }
-    const RunRecord& replay = *settings_.replay;
-    for (const RecordedKey& key : replay.keys) keyboard_.schedule(key.pass, {key.code});
+    RunRecord& replay = *settings_.replay;
+    // Handed over whole: a record's keys and events may be many.
+    keyboard_.schedule(std::move(replay.keys));
+    keyboard_.schedule_events(std::move(replay.events));
     keyboard_.ignore_live_keys();
     last_pass_ = last_pass_ > 0 ? std::min(last_pass_, replay.end_pass) : replay.end_pass;
+    // A run stopped before its first pass is replayed as none.
+    if (replay.end_pass == 0) stop(replay.end_cause, "the end of the record");
 }
 
 bool Run::open_files() {
@@ -60,7 +68,7 @@ bool Run::open_files() {
     if (!earlier.empty()) say(faults_, settings_.folder_named + " " + earlier_histograms_note(earlier));
     begin_earlier_histograms(histograms_.earlier, faults_, earlier);
     if (!settings_.table.empty()) open_table(table_, faults_, settings_.table);
-    if (!settings_.record.empty()) open_record(record_, faults_, settings_.record, seed_);
+    if (!settings_.record.empty()) open_record(record_, faults_, settings_.record, seed_, gas_settings_);
     files_open_ = true;
     held_.release();
     return true;
@@ -87,7 +95,7 @@ bool Run::pass() {
     if (ended_) return false;
     ++passes_;
     keep_picture();
-    if (sweep_(gas_)) measured();
+    if (sweep_.step(gas_)) measured();
     if (poll_keys()) {
         stop(RunEndCause::esc, "ESC");
     } else if (last_pass_ > 0 && passes_ >= last_pass_) {
@@ -116,9 +124,9 @@ void Run::measured() {
     held_.write_or_hold([this](const Reading& row) { write_table_row(table_, faults_, row); }, reading);
 }
 
-// The key poll: one code per pass at most, the rest wait in the buffer.
-// What entered the buffer for this poll goes to the record, whatever fed
-// it.  True for ESC.
+// The key poll: the events that came, all of them; then one code per pass
+// at most, the rest wait in the buffer.  What entered the buffer for this
+// poll, and the events, go to the record, whatever fed them.  True for ESC.
 bool Run::poll_keys() {
     const bool waiting = keyboard_.kbhit();
     if (!settings_.record.empty() && !keyboard_.arrived().empty()) {
@@ -127,7 +135,20 @@ bool Run::poll_keys() {
             [this, pass](const std::vector<std::uint8_t>& codes) { record_keys(record_, faults_, pass, codes); },
             keyboard_.arrived());
     }
+    if (!keyboard_.events().empty()) apply_events();
     return waiting && handle_key(keyboard_.getch());
+}
+
+// Between two sweeps, as a key code is handled: what the sweep learnt of
+// the velocities no longer holds.
+void Run::apply_events() {
+    for (const GasEvent event : keyboard_.events()) apply_gas_event(gas_, event);
+    if (sweep_.forget) sweep_.forget();
+    if (settings_.record.empty()) return;
+    const long pass = passes_;
+    held_.write_or_hold(
+        [this, pass](const std::vector<GasEvent>& events) { record_events(record_, faults_, pass, events); },
+        keyboard_.events());
 }
 
 bool Run::handle_key(int code) {
@@ -149,6 +170,7 @@ bool Run::handle_key(int code) {
 // Counts the histogram into the gas now; its file is written now, or once
 // the files are open, from the counts of now.
 void Run::histograma() {
+    ++histograms_.pressed;
     count_histogram(gas_);
     const std::int16_t index = gas_.numero_arquivo;
     held_.write_or_hold(
@@ -185,6 +207,7 @@ void Run::finish() {
     close_data_files(files_, faults_);
     close_table(table_, faults_);
     close_record(record_, faults_, end_.passes, end_.cause);
+    release_folder(files_);
 }
 
 void Run::leave_graphics() { closegraph(*screen_); }
@@ -213,7 +236,7 @@ const PanelCanvas& Run::panel() {
 }
 
 PanelData Run::panel_data() const {
-    return gather_panel_data(gas_, passes_, front_, histograms_, failing_files());
+    return gather_panel_data(gas_, gas_settings_, passes_, front_, histograms_, failing_files());
 }
 
 const WindowFrame& Run::picture_with_panel() {
@@ -229,8 +252,7 @@ std::vector<std::string> Run::files_written() const {
     std::vector<std::string> written;
     if (!reported(faults_, RunFile::pressure)) written.push_back(kPressureFile);
     if (!reported(faults_, RunFile::pvt)) written.push_back(kPvtFile);
-    const auto pressed = static_cast<std::int32_t>(static_cast<std::uint16_t>(gas_.numero_arquivo));
-    const std::string histograms = histogram_files_text(histograms_.written, pressed);
+    const std::string histograms = histogram_files_text(histograms_.written, histograms_.pressed);
     if (!histograms.empty()) written.push_back(histograms);
     if (!settings_.table.empty() && !reported(faults_, RunFile::table)) written.push_back(bare(settings_.table));
     if (!settings_.record.empty() && !reported(faults_, RunFile::record)) written.push_back(bare(settings_.record));
@@ -240,6 +262,8 @@ std::vector<std::string> Run::files_written() const {
 RunSummary Run::summary() const {
     RunSummary summary;
     summary.passes = end_.passes;
+    summary.particles = particle_count(gas_);
+    summary.measure_every = gas_.measure_every;
     summary.ended_by = end_.ended_by;
     summary.readings = &readings_;
     summary.seed = seed_;

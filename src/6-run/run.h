@@ -10,7 +10,9 @@
 //             decides whether there is a run at all opens)
 //   pass()    one pass: count it in `h` and, on every tenth, keep the box
 //             as the previous sweep left it; one sweep, with its records
-//             when a measurement falls due; one key code at most:
+//             when a measurement falls due; in its key poll, the gas's
+//             events that came (heat, cool: 6-run/gas_event.h), then one
+//             key code at most:
 //               H, h  write a velocity histogram VEL_<numero_arquivo>.DAT
 //               I, i  reverse the piston
 //               ESC   end the run
@@ -38,10 +40,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "2-sim/gas.h"
 #include "2-sim/readings.h"
+#include "2-sim/settings.h"
 #include "3-canvas/graphics.h"
 #include "4-view/box_view.h"
 #include "4-view/panel.h"
@@ -61,10 +66,22 @@ namespace particulas {
 
 inline constexpr int kKeyH = 72, kKeyh = 104, kKeyI = 73, kKeyi = 105, kKeyEsc = 27;
 
-// Advances the gas by one sweep; true when a measurement was made and its
-// records are due.  The program passes the fast sweep with its cache, the
-// plain-step program `plain_sweep` (2-sim/step.h).
-using Sweep = std::function<bool(Gas&)>;
+// How the run advances its gas.  `step`: one sweep, true when a
+// measurement was made and its records are due.  `forget`: called whenever
+// the run writes the velocities between sweeps (heat, cool), for a sweep
+// that learns from the sweeps before; empty for one that learns nothing.
+// The program passes the fast sweep with its cache and forget_steps on it
+// (2-sim/fast/fast_sweep.h), the plain-step program `plain_sweep`
+// (2-sim/step.h) alone.
+struct Sweep {
+    template <class Step>
+        requires std::is_invocable_r_v<bool, Step&, Gas&>
+    Sweep(Step step, std::function<void()> forget = {})  // NOLINT: a sweep alone is a Sweep
+        : step(std::move(step)), forget(std::move(forget)) {}
+
+    std::function<bool(Gas&)> step;
+    std::function<void()> forget;
+};
 
 // What a run is asked to be.  Everything not given is what the program has
 // always done.
@@ -72,9 +89,13 @@ struct RunSettings {
     // The seconds the gas is drawn from (the seed is their low 16 bits);
     // nullopt: the calendar's, read at the start.
     std::optional<std::int32_t> seconds;
+    // The gas's settings (2-sim/settings.h), ones settings_faults finds
+    // good; a replay takes its record's instead.
+    GasSettings gas;
     // Keys typed by the command line, each before the key poll of its pass.
     std::vector<ScriptedKey> keys;
-    // A record run again: its seed, its keys and nothing live, its end.
+    // A record run again: its seed, its settings, its keys and events and
+    // nothing live, its end.
     std::optional<RunRecord> replay;
     std::string replay_name;  // the record's file, as the summary names it
     // End after this pass, as if ESC were read in its key poll; 0: no end
@@ -161,10 +182,14 @@ public:
     // sweep forget its steps first (2-sim/fast/fast_sweep.h).
     Gas& gas() { return gas_; }
     const Readings& readings() const { return readings_; }
+    // The settings the gas was started with (a replay's, its record's).
+    const GasSettings& gas_settings() const { return gas_settings_; }
     const FrontState& front() const { return front_; }
     // Redraw passes that kept the box: the picture changes with it.
     std::uint64_t box_taken() const { return box_.taken; }
     bool files_failed() const { return faults_.failed; }
+    // The run's files were opened (and so are complete once finish() is done).
+    bool files_open() const { return files_open_; }
     // The run's files that cannot be written now.
     std::vector<std::string> failing_files() const;
     // What the panel shows besides the readings.
@@ -185,6 +210,7 @@ private:
     void keep_picture();
     void measured();
     bool poll_keys();
+    void apply_events();
     bool handle_key(int code);
     void histograma();
     RunEnd last_pass_end() const;
@@ -192,6 +218,7 @@ private:
 
     RunSettings settings_;
     Sweep sweep_;
+    GasSettings gas_settings_;
     Gas gas_;
     std::unique_ptr<Graphics> screen_;
     BoxSnapshot box_;               // as the last redraw pass kept it

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <iterator>
 #include <limits>
 #include <optional>
+
+#include "2-sim/settings_text.h"
 
 namespace particulas {
 
 namespace {
 
-constexpr const char* kCauseNames[] = {"esc", "sweeps", "window", "signal"};
+constexpr const char* kCauseNames[] = {"esc", "sweeps", "window", "signal", "memory"};
 
 std::optional<long> whole(std::string_view text, long low, long high) {
     long value = 0;
@@ -34,8 +38,14 @@ std::vector<std::string_view> words_of(std::string_view line) {
     return words;
 }
 
+// Ended between passes by something outside the model, not by a key or
+// the pass count.
+bool stopped_from_outside(RunEndCause cause) {
+    return cause == RunEndCause::window || cause == RunEndCause::signal || cause == RunEndCause::memory;
+}
+
 std::optional<RunEndCause> cause_of(std::string_view name) {
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < static_cast<int>(std::size(kCauseNames)); ++n) {
         if (name == kCauseNames[n]) return static_cast<RunEndCause>(n);
     }
     return std::nullopt;
@@ -73,13 +83,13 @@ bool all_digits(std::string_view word) {
 
 bool read_first_line(RecordReader& reader, const std::vector<std::string_view>& words) {
     if (words.size() == 3 && words[0] == "particulas" && words[1] == "record") {
-        if (words[2] == "1") {
+        if (words[2] == "1" || words[2] == "2") {
             reader.expect = Expect::seed;
             return true;
         }
         if (all_digits(words[2])) {
             return fault(reader, std::string("this is a record of version ") + std::string(words[2]) +
-                                     ", and this program reads version 1 only");
+                                     ", and this program reads versions 1 and 2 only");
         }
     }
     return fault(reader, "not a particulas record: its first line must be 'particulas record 1'");
@@ -89,7 +99,7 @@ bool read_seed_line(RecordReader& reader, const std::vector<std::string_view>& w
     if (words.size() == 2 && words[0] == "seed") {
         if (const auto seed = whole(words[1], 0, 65535)) {
             reader.parse.record.seed = static_cast<std::uint16_t>(*seed);
-            reader.expect = Expect::keys;
+            reader.expect = Expect::settings;
             return true;
         }
     }
@@ -97,6 +107,30 @@ bool read_seed_line(RecordReader& reader, const std::vector<std::string_view>& w
 }
 
 std::string line_text(int line) { return "line " + std::to_string(line); }
+
+// A key or an event of pass `pass`: after the lines before it, and not
+// after the ESC that ended the run.
+bool in_order(RecordReader& reader, long pass) {
+    if (pass < reader.last_pass) {
+        return fault(reader, std::string("pass ") + std::to_string(pass) + " comes after pass " +
+                                 std::to_string(reader.last_pass) +
+                                 ": the keys and events of a record are in the order they came");
+    }
+    if (reader.esc_read != 0 && static_cast<std::uint64_t>(pass) > reader.esc_read) {
+        return fault(reader, std::string("pass ") + std::to_string(pass) + " comes after the ESC of " +
+                                 line_text(reader.esc_line) + ", read at pass " + std::to_string(reader.esc_read) +
+                                 ", which ended the run there");
+    }
+    return true;
+}
+
+// Room for one more key or event: a replay holds them all.
+bool held_in_memory(RecordReader& reader) {
+    const RunRecord& record = reader.parse.record;
+    if (record.keys.size() + record.events.size() < kRecordKeys) return true;
+    return fault(reader, "more than " + std::to_string(kRecordKeys) +
+                             " keys and events: a replay holds every one in memory, and takes no more than that");
+}
 
 bool read_key_line(RecordReader& reader, const std::vector<std::string_view>& words) {
     std::vector<RecordedKey>& keys = reader.parse.record.keys;
@@ -106,16 +140,7 @@ bool read_key_line(RecordReader& reader, const std::vector<std::string_view>& wo
         return fault(reader,
                      "'key PASS CODE' is expected, with PASS a whole number from 1 on and CODE one from 0 to 255");
     }
-    if (!keys.empty() && *pass < keys.back().pass) {
-        return fault(reader, std::string("pass ") + std::to_string(*pass) + " comes after pass " +
-                                 std::to_string(keys.back().pass) +
-                                 ": the keys of a record are in the order they came");
-    }
-    if (reader.esc_read != 0 && static_cast<std::uint64_t>(*pass) > reader.esc_read) {
-        return fault(reader, std::string("pass ") + std::to_string(*pass) + " comes after the ESC of " +
-                                 line_text(reader.esc_line) + ", read at pass " + std::to_string(reader.esc_read) +
-                                 ", which ended the run there");
-    }
+    if (!in_order(reader, *pass) || !held_in_memory(reader)) return false;
     // One code is read a pass, in the order they came; the passes of a
     // record fit in 63 bits, the keys' backlog in the 64th.
     reader.last_read = std::max(static_cast<std::uint64_t>(*pass), reader.last_read + 1);
@@ -124,21 +149,66 @@ bool read_key_line(RecordReader& reader, const std::vector<std::string_view>& wo
         reader.esc_line = reader.number;
     }
     keys.push_back({*pass, static_cast<std::uint8_t>(*code)});
+    reader.last_pass = *pass;
     return true;
+}
+
+bool read_event_line(RecordReader& reader, const std::vector<std::string_view>& words, GasEvent event) {
+    const auto pass = words.size() == 2 ? whole(words[1], 1, kLastPass) : std::nullopt;
+    if (!pass) {
+        return fault(reader, std::string("'") + gas_event_name(event) +
+                                 " PASS' is expected, with PASS a whole number from 1 on");
+    }
+    if (!in_order(reader, *pass) || !held_in_memory(reader)) return false;
+    reader.parse.record.events.push_back({*pass, event});
+    reader.last_pass = *pass;
+    return true;
+}
+
+// A setting's line, each setting once, its value good on its own.
+bool read_setting_line(RecordReader& reader, const std::vector<std::string_view>& words) {
+    const std::string name(words[0]);
+    if (words.size() != 2) return fault(reader, "'" + name + " VALUE' is expected, with one value");
+    if (std::find(reader.settings_read.begin(), reader.settings_read.end(), name) != reader.settings_read.end()) {
+        return fault(reader, name + " is set twice: a record gives each setting once");
+    }
+    reader.settings_read.push_back(name);
+    GasSettings& settings = reader.parse.record.settings;
+    if (const std::string expected = read_setting(settings, name, words[1]); !expected.empty()) {
+        return fault(reader, name + " is '" + std::string(words[1]) + "': " + expected + " is expected");
+    }
+    for (const SettingFault& bad : settings_faults(settings)) {
+        if (bad.setting == name) return fault(reader, bad.message);
+    }
+    return true;
+}
+
+// The settings as a whole, once the first line after them comes: the hits
+// a measurement expects depend on several of them.
+bool settings_good(RecordReader& reader) {
+    reader.expect = Expect::keys;
+    const auto faults = settings_faults(reader.parse.record.settings);
+    if (faults.empty()) return true;
+    return fault(reader, "the settings of this record cannot be run: " + faults.front().message);
 }
 
 bool read_end_line(RecordReader& reader, const std::vector<std::string_view>& words) {
     RunRecord& record = reader.parse.record;
-    const auto pass = words.size() == 3 ? whole(words[1], 1, kLastPass) : std::nullopt;
+    const bool digits = words.size() == 3 && all_digits(words[1]);
     const auto cause = words.size() == 3 ? cause_of(words[2]) : std::nullopt;
+    // A run stopped from outside before its first pass (a signal while a
+    // paced run waited for it) ends at pass 0, and replays as no pass.
+    const long first = cause && stopped_from_outside(*cause) ? 0 : 1;
+    const auto pass = digits ? whole(words[1], first, kLastPass) : std::nullopt;
     if (!pass || !cause) {
         return fault(reader,
                      "'end PASS HOW' is expected, with PASS a whole number from 1 on "
-                     "and HOW one of esc, sweeps, window, signal");
+                     "and HOW one of esc, sweeps, window, signal, memory");
     }
-    if (!record.keys.empty() && *pass < record.keys.back().pass) {
+    if (*pass < reader.last_pass) {
         return fault(reader, std::string("the run ends at pass ") + std::to_string(*pass) +
-                                 std::string(", before the key of pass ") + std::to_string(record.keys.back().pass));
+                                 std::string(", before the key or event of pass ") +
+                                 std::to_string(reader.last_pass));
     }
     const auto end = static_cast<std::uint64_t>(*pass);
     const bool esc_read = reader.esc_read != 0 && reader.esc_read <= end;
@@ -157,6 +227,18 @@ bool read_end_line(RecordReader& reader, const std::vector<std::string_view>& wo
     record.end_cause = *cause;
     reader.expect = Expect::nothing;
     return true;
+}
+
+bool read_run_line(RecordReader& reader, const std::vector<std::string_view>& words) {
+    if (words[0] == "key") return read_key_line(reader, words);
+    if (const auto event = gas_event_named(words[0]); event && words[0] == gas_event_name(*event)) {
+        return read_event_line(reader, words, *event);
+    }
+    if (words[0] == "end") return read_end_line(reader, words);
+    if (is_setting(words[0])) return fault(reader, "the settings come right after the seed, before any key or event");
+    return fault(reader,
+                 "a key ('key PASS CODE'), an event ('heat PASS', 'cool PASS') or the end of the run "
+                 "('end PASS HOW') is expected here");
 }
 
 }  // namespace
@@ -179,10 +261,11 @@ bool read_record_line(RecordReader& reader, std::string_view line, bool cut) {
     switch (reader.expect) {
     case Expect::first: return read_first_line(reader, words);
     case Expect::seed: return read_seed_line(reader, words);
-    case Expect::keys:
-        if (words[0] == "key") return read_key_line(reader, words);
-        if (words[0] == "end") return read_end_line(reader, words);
-        return fault(reader, "a key ('key PASS CODE') or the end of the run ('end PASS HOW') is expected here");
+    case Expect::settings:
+        if (is_setting(words[0])) return read_setting_line(reader, words);
+        if (!settings_good(reader)) return false;
+        [[fallthrough]];
+    case Expect::keys: return read_run_line(reader, words);
     case Expect::nothing: return fault(reader, "nothing but comments may follow the end line");
     }
     return true;
@@ -194,6 +277,7 @@ RecordParse finish_record(RecordReader& reader) {
     switch (reader.expect) {
     case Expect::first: fault(reader, "the file holds no record: its first line must be 'particulas record 1'"); break;
     case Expect::seed: fault(reader, "the record ends before its seed ('seed N')"); break;
+    case Expect::settings:
     case Expect::keys:
         fault(reader,
               "the record ends without its end line ('end PASS HOW'): "
@@ -225,18 +309,63 @@ ReadOutcome read_run_record(const std::string& name, std::size_t limit, RecordPa
     return outcome;
 }
 
+namespace {
+
+// The first line, the seed and the settings, as a record starts: a line
+// each.
+std::vector<std::string> record_head(std::uint16_t seed, const GasSettings& settings, bool version_two) {
+    std::vector<std::string> lines{std::string(version_two ? kRecordFirstLineWithSettings : kRecordFirstLine) + "\n",
+                                   "seed " + std::to_string(seed) + "\n"};
+    for (const auto& [name, value] : changed_settings(settings)) lines.push_back(name + " " + value + "\n");
+    return lines;
+}
+
+std::string event_line(long pass, GasEvent event) {
+    return std::string(gas_event_name(event)) + " " + std::to_string(pass) + "\n";
+}
+
+}  // namespace
+
 std::string run_record_text(const RunRecord& record) {
-    std::string text = std::string(kRecordFirstLine) + "\n" + "seed " + std::to_string(record.seed) + "\n";
-    for (const RecordedKey& key : record.keys) text += "key " + line_of(key.pass, std::to_string(key.code));
+    const bool version_two = !default_settings(record.settings) || !record.events.empty();
+    std::string text;
+    for (const std::string& line : record_head(record.seed, record.settings, version_two)) text += line;
+    // Keys and events in pass order; within a pass the keys first, as the
+    // run writes them.
+    std::size_t e = 0;
+    for (const RecordedKey& key : record.keys) {
+        for (; e < record.events.size() && record.events[e].pass < key.pass; ++e) {
+            text += event_line(record.events[e].pass, record.events[e].event);
+        }
+        text += "key " + line_of(key.pass, std::to_string(key.code));
+    }
+    for (; e < record.events.size(); ++e) {
+        text += event_line(record.events[e].pass, record.events[e].event);
+    }
     text += "end " + line_of(record.end_pass, cause_name(record.end_cause));
     return text;
 }
 
-void open_record(RecordFile& record, FileFaults& faults, const std::string& name, std::uint16_t seed) {
+void open_record(RecordFile& record, FileFaults& faults, const std::string& name, std::uint16_t seed,
+                 const GasSettings& settings) {
     record.file.open(name);
     report_failure(faults, RunFile::record, record.file);
-    write_line(record, faults, std::string(kRecordFirstLine) + "\n");
-    write_line(record, faults, std::string("seed ") + std::to_string(seed) + "\n");
+    record.version_two = !default_settings(settings);
+    for (const std::string& line : record_head(seed, settings, record.version_two)) write_line(record, faults, line);
+}
+
+void record_events(RecordFile& record, FileFaults& faults, long pass, const std::vector<GasEvent>& events) {
+    if (!record.file.is_open() || record.file.failed()) return;
+    if (!record.version_two && record.file.is_regular()) {
+        // "particulas record 1" becomes "... 2": its last character.
+        const std::string_view first = kRecordFirstLineWithSettings;
+        record.file.overwrite(static_cast<off_t>(first.size() - 1), first.substr(first.size() - 1));
+        report_failure(faults, RunFile::record, record.file);
+        record.version_two = true;
+    }
+    for (const GasEvent event : events) {
+        write_line(record, faults, event_line(pass, event));
+    }
 }
 
 void record_keys(RecordFile& record, FileFaults& faults, long pass, const std::vector<std::uint8_t>& codes) {
@@ -245,7 +374,12 @@ void record_keys(RecordFile& record, FileFaults& faults, long pass, const std::v
 
 void close_record(RecordFile& record, FileFaults& faults, long end_pass, RunEndCause cause) {
     if (!record.file.is_open()) return;
-    write_line(record, faults, "end " + line_of(end_pass, cause_name(cause)));
+    // Built without the heap: the record is closed also when the system
+    // has no more memory to give.
+    char line[64];
+    const int length = std::snprintf(line, sizeof line, "end %ld %s\n", end_pass, cause_name(cause));
+    record.file.write(line, static_cast<std::size_t>(length));
+    report_failure(faults, RunFile::record, record.file);
     record.file.check_in_place();
     record.file.close();
     report_failure(faults, RunFile::record, record.file);

@@ -19,9 +19,9 @@ void put(char*& at, Floating value, bool last = false) {
 
 // A count as the whole number it is: the shortest form of a real would
 // write pass 1000000 as 1e+06.
-void put_count(char*& at, std::int64_t value) {
+void put_count(char*& at, std::int64_t value, bool last = false) {
     at = std::to_chars(at, at + 20, value).ptr;
-    *at++ = ',';
+    *at++ = last ? '\n' : ',';
 }
 
 void check(TableFile& table, FileFaults& faults) { report_failure(faults, RunFile::table, table.file); }
@@ -40,7 +40,14 @@ void table_row(const Reading& r, char (&buffer)[kTableRowCapacity]) {
     put(at, r.P);
     put(at, r.V2medio);
     put(at, r.T);
-    put(at, r.PVT, true);
+    put(at, r.PVT);
+    put(at, r.Tx);
+    put(at, r.Ty);
+    put(at, r.Tz);
+    put_count(at, r.hits_x);
+    put_count(at, r.hits_y);
+    put_count(at, r.hits_z);
+    put_count(at, r.N, true);
     *at = '\0';
 }
 

@@ -2,9 +2,15 @@
 // line and one row per measurement, made from the very values the data
 // files were written from.
 //
-//   measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT
-//   1,200,290.0000000025102,26100000.00022592,0.03523054,0.029638402,...,1046.1345793785235
+//   measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT,Tx,Ty,Tz,hits_x,hits_y,hits_z,N
+//   1,200,290.0000000025102,26100000.00022592,0.03523054,0.029638402,...,1046.1345793785235,...
 //
+// Tx, Ty and Tz are the mean squared velocity along each axis (T is their
+// mean), hits_x, hits_y and hits_z the hits on the walls x = 0, y = 0 and
+// z = 0 in the measurement, and N the number of particles (the same in
+// every row), so that a table says on its own what P.V/T it should give:
+// after the columns that pvt.dat and pressao.dat hold, so that a reader by
+// position or by name finds those where they always were.
 // Numbers are in the shortest form that reads back as the same value (the
 // pressures as the single-precision values they are), '.' as the point
 // whatever the locale, so that a spreadsheet reads back exactly what the
@@ -25,11 +31,13 @@
 
 namespace particulas {
 
-inline constexpr const char* kTableHeader = "measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT";
+inline constexpr const char* kTableHeader =
+    "measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT,Tx,Ty,Tz,hits_x,hits_y,hits_z,N";
 
-// Room for a row: eleven numbers of at most kShortestCapacity - 1
-// characters, ten commas, the line end and the zero.
-inline constexpr int kTableRowCapacity = 11 * 25 + 10 + 2;
+// Room for a row: eighteen numbers of at most kShortestCapacity - 1
+// characters (a count takes at most 20), seventeen commas, the line end
+// and the zero.
+inline constexpr int kTableRowCapacity = 18 * 25 + 17 + 2;
 
 struct TableFile {
     TextFile file;

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "1-num/number_read.h"
+#include "2-sim/settings_text.h"
+#include "6-run/gas_event.h"
 #include "6-run/quote.h"
 #include "6-run/key_names.h"
 #include "6-run/pace.h"
@@ -23,35 +26,6 @@ std::optional<long> whole_number(const std::string& text, long low, long high) {
     if (first == last) return std::nullopt;
     auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec != std::errc() || ptr != last || value < low || value > high) return std::nullopt;
-    return value;
-}
-
-// A decimal number, digits with at most one point and an optional
-// exponent, nothing else.  Read by strtod, not from_chars: not every C++
-// library reads floating point with from_chars (Emscripten's does not), and
-// the program never leaves the C locale, so the point is always '.'.
-std::optional<double> positive_real(const std::string& text) {
-    std::size_t n = 0, digits = 0;
-    auto skip_digits = [&] {
-        std::size_t count = 0;
-        for (; n < text.size() && text[n] >= '0' && text[n] <= '9'; ++n) ++count;
-        return count;
-    };
-    digits += skip_digits();
-    if (n < text.size() && text[n] == '.') {
-        ++n;
-        digits += skip_digits();
-    }
-    if (digits == 0) return std::nullopt;
-    if (n < text.size() && (text[n] == 'e' || text[n] == 'E')) {
-        ++n;
-        if (n < text.size() && (text[n] == '+' || text[n] == '-')) ++n;
-        if (skip_digits() == 0) return std::nullopt;
-    }
-    if (n != text.size()) return std::nullopt;
-    errno = 0;
-    const double value = std::strtod(text.c_str(), nullptr);
-    if (errno == ERANGE || !std::isfinite(value) || value <= 0) return std::nullopt;
     return value;
 }
 
@@ -82,23 +56,35 @@ std::string set_key(Options& o, const std::string& value) {
     if (colon == std::string::npos) return "invalid key " + quote_argument(value) + ": PASS:KEY is expected, as in 300:I";
     const auto pass = whole_number(value.substr(0, colon), 1, std::numeric_limits<long>::max());
     if (!pass) return "invalid pass in key " + quote_argument(value) + ": passes count from 1";
-    const auto codes = key_codes(std::string_view(value).substr(colon + 1));
+    const std::string_view name = std::string_view(value).substr(colon + 1);
+    if (const auto event = gas_event_named(name)) {
+        o.keys.push_back({*pass, {}, {*event}});
+        return "";
+    }
+    const auto codes = key_codes(name);
     if (!codes) {
         return "unknown key name " + quote_argument(value.substr(colon + 1)) + " in " + quote_argument(value);
     }
-    o.keys.push_back({*pass, *codes});
+    o.keys.push_back({*pass, *codes, {}});
     return "";
 }
 
 std::string set_pace(Options& o, const std::string& value) {
     // Bounded here, before anything turns it into a time: a pace of 1e-300
     // would make an interval no clock can hold.
-    const auto pace = value == "max" ? std::optional<double>(0) : positive_real(value);
+    const auto pace = value == "max" ? std::optional<double>(0) : read_positive_real(value);
     if (!pace || (*pace != 0 && (*pace < kSlowestPace || *pace > kFastestPace))) {
         return "invalid pace " + quote_argument(value) +
                ": a number of sweeps a second from 0.001 to 1000000, or max, is expected";
     }
     o.pace = *pace;
+    return "";
+}
+
+// A setting of the gas: kept as given, read once the line is read.
+template <const char* setting>
+std::string set_gas(Options& o, const std::string& value) {
+    o.settings_given.emplace_back(setting, value);
     return "";
 }
 
@@ -113,6 +99,9 @@ std::string set_name(Options& o, const std::string& value) {
 constexpr char kScreenshot[] = "--screenshot", kScreenshotWindow[] = "--screenshot-window", kRecord[] = "--record",
                kReplay[] = "--replay", kTable[] = "--table", kOutput[] = "--output";
 constexpr char kFileName[] = "a file name", kFolderName[] = "a folder name";
+constexpr char kParticlesSetting[] = "particles", kTemperatureSetting[] = "temperature",
+               kHeightSetting[] = "height", kPistonSpeedSetting[] = "piston-speed", kPistonSetting[] = "piston",
+               kMeasureEverySetting[] = "measure-every";
 
 // The one list of the options, in the order --help gives them.  Each help
 // line after the first is indented under it; an example starts with two
@@ -132,8 +121,32 @@ constexpr CommandLineOption kOptions[] = {
      "(passes count from 1; repeatable).  KEY is one\n"
      "character, ESC, ENTER, TAB, BACKSPACE, UP, DOWN, LEFT,\n"
      "RIGHT, PGUP, PGDN, HOME, END, INS, DEL, F1..F10,\n"
-     "ALT+F1..ALT+F10, or #N for the raw code N (0 to 255)\n"
+     "ALT+F1..ALT+F10, #N for the raw code N (0 to 255), or\n"
+     "heat or cool: T up or down by 10 % in that key poll\n"
      "  particulas --headless --sweeps 500 --key 1:H --key 300:I"},
+    {"--particles", "N", set_gas<kParticlesSetting>,
+     "a gas of N particles (1 to 10000000) instead of 1000\n"
+     "  particulas --particles 4000"},
+    {"--temperature", "T", set_gas<kTemperatureSetting>,
+     "start the gas at the temperature T (1e-30 to 1e30):\n"
+     "the velocities drawn as always, then scaled to T\n"
+     "  particulas --temperature 300"},
+    {"--height", "L", set_gas<kHeightSetting>,
+     "start the piston at Ly = L (20 to 300) instead of 300,\n"
+     "the gas drawn in the box below it\n"
+     "  particulas --height 150 --piston-speed 0"},
+    {"--piston-speed", "U", set_gas<kPistonSpeedSetting>,
+     "move the piston at U (0 to 1000, in the particles'\n"
+     "units of length and time) instead of 5; 0 holds it\n"
+     "  particulas --piston-speed 0"},
+    {"--piston", "RULE", set_gas<kPistonSetting>,
+     "how the piston turns a particle back: truvan, the\n"
+     "program's own rule (-Vy - 2 Vtruvan), or elastic, a\n"
+     "moving wall (2u - Vy), which heats the gas it presses\n"
+     "  particulas --piston elastic"},
+    {"--measure-every", "S", set_gas<kMeasureEverySetting>,
+     "measure every S sweeps (1 to 1000000) instead of 200\n"
+     "  particulas --measure-every 50"},
     {"--pace", "N", set_pace,
      "at most N sweeps a second (0.001 to 1000000), or max for\n"
      "as fast as the machine goes.  A window starts at 200,\n"
@@ -211,7 +224,7 @@ std::string usage_text() {
         "It shows the gas, writes the pressures on three walls to pressao.dat and\n"
         "P.V/T to pvt.dat every 200 sweeps, and a histogram of the y velocities to\n"
         "VEL_n.DAT when H is pressed.  Keys: H histogram, I reverse the piston,\n"
-        "ESC end; + and - step the pace through 20, 50, 100, 200, 500, 1000, 2000\n"
+        "> (or .) heat and < (or ,) cool the gas by 10 %, ESC end; + and - step the pace through 20, 50, 100, 200, 500, 1000, 2000\n"
         "sweeps a second and flat out, Space pauses and resumes (in the window, and\n"
         "on the terminal of a headless run; they change no data file); in the\n"
         "window, Tab hides and shows the panel of readings.\n"
@@ -229,10 +242,12 @@ std::string usage_text() {
         "table or the record could not be written, or a data file was removed or\n"
         "replaced during the run (the run goes on without it); 2 for a bad command\n"
         "line (a file name that clashes with the run's files among them), a record\n"
-        "that cannot be replayed or an output folder that cannot be made; 3 when\n"
-        "another run is writing its files in the folder; 4 when the display was\n"
-        "lost during the run (it ended as on ESC, its files complete); 255 when no\n"
-        "window could be opened, or the display did not answer within 5 seconds.\n";
+        "that cannot be replayed, an output folder that cannot be made or data\n"
+        "files there that are one file; 3 when another run is writing its files in\n"
+        "the folder; 4 when the display was lost during the run (it ended as on\n"
+        "ESC, its files complete); 5 when the system would give no more memory (the\n"
+        "run ended as on ESC, its files complete, or no file was touched); 255 when\n"
+        "no window could be opened, or the display did not answer within 5 seconds.\n";
 }
 
 namespace {
@@ -261,6 +276,17 @@ std::string take_option(const std::vector<std::string>& arguments, std::size_t& 
     return option->set(options, arguments[++n]);
 }
 
+// The settings given, read into o.gas and checked: "" when all are good,
+// else a line each bad one.
+std::string gas_faults(Options& o) {
+    const std::vector<std::string> lines = read_settings(
+        o.gas, o.settings_given,
+        [](const std::string& name, const std::string& value) { return "--" + name + " " + quote_argument(value); });
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\nparticulas: ") + line;
+    return text;
+}
+
 }  // namespace
 
 ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) {
@@ -286,6 +312,14 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
     }
     if (!o.replay.empty() && !o.keys.empty()) {
         return fail("--key cannot be given with --replay: the record holds every key of the run");
+    }
+    if (!o.replay.empty() && !o.settings_given.empty()) {
+        return fail("--" + o.settings_given.front().first +
+                    " cannot be given with --replay: the record holds the settings of the run");
+    }
+    if (const std::string faults = gas_faults(o); !faults.empty()) {
+        parsed.bad_values = true;
+        return fail(faults);
     }
     return parsed;
 }

@@ -9,8 +9,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "2-sim/settings.h"
 #include "6-run/keyboard.h"
 
 namespace particulas {
@@ -33,6 +35,13 @@ struct Options {
     std::string table;                  // --table: the CSV table to write
     std::string output;                 // --output: the folder of every file
     bool quiet = false;                 // no status line, no summary
+    // The gas's settings (--particles, --temperature, --height,
+    // --piston-speed, --piston, --measure-every), good as settings_faults
+    // has it once the line is parsed.
+    GasSettings gas;
+    // Those options as given, name ("particles") and value, in their
+    // order: read into `gas` once the whole line is read.
+    std::vector<std::pair<std::string, std::string>> settings_given;
 };
 
 // One option of the command line: the one place its name, its value, what
@@ -54,6 +63,10 @@ std::span<const CommandLineOption> command_line_options();
 struct ParsedCommandLine {
     Options options;
     std::string error;  // empty when the line was good
+    // The error is the gas's settings' bad values, one line each (the
+    // lines after the first start "particulas: "): each says what is
+    // allowed, so --help need not be named.
+    bool bad_values = false;
 };
 
 ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments);

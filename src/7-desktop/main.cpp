@@ -9,5 +9,7 @@ int main(int argc, char** argv) {
     // What the fast sweep learns lives as long as the run, beside the gas
     // and not in it.
     auto cache = std::make_unique<SweepCache>();
-    return run_program(argc, argv, [&cache](Gas& gas) { return fast_sweep(gas, *cache); });
+    // Heat and cool write the velocities between sweeps: it forgets then.
+    return run_program(argc, argv,
+                       {[&cache](Gas& gas) { return fast_sweep(gas, *cache); }, [&cache] { forget_steps(*cache); }});
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 #include "5-os/clock.h"
 #include "5-os/file_read.h"
 #include "5-os/folder.h"
+#include "5-os/is_terminal.h"
 #include "5-os/process_start.h"
 #include "5-os/status_line.h"
 #include "5-os/terminal_keys.h"
@@ -45,11 +47,20 @@ volatile std::sig_atomic_t stop_signal = 0;
 
 extern "C" void on_stop_signal(int signal_number) { stop_signal = signal_number; }
 
+// A signal the program was started with ignored stays ignored: nohup
+// ignores SIGHUP so that the run outlives its terminal, and a shell starts
+// a background job of a script with SIGINT ignored, so that Ctrl+C at the
+// terminal ends the script and not the job.
 void catch_stop_signals() {
     struct sigaction action {};
     action.sa_handler = on_stop_signal;
     sigemptyset(&action.sa_mask);
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction inherited {};
+        if (sigaction(signal_number, nullptr, &inherited) != 0) continue;
+        if (!(inherited.sa_flags & SA_SIGINFO) && inherited.sa_handler == SIG_IGN) continue;
+        sigaction(signal_number, &action, nullptr);
+    }
 }
 
 const char* signal_name(int signal_number) {
@@ -182,6 +193,8 @@ struct Session {
     StatusLine status_line;    // on stderr, for a headless run on a terminal
     std::unique_ptr<Run> run;
     std::unique_ptr<TerminalKeys> terminal;
+    // Let go of when the system gives no more memory (out_of_memory).
+    std::unique_ptr<char[]> reserve;
 };
 
 // Waits for the window's opening to end, if it has not, and opens the
@@ -209,6 +222,8 @@ public:
             return RunStop{RunEndCause::window, "no window"};
         }
         if (window->lost()) return RunStop{RunEndCause::window, "losing the display"};
+        // Ended as wherever else the memory runs out (out_of_memory).
+        if (window->out_of_memory()) throw std::bad_alloc();
         if (window->closed()) return RunStop{RunEndCause::window, "closing the window"};
         return std::nullopt;
     }
@@ -216,7 +231,8 @@ public:
     void after_pass(const Run& run) override {
         StatusLine& line = s_.status_line;
         if (line.fd < 0 || !status_due(line)) return;
-        show_status(line, status_line_text(run.passes(), run.last_pass(), run.readings(), status_width(line)));
+        show_status(line, status_line_text(run.passes(), run.last_pass(), run.readings(), status_width(line),
+                                           run.gas().measure_every));
     }
 
 private:
@@ -227,7 +243,9 @@ private:
 // --version, a line at fault).
 std::optional<int> parse(int argc, char** argv, Options& options) {
     const ParsedCommandLine parsed = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.error.empty()) return refuse(parsed.error);
+    // A setting's value that reads but is not allowed is said in one line
+    // that says what is: no need of the help.
+    if (!parsed.error.empty()) return parsed.bad_values ? refuse_value(parsed.error) : refuse(parsed.error);
     options = parsed.options;
     if (options.help) {
         std::fputs(usage_text().c_str(), stdout);
@@ -245,6 +263,7 @@ RunSettings settings_of(Session& s, std::optional<RunRecord> replay) {
     const Options& o = s.options;
     RunSettings settings;
     if (o.seed) settings.seconds = static_cast<std::int32_t>(*o.seed);
+    settings.gas = o.gas;
     settings.keys = o.keys;
     settings.replay = std::move(replay);
     settings.replay_name = o.replay;
@@ -301,6 +320,12 @@ std::optional<int> start(Session& s, const Sweep& sweep) {
         s.folder.undo();
         return refuse(clash);
     }
+    // The folder's own files, not the command line, are at fault here.
+    if (const std::string clash = data_file_clash(s.folder.named, replay ? &replayed : nullptr, o.replay);
+        !clash.empty()) {
+        s.folder.undo();
+        return refuse_value(clash);
+    }
     catch_stop_signals();
     start_window(s);
     if (o.headless && !o.quiet) s.status_line = status_line_on(STDERR_FILENO);
@@ -340,18 +365,25 @@ int no_window(Session& s) {
 // the summary.  A picture that cannot be written makes the status 1.
 std::vector<std::string> write_screenshots(Session& s, int& status) {
     std::vector<std::string> written;
-    auto write = [&](const std::string& path, PictureView picture) {
+    auto write = [&](const std::string& path, const auto& picture) {
         std::string why;
-        if (write_png(picture, path, &why)) {
-            written.push_back(bare(path));
-            return;
+        try {
+            if (write_png(picture(), path, &why)) {
+                written.push_back(bare(path));
+                return;
+            }
+        } catch (const std::bad_alloc&) {
+            // A picture takes memory of its own to be drawn and packed.
+            why = "out of memory";
         }
-        // The reason names the file already.
-        std::fprintf(stderr, "particulas: cannot write the screenshot: %s\n", why.c_str());
+        std::fprintf(stderr, "particulas: cannot write the screenshot: %s: %s\n",
+                     file_in_folder(s.folder.shown, path).c_str(), why.c_str());
         status = kStatusFileFailed;
     };
-    if (!s.options.screenshot.empty()) write(s.options.screenshot, view_of(s.run->picture()));
-    if (!s.options.screenshot_window.empty()) write(s.options.screenshot_window, view_of(s.run->picture_with_panel()));
+    if (!s.options.screenshot.empty()) write(s.options.screenshot, [&s] { return view_of(s.run->picture()); });
+    if (!s.options.screenshot_window.empty()) {
+        write(s.options.screenshot_window, [&s] { return view_of(s.run->picture_with_panel()); });
+    }
     return written;
 }
 
@@ -369,7 +401,7 @@ int finish(Session& s) {
         if (status == kStatusOk) status = kStatusLostDisplay;
     }
     const std::vector<std::string> screenshots = write_screenshots(s, status);
-    if (!s.options.quiet && ::isatty(STDERR_FILENO) == 1) {
+    if (!s.options.quiet && is_terminal(STDERR_FILENO)) {
         RunSummary summary = run.summary();
         summary.files.insert(summary.files.end(), screenshots.begin(), screenshots.end());
         std::fputs(summary_text(summary).c_str(), stderr);
@@ -384,6 +416,53 @@ int finish(Session& s) {
     return status;
 }
 
+// What the reserve holds: enough for the files to be closed and one line
+// said, whatever else the run had.
+constexpr std::size_t kMemoryReserve = 256u << 10;
+
+// Ends the run where the memory ran out, if it had begun, and says where
+// that was.  Before the run began nothing is asked of the heap: there may
+// be no reserve to have let go of.
+void say_memory_ran_out(Session& s) {
+    Run* run = s.run.get();
+    if (run == nullptr || !run->files_open()) {
+        s.folder.undo();
+        std::fputs("particulas: out of memory before the run began: the system would give the program no more; "
+                   "no file was touched\n",
+                   stderr);
+        return;
+    }
+    const bool ended = run->ended();
+    run->stop(RunEndCause::memory, "running out of memory");
+    run->finish();
+    const bool pictures = !s.options.screenshot.empty() || !s.options.screenshot_window.empty();
+    std::fprintf(stderr, "particulas: out of memory %s pass %ld: the system would give the program no more; %s\n",
+                 ended ? "after the run's last" : "at", run->passes(),
+                 ended      ? "its files are complete"
+                 : pictures ? "the run ended there as on ESC, with its files complete, and no screenshot was drawn"
+                            : "the run ended there as on ESC, with its files complete");
+}
+
+// The system gave no more memory, wherever the program asked for it: the
+// reserve goes, so that the run can end as on ESC, its files closed in
+// their order (the record with its end), and one line says so.  No
+// screenshot is drawn and no summary written, as both take memory.
+int out_of_memory(Session& s) {
+    s.reserve.reset();
+    clear_status(s.status_line);
+    try {
+        say_memory_ran_out(s);
+    } catch (const std::bad_alloc&) {
+        std::fputs("particulas: out of memory\n", stderr);
+    }
+    if (s.run) s.run->leave_graphics();
+    if (s.window) {
+        s.window->close_before_exit();
+        end_now(kStatusOutOfMemory);
+    }
+    return kStatusOutOfMemory;
+}
+
 }  // namespace
 
 namespace particulas {
@@ -392,10 +471,15 @@ int run_program(int argc, char** argv, const Sweep& sweep) {
     fill_standard_descriptors();
     ignore_write_signals();
     Session session;
-    if (const std::optional<int> done = parse(argc, argv, session.options)) return *done;
-    if (const std::optional<int> refused = start(session, sweep)) return *refused;
-    run(session);
-    return finish(session);
+    try {
+        session.reserve = std::make_unique<char[]>(kMemoryReserve);
+        if (const std::optional<int> done = parse(argc, argv, session.options)) return *done;
+        if (const std::optional<int> refused = start(session, sweep)) return *refused;
+        run(session);
+        return finish(session);
+    } catch (const std::bad_alloc&) {
+        return out_of_memory(session);
+    }
 }
 
 }  // namespace particulas

@@ -18,7 +18,9 @@
 
 namespace particulas {
 
-// Returns the exit status, one of 7-desktop/exit_status.h's.
+// Returns the exit status, one of 7-desktop/exit_status.h's.  Memory that
+// runs out anywhere in the four steps ends the run there as on ESC, with a
+// status of its own (kStatusOutOfMemory).
 int run_program(int argc, char** argv, const Sweep& sweep);
 
 }  // namespace particulas

@@ -1,12 +1,13 @@
-# Puts the page together as one file: page.html with its three markers
-# replaced by page.css, the WebAssembly module's script (its code inside
-# as base64) and the page's script, its modules in script/ joined into one
-# from script/main.js (join_script.cmake).  Run by the build
-# (src/7-web/CMakeLists.txt):
+# Puts the page together as one file: page.html with its markers replaced
+# by page.css, the WebAssembly module's script (its code inside as base64),
+# the page's script, its modules in script/ joined into one from
+# script/main.js (join_script.cmake), the version, and the program's icons
+# (the menu's, from ICONS/NxN/apps/particulas.png) as data addresses.  Run
+# by the build (src/7-web/CMakeLists.txt):
 #
-#   cmake -DPAGE_DIR=DIR -DMODULE=particulas-web.js -DOUT=index.html -DVERSION=V -P inline_page.cmake
+#   cmake -DPAGE_DIR=DIR -DMODULE=particulas-web.js -DOUT=index.html -DVERSION=V -DICONS=DIR -P inline_page.cmake
 cmake_minimum_required(VERSION 3.20)
-foreach(variable PAGE_DIR MODULE OUT VERSION)
+foreach(variable PAGE_DIR MODULE OUT VERSION ICONS)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "inline_page.cmake needs -D${variable}=...")
   endif()
@@ -34,13 +35,20 @@ foreach(name script module)
 endforeach()
 string(REPLACE "</style" "<\\/style" style "${style}")
 
-foreach(marker "/*(page.css)*/" "/*(module)*/" "/*(script)*/" "(version)")
+foreach(marker "/*(page.css)*/" "/*(module)*/" "/*(script)*/" "(version)" "(icon-32)" "(icon-64)")
   string(FIND "${page}" "${marker}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "page.html has no ${marker} marker")
   endif()
 endforeach()
 string(REPLACE "(version)" "${VERSION}" page "${page}")
+# CMake has no base64: each byte of an icon as %HH, which a data address
+# takes as well, for the few hundred bytes an icon has.
+foreach(size 32 64)
+  file(READ ${ICONS}/${size}x${size}/apps/particulas.png icon HEX)
+  string(REGEX REPLACE "(..)" "%\\1" icon "${icon}")
+  string(REPLACE "(icon-${size})" "data:image/png,${icon}" page "${page}")
+endforeach()
 string(REPLACE "/*(page.css)*/" "${style}" page "${page}")
 # Each part after the markers it could hold: nothing in one is taken for a marker.
 string(REPLACE "/*(module)*/" "${module}" page "${page}")

@@ -12,7 +12,8 @@
 #   modules.other = (function () { ...; return { a: a, b: b }; })();
 #   modules.main = (function () { const { a, b } = modules.other; ... })();
 #
-# Exports are functions and constants only (no `export let`): an import is
+# Its comment lines and indentation are left out of the page.  Exports are
+# functions and constants only (no `export let`): an import is
 # a copy taken when the module starts, so state stays behind a module's
 # functions.  The build stops on any other form of import or export, on a
 # name imported that its module does not export, and on modules that import
@@ -99,6 +100,16 @@ function(_script_module dir name)
   endif()
   set(s "${_script_semicolon}")
   string(REPLACE ";" "${s}" text "\n${text}")
+  # Lines that are comments, and the indentation, weigh a fifth of the
+  # page's script and do nothing in the page.  A line that starts with //
+  # is a comment wherever no template literal could hold it: none may.
+  string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" text "${text}")
+  string(REGEX REPLACE "\n[ \t]+" "\n" text "${text}")
+  string(FIND "${text}" "`" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "${name}.js holds a ` outside a comment line of its own: the page's script has no template "
+                        "literals, whose lines joining would take for comments")
+  endif()
   _script_imports(${dir} ${name} text)
   _script_exports(${name} text names)
   set(returned "")

@@ -27,6 +27,11 @@ struct PageRun;
 // --table and --record would.
 inline constexpr const char* kPageTable = "table.csv";
 inline constexpr const char* kPageRecord = "record.txt";
+
+// The fields of each measurement page_measurements() holds, in its order
+// (7-web/script/measurements.js reads them by these names).
+inline constexpr const char* kPageMeasurementFields[] = {"k", "pass", "Ly", "V", "Pre_x", "Pre_y", "Pre_z",
+                                                         "P", "T", "PVT"};
 }  // namespace particulas
 
 extern "C" {
@@ -40,6 +45,21 @@ extern "C" {
 // table and its record among them.  nullptr, with a line on stderr, when
 // the folder cannot be made.
 particulas::PageRun* page_new_run(int seed, long sweeps, double pace, int panel, double now, const char* folder);
+
+// The gas's settings as the page's address gives them, decoded:
+// "particles=4000&piston=elastic&height=150", each name an option's
+// without its "--" (particles, temperature, height, piston-speed, piston,
+// measure-every), "" for none.  1 when every one reads and is allowed;
+// else 0, with a line on stderr for each bad value, as the command line
+// says it ("particulas: particles is 0: a whole number from 1 to
+// 10000000").
+int page_settings_good(const char* settings);
+// page_new_run with those settings: the same settings write the same bytes
+// as the desktop program's --particles, --temperature and the rest.
+// nullptr, with the lines of page_settings_good on stderr, when they are
+// not good, or when the folder cannot be made.
+particulas::PageRun* page_new_run_with_settings(int seed, long sweeps, double pace, int panel, double now,
+                                                const char* folder, const char* settings);
 
 // Called by the page before it starts another run, or when it leaves: the
 // files of a run that is still going are closed, complete, first, its
@@ -60,6 +80,13 @@ long page_frame(particulas::PageRun* run, double now, long most);
 // --key names it ("H", "ESC", "UP", "ALT+F2", "+", " ", "TAB") waits for
 // the next frame.  0 for a name that is no key.
 int page_key(particulas::PageRun* run, const char* name);
+
+// Called by the page's heat and cool buttons: every velocity scaled so
+// that T rises (heat) or falls (cool) by 10 %, in the key poll of the next
+// pass, recorded as an event (6-run/gas_event.h).  The keys > . and < ,
+// through page_key do the same.  0 for no run.
+int page_heat(particulas::PageRun* run);
+int page_cool(particulas::PageRun* run);
 
 // Called by the page when its tab goes to the background: pauses the run.
 // 1 when this paused it, 0 when it was paused already (or has ended).
@@ -86,6 +113,19 @@ const std::uint8_t* page_draw_panel(particulas::PageRun* run);
 std::uint32_t page_palette(int colour);
 // Writes the picture as --screenshot writes it; 0 when it cannot.
 int page_write_png(particulas::PageRun* run, const char* path);
+// The run's measurements so far, for the page's own plots and readings:
+// page_measurement_count() of them, each page_measurement_fields()
+// doubles at page_measurements(), in the order of kPageMeasurementFields.
+// The values are the ones the data files were written from, at full
+// precision.  The pointer moves as the run measures: ask again after each
+// frame.
+int page_measurement_fields();
+long page_measurement_count(const particulas::PageRun* run);
+const double* page_measurements(const particulas::PageRun* run);
+// The particles' y velocities counted now into the 200 bins of VEL_n.DAT
+// (bin j holds j - 100 < Vy <= j - 99), for the page's live histogram.
+const std::int32_t* page_velocity_counts(particulas::PageRun* run);
+
 // The CRC-32 of `size` bytes at `data`, as ZIP and PNG have it: the PNG
 // writer's, for the page's archive of a run's files.
 std::uint32_t page_crc32(const std::uint8_t* data, std::size_t size);

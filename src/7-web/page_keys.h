@@ -21,6 +21,8 @@ public:
     // is pressed, between animation frames.  False, with nothing queued,
     // for a name that is no key.
     bool press(std::string_view name);
+    // A front key the page's own buttons stand for (heat, cool).
+    void press_front(FrontKey key) { front_.push_back(key); }
 
     // Called by the keyboard at every key poll and whenever it is pumped.
     void poll(KeyQueue& codes, FrontKeyQueue& front) override;

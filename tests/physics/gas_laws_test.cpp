@@ -4,14 +4,7 @@
 // (init_gas with settings) and the sweep the program runs (fast_sweep, which
 // sweeps plainly what it does not serve).
 //
-// The runs are fixed (seeds 1, 2, ...), so every figure here is the same on
-// every machine; the tolerances are still those the statistics of the runs
-// allow, estimated from them: a mean over k independent runs (other seeds)
-// has the standard error sd / sqrt(k) of their spread, and a claim holds
-// where it holds by 4 standard errors.  Measurements of one run are not
-// independent (a particle takes 24 time units to cross the box and back, a
-// measurement 2), so errors come from the spread between seeds, never from
-// the spread within a run.
+// The statistics that judge them are in gas_statistics.h.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,9 +17,15 @@
 #include "2-sim/init.h"
 #include "2-sim/measurement.h"
 #include "2-sim/settings.h"
+#include "tests/physics/gas_statistics.h"
 
 namespace particulas {
 namespace {
+
+using testing::Estimate;
+using testing::expect_the_same_within;
+using testing::mean_of;
+using testing::over_runs;
 
 // What a measurement wrote, with the wall-by-wall values beside it.
 struct Measured {
@@ -50,40 +49,6 @@ std::vector<Measured> run(const GasSettings& settings, int seed, long sweeps,
                        {g.Pre_x, g.Pre_y, g.Pre_z}, {g.Tx, g.Ty, g.Tz}});
     }
     return out;
-}
-
-struct Estimate {
-    double mean, se;  // the mean over runs and its standard error
-};
-
-Estimate over_runs(const std::vector<double>& values) {
-    double mean = 0;
-    for (double v : values) mean += v;
-    mean /= static_cast<double>(values.size());
-    double squares = 0;
-    for (double v : values) squares += (v - mean) * (v - mean);
-    const double sd = std::sqrt(squares / static_cast<double>(values.size() - 1));
-    return {mean, sd / std::sqrt(static_cast<double>(values.size()))};
-}
-
-// Every estimate the same as the first within `within` of it, and the runs
-// able to tell: the ratio's 4 standard errors below `within`.
-void expect_the_same_within(const std::vector<Estimate>& estimates, double within) {
-    for (std::size_t i = 1; i < estimates.size(); ++i) {
-        const Estimate& a = estimates[i];
-        const Estimate& b = estimates[0];
-        const double ratio = a.mean / b.mean;
-        const double se = ratio * std::hypot(a.se / a.mean, b.se / b.mean);
-        EXPECT_NEAR(ratio, 1, within) << "estimate " << i << " against the first";
-        EXPECT_LT(4 * se, within) << "the runs are too short to tell";
-    }
-}
-
-template <typename F>
-double mean_of(const std::vector<Measured>& run, F&& value) {
-    double sum = 0;
-    for (const Measured& m : run) sum += value(m);
-    return sum / static_cast<double>(run.size());
 }
 
 // A particle that meets a wall is set onto it, not reflected beyond it:
@@ -186,7 +151,7 @@ TEST(GasLaws, TheSpreadOfThePressureFallsAsOneOverRootN) {
     const int counts[] = {100, 300, 1000, 3000, 10000};
     std::vector<double> slopes;
     for (int seed = 1; seed <= 4; ++seed) {
-        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        std::vector<double> x, y;
         for (int N : counts) {
             GasSettings settings = held(150);
             settings.particles = N;
@@ -194,11 +159,10 @@ TEST(GasLaws, TheSpreadOfThePressureFallsAsOneOverRootN) {
             const auto measured = run(settings, seed, 20 * 120);
             const double mean = mean_of(measured, [](const Measured& m) { return m.P; });
             const double variance = mean_of(measured, [mean](const Measured& m) { return (m.P - mean) * (m.P - mean); });
-            const double x = std::log(N), y = std::log(std::sqrt(variance) / mean);
-            sx += x, sy += y, sxx += x * x, sxy += x * y;
+            x.push_back(std::log(N));
+            y.push_back(std::log(std::sqrt(variance) / mean));
         }
-        const double n = std::size(counts);
-        slopes.push_back((n * sxy - sx * sy) / (n * sxx - sx * sx));
+        slopes.push_back(testing::slope_of(x, y));
     }
     const Estimate slope = over_runs(slopes);
     EXPECT_NEAR(slope.mean, -0.5, 0.08);

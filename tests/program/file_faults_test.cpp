@@ -15,6 +15,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -423,6 +424,67 @@ TEST_F(FileFaults, ASecondRunInTheFolderIsRefusedAndNeitherLosesALine) {
     EXPECT_EQ(run("--headless --seed 6 --sweeps 400").status, 0);
 }
 
+// Fault: the lock that kept a second run out lived on pressao.dat itself.
+// With pressao.dat removed while the first run went on, the second ran and
+// ended 0, and pvt.dat mixed the two runs' lines with NUL bytes between
+// them; with pressao.dat a folder, or a FIFO that nobody reads, both runs
+// went on.  A run holds its folder, whatever becomes of pressao.dat, and a
+// folder reached by another path is the same folder.
+TEST_F(FileFaults, ASecondRunIsRefusedWhateverBecameOfTheFirstRunsPressaoDat) {
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // before the first run starts
+        std::function<void()> during;  // once it has written a few records
+        std::string second;            // the second run's options besides
+        const char* folder;            // as the refusal names it
+        int first_status;
+    };
+    const Case cases[] = {
+        {"pressao.dat removed", [] {}, [] { fs::remove("pressao.dat"); }, "", "this folder", 1},
+        {"pressao.dat a folder", [] { fs::create_directory("pressao.dat"); }, [] {}, "", "this folder", 1},
+        {"pressao.dat a FIFO nobody reads", [] { mkfifo("pressao.dat", 0644); }, [] {}, "", "this folder", 1},
+        {"the folder by another path", [] {}, [this] { fs::create_directory_symlink(folder_, "again"); },
+         "--output again", "the folder 'again'", 0},
+    };
+    const std::string pvt = sound_run("--headless --seed 5 --sweeps 100000").at("pvt.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+        c.before();
+        const pid_t first = spawn("--headless --seed 5 --sweeps 100000");
+        ASSERT_TRUE(eventually([] { return has_lines("pvt.dat", 3); })) << "the first run wrote nothing";
+        c.during();
+        const Outcome second = run("--headless --seed 6 --sweeps 400 --key 1:H " + c.second);
+        const std::size_t lines_then = lines_of(read_file("pvt.dat"));
+        EXPECT_TRUE(eventually([&] { return has_lines("pvt.dat", lines_then + 3); })) << "the first run stopped";
+        kill(first, SIGTERM);
+        const Outcome o = finish(first);
+
+        EXPECT_EQ(second.status, 3);
+        EXPECT_EQ(second.err, std::string("particulas: another run is writing its files in ") + c.folder +
+                                  " (pressao.dat is locked); let it end, or start this run in another folder\n");
+        EXPECT_FALSE(fs::exists("VEL_0.DAT")) << "the second run ran";
+        EXPECT_EQ(o.status, c.first_status) << o.err;
+        const std::string written = read_file("pvt.dat");
+        ASSERT_EQ(crlf_lines(written), static_cast<int>(lines_of(written)));
+        EXPECT_EQ(written, first_lines(pvt, lines_of(written))) << "the first run's pvt.dat lost or mixed a line";
+    }
+}
+
+// A run of an earlier version locks pressao.dat alone: it still keeps a
+// run out of its folder, and its files are left as they are.
+TEST_F(FileFaults, AnEarlierVersionsLockOnPressaoDatStillKeepsARunOut) {
+    std::FILE* earlier = std::fopen("pressao.dat", "wb");
+    std::fputs("1 ; 0.03 ; 0.03 ; 0.03\r\n", earlier);
+    std::fflush(earlier);
+    ASSERT_EQ(flock(fileno(earlier), LOCK_EX | LOCK_NB), 0);
+    const Outcome o = run("--headless --seed 6 --sweeps 400");
+    std::fclose(earlier);
+    EXPECT_EQ(o.status, 3) << o.err;
+    EXPECT_EQ(read_file("pressao.dat"), "1 ; 0.03 ; 0.03 ; 0.03\r\n");
+    EXPECT_FALSE(fs::exists("pvt.dat"));
+}
+
 // Fault: --screenshot pvt.dat replaced pvt.dat by a PNG and ended 0; the
 // picture with the panel is held to the same.
 TEST_F(FileFaults, AScreenshotNamingADataFileIsRefusedBeforeAnyFileIsTouched) {
@@ -514,6 +576,131 @@ TEST_F(FileFaults, ADataFileLinkedToAnotherOfTheRunsFilesIsRefusedBeforeAnyFileI
     EXPECT_EQ(run("--headless --seed 1 --sweeps 600 --screenshot shot.png --table t.csv").status, 0);
     EXPECT_EQ(lines_of(read_file("sub/kept.dat")), 3u);
     EXPECT_EQ(read_file("shot.png").substr(1, 3), "PNG");
+}
+
+// What the folder holds, links as where they lead, files as their bytes.
+Files folder_state() {
+    Files state;
+    for (const auto& entry : fs::recursive_directory_iterator(".")) {
+        const std::string name = entry.path().lexically_normal();
+        if (entry.is_symlink()) {
+            state[name] = "-> " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_regular_file()) {
+            state[name] = read_file(entry.path());
+        } else {
+            state[name] = "(folder)";
+        }
+    }
+    return state;
+}
+
+// Fault: a data file that led to another data file (pvt.dat a symbolic
+// link to pressao.dat) or to the record being replayed was written all the
+// same: the two files' lines interleaved in one, the record was emptied.
+// Refused before any file is touched, as a fault of the folder: one line,
+// status 2, nothing said of the command line.
+TEST_F(FileFaults, ADataFileThatIsAnotherDataFileOrTheReplayedRecordIsRefusedBeforeAnyFileIsTouched) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string options;
+        std::string said;
+    };
+    const std::string one_file =
+        " are one file: the run would write both into it; remove the link, or start this run in another folder\n";
+    const std::string record = ": the run would write over it; keep the record elsewhere, or start this run in "
+                               "another folder\n";
+    const Case cases[] = {
+        {"a link to one yet to be made", [] { fs::create_symlink("pressao.dat", "pvt.dat"); }, "",
+         "pressao.dat and pvt.dat in this folder" + one_file},
+        {"a link to one there",
+         [] {
+             std::fclose(std::fopen("pvt.dat", "wb"));
+             fs::create_symlink("pvt.dat", "pressao.dat");
+         },
+         "", "pressao.dat and pvt.dat in this folder" + one_file},
+        {"a histogram's name", [] { fs::create_symlink("pvt.dat", "VEL_0.DAT"); }, "--key 1:H",
+         "pvt.dat and VEL_0.DAT in this folder" + one_file},
+        {"a histogram yet to be written", [] { fs::create_symlink("VEL_9.DAT", "pvt.dat"); }, "",
+         "pvt.dat and VEL_9.DAT in this folder" + one_file},
+        {"a hard link", [] {
+             std::fclose(std::fopen("VEL_3.DAT", "wb"));
+             fs::create_hard_link("VEL_3.DAT", "VEL_4.DAT");
+         },
+         "", "VEL_3.DAT and VEL_4.DAT in this folder" + one_file},
+        {"two links to one file elsewhere",
+         [] {
+             fs::create_directory("sub");
+             fs::create_symlink("sub/both.dat", "pressao.dat");
+             fs::create_symlink("sub/both.dat", "pvt.dat");
+         },
+         "", "pressao.dat and pvt.dat in this folder" + one_file},
+        {"a link to the record", [] { fs::create_symlink("r.rec", "pvt.dat"); }, "--replay r.rec",
+         "pvt.dat in this folder is the record being replayed, 'r.rec'" + record},
+        {"the record itself", [] { fs::rename("r.rec", "pvt.dat"); }, "--replay pvt.dat",
+         "pvt.dat in this folder is the record being replayed, 'pvt.dat'" + record},
+        {"a link to the record from the output folder",
+         [] {
+             fs::create_directory("out");
+             fs::create_hard_link("r.rec", "out/pressao.dat");
+         },
+         "--replay r.rec --output out",
+         "pressao.dat in the folder 'out' is the record being replayed, 'r.rec'" + record},
+    };
+    const std::string rec = "particulas record 1\r\nseed 4\r\nkey 1 72\r\nend 600 sweeps\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+        std::FILE* file = std::fopen("r.rec", "wb");
+        std::fputs(rec.c_str(), file);
+        std::fclose(file);
+        c.make();
+        const Files before = folder_state();
+        const std::string seed = c.options.find("--replay") == std::string::npos ? "--seed 1 --sweeps 600 " : "";
+        const Outcome o = run("--headless " + seed + c.options);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, "particulas: " + c.said);
+        EXPECT_EQ(folder_state(), before) << "a file was touched";
+    }
+
+    // Two data files into a device that takes anything are the user's to
+    // choose: the table alone is kept.
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+    fs::create_symlink("/dev/null", "pressao.dat");
+    fs::create_symlink("/dev/null", "pvt.dat");
+    const Outcome kept = run("--headless --seed 1 --sweeps 600 --table t.csv");
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(lines_of(read_file("t.csv")), 4u);
+}
+
+// Fault: a file that could not be written was named raw, escape sequences
+// and bytes that are no UTF-8 sent to the terminal as they were, where a
+// name on the command line is escaped; and the screenshot's message left
+// out the --output folder that the others name.  Every message names a
+// file one way.
+TEST_F(FileFaults, AFileThatCannotBeWrittenIsNamedEscapedAndInItsFolder) {
+    struct Case {
+        std::string options;  // shell words; printf makes the bytes
+        std::string said;
+    };
+    const std::string missing = ": No such file or directory";
+    const Case cases[] = {
+        {"--table \"$(printf 'nodir/\033[31mRED\377.csv')\"",
+         "cannot write nodir/\\x1b[31mRED\\xff.csv" + missing + "; the run goes on without it"},
+        {"--record \"$(printf 'nodir/\302\233.rec')\"",
+         "cannot write nodir/\\xc2\\x9b.rec" + missing + "; the run goes on without it"},
+        {"--screenshot \"$(printf 'nodir/\033]0;title\007.png')\"",
+         "cannot write the screenshot: nodir/\\x1b]0;title\\x07.png" + missing},
+        {"--output out --screenshot-window nodir/s.png", "cannot write the screenshot: out/nodir/s.png" + missing},
+        {"--output \"$(printf 'out\033')\" --table nodir/t.csv",
+         "cannot write out\\x1b/nodir/t.csv" + missing + "; the run goes on without it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const Outcome o = run("--headless --seed 1 --sweeps 400 " + c.options);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err, "particulas: " + c.said + "\n");
+    }
 }
 
 // Fault: pvt.dat deleted while the run wrote it: status 0, nothing said,

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -288,52 +289,105 @@ TEST_F(Program, SignalsEndTheRunWithTheFilesComplete) {
     }
 }
 
+// Whether `condition` comes true, looked at every 5 ms, `looks` times at
+// most: so that a run that never does what it should fails a test instead
+// of hanging the suite.  Not a measure of time: a test may only fail by it
+// when the program is at fault.
+bool eventually(const std::function<bool()>& condition, int looks = 4000) {
+    for (int look = 0; look < looks; ++look) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
+
+// The state of process `pid` as /proc tells it ('S': asleep, as a wait
+// is); 0 when it cannot be read.
+char process_state(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t after_name = line.rfind(')');
+    return after_name == std::string::npos || after_name + 2 >= line.size() ? 0 : line[after_name + 2];
+}
+
 // A paced run sleeps between passes, and a stop signal ends the sleep: the
-// run ends at once, not when its next pass would have come (2 s later at
-// --pace 0.5, 1000 s at --pace 0.001).
+// run ends at once, in the pass it was sleeping after, not when its next
+// pass would have come.  At the slowest pace that is 1000 s after the
+// first: waiting a small part of that for the run to end, the test can
+// only see it end by the signal, and its record says where: 'end 1
+// signal', one pass, where pacing to the end of --sweeps 2 would have
+// written 'end 2 sweeps'.
 TEST_F(Program, ASignalEndsAPacedRunAtOnce) {
-    struct Case {
-        const char* pace;
-        int signal_number;
-    };
-    for (const Case& c : {Case{"0.5", SIGTERM}, Case{"0.001", SIGINT}, Case{"0.001", SIGHUP}}) {
-        SCOPED_TRACE(std::string("--pace ") + c.pace + ", " + strsignal(c.signal_number));
-        for (const char* name : {"pressao.dat", "pvt.dat", "VEL_0.DAT"}) fs::remove(name);
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        for (const char* name : {"pressao.dat", "pvt.dat", "VEL_0.DAT", "r.rec"}) fs::remove(name);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            execl(PARTICULAS_BINARY, PARTICULAS_BINARY, "--headless", "--seed", "5", "--pace", c.pace, "--key",
-                  "1:H", static_cast<char*>(nullptr));
+            execl(PARTICULAS_BINARY, PARTICULAS_BINARY, "--headless", "--seed", "5", "--pace", "0.001", "--sweeps",
+                  "2", "--key", "1:H", "--record", "r.rec", static_cast<char*>(nullptr));
             _exit(127);
         }
-        // The histogram of pass 1: the run is past its first pass, and
-        // sleeping until the second.
-        for (int tries = 0; tries < 3000 && !fs::exists("VEL_0.DAT"); ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_TRUE(fs::exists("VEL_0.DAT"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const auto sent = std::chrono::steady_clock::now();
-        kill(child, c.signal_number);
-        // Waited for 5 s at most, then ended for good, so that a run that
-        // sleeps on fails here instead of hanging the suite.
+        // The histogram of pass 1 whole, and the process asleep: the run is
+        // past its first pass, and waiting for the second.
+        const bool waiting = eventually(
+            [&] { return crlf_lines(read_file("VEL_0.DAT")) == 200 && process_state(child) == 'S'; });
+        kill(child, signal_number);
+        // Two minutes at most, an eighth of the pace's wait.
         int raw = 0;
-        pid_t ended = 0;
-        for (int tries = 0; tries < 1000 && ended == 0; ++tries) {
-            ended = waitpid(child, &raw, WNOHANG);
-            if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (ended == 0) {
+        const bool ended = eventually([&] { return waitpid(child, &raw, WNOHANG) == child; }, 24000);
+        if (!ended) {
             kill(child, SIGKILL);
             waitpid(child, &raw, 0);
-            FAIL() << "the run went on sleeping after the signal";
         }
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        ASSERT_TRUE(waiting) << "the run never came to wait for its second pass";
+        ASSERT_TRUE(ended) << "the run went on sleeping after the signal";
         ASSERT_TRUE(WIFEXITED(raw)) << "the signal killed it";
         EXPECT_EQ(WEXITSTATUS(raw), 0);
-        EXPECT_LT(took, 1.0) << "the run slept on after the signal";
+        const std::string record = read_file("r.rec");
+        EXPECT_TRUE(record.ends_with("key 1 72\r\nend 1 signal\r\n")) << record;
         EXPECT_EQ(crlf_lines(read_file("pressao.dat")), 0);
         EXPECT_EQ(crlf_lines(read_file("VEL_0.DAT")), 200);
+    }
+}
+
+// Fault: the stop signals were caught even when the program was started
+// with them ignored: `nohup particulas ... & kill -HUP $!` ended the run
+// (status 0, "end 442258 signal"), and SIGINT ended a script's background
+// job, which the shell starts with SIGINT ignored.  A signal ignored from
+// the start stays ignored; the others still end the run as ESC does.
+TEST_F(Program, AStopSignalIgnoredFromTheStartStaysIgnored) {
+    const auto pvt_lines = [] { return crlf_lines(read_file("pvt.dat")); };
+    for (const int ignored : {SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(ignored));
+        for (const char* name : {"pressao.dat", "pvt.dat", "r.rec"}) fs::remove(name);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(ignored, SIG_IGN);
+            execl(PARTICULAS_BINARY, PARTICULAS_BINARY, "--headless", "--seed", "5", "--record", "r.rec",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const bool started = eventually([&] { return pvt_lines() >= 3; });
+        kill(child, ignored);
+        const int lines_then = pvt_lines();
+        const bool went_on = started && eventually([&] { return pvt_lines() >= lines_then + 3; });
+        int raw = 0;
+        const pid_t ended = waitpid(child, &raw, WNOHANG);
+        if (ended == 0) {
+            kill(child, SIGTERM);
+            waitpid(child, &raw, 0);
+        }
+        EXPECT_TRUE(started) << "the run wrote nothing";
+        EXPECT_TRUE(went_on) << "the ignored signal ended the run";
+        EXPECT_EQ(ended, 0) << "the ignored signal ended the run";
+        ASSERT_TRUE(WIFEXITED(raw)) << "SIGTERM killed it";
+        EXPECT_EQ(WEXITSTATUS(raw), 0);
+        EXPECT_EQ(crlf_lines(read_file("pressao.dat")), pvt_lines());
+        const std::string record = read_file("r.rec");
+        EXPECT_TRUE(record.ends_with(" signal\r\n")) << record;
     }
 }
 

@@ -84,6 +84,18 @@ TEST_F(Replay, AReplayWritesTheSameBytesWhateverEndedTheRun) {
     }
 }
 
+// Fault: "end 0 signal", the record of a paced run stopped before its
+// first pass, was refused.  It replays as no pass, with status 0.
+TEST_F(Replay, ARecordThatEndsBeforeItsFirstPassReplaysAsNoPass) {
+    const std::string record = "particulas record 1\r\nseed 3\r\nend 0 signal\r\n";
+    fs::create_directory(folder_ / "first");
+    std::ofstream(folder_ / "first/rec.txt", std::ios::binary) << record;
+    const Outcome again = run_in("again", "--headless --replay ../first/rec.txt --record rec.txt");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(files_in(folder_ / "again"), (Files{{"pressao.dat", ""}, {"pvt.dat", ""}, {"rec.txt", record}}));
+}
+
 TEST_F(Replay, SweepsEndAReplayEarly) {
     ASSERT_EQ(run_in("first", "--headless --seed 5 --sweeps 1000 --key 100:I --record rec.txt").status, 0);
     const Outcome shorter = run_in("again", "--headless --replay ../first/rec.txt --sweeps 600");
@@ -101,11 +113,17 @@ TEST_F(Replay, SweepsEndAReplayEarly) {
 // and no file made, not even the output folder.
 TEST_F(Replay, ARecordThatCannotBeReplayedIsRefusedBeforeAnyFile) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* said;
     };
+    std::string keys = "particulas record 1\r\nseed 3\r\n";
+    for (int n = 0; n <= 1000000; ++n) keys += "key 1 120\r\n";
     const Case cases[] = {
         {"", "particulas: rec.txt:1: the file holds no record: its first line must be 'particulas record 1'\n"},
+        // More keys than a replay holds in memory.
+        {keys + "end 1 sweeps\r\n",
+         "particulas: rec.txt:1000003: more than 1000000 keys and events: a replay holds every one in memory, and "
+         "takes no more than that\n"},
         {"1 ; 0.03 ; 0.03 ; 0.03\r\n", "particulas: rec.txt:1: not a particulas record"},
         {"particulas record 1\r\nseed 3\r\nkey 1 72\r\n",
          "particulas: rec.txt:4: the record ends without its end line"},
@@ -119,12 +137,12 @@ TEST_F(Replay, ARecordThatCannotBeReplayedIsRefusedBeforeAnyFile) {
         {"particulas record 1\r\nseed 3\r\nend 1000 esc\r\n",
          "particulas: rec.txt:3: 'end 1000 esc' says that ESC ended the run, but no ESC"},
         // Faults: "not a particulas record", where the version is what is wrong.
-        {"\xEF\xBB\xBFparticulas record 2\r\n", "particulas: rec.txt:1: this is a record of version 2,"},
+        {"\xEF\xBB\xBFparticulas record 3\r\n", "particulas: rec.txt:1: this is a record of version 3,"},
         {"particulas record 123456789012345678901234567890\r\n",
          "particulas: rec.txt:1: this is a record of version 123456789012345678901234567890,"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 80));
         std::ofstream("rec.txt", std::ios::binary) << c.text;
         const Outcome o = run("--headless --replay rec.txt --output made");
         EXPECT_EQ(o.status, 2);

@@ -41,12 +41,13 @@ TEST_F(Table, AgreesWithTheDataFilesRowForRow) {
     const auto pvt = lines_of(read_file("pvt.dat"));
     ASSERT_EQ(pvt.size(), 60u);
     ASSERT_EQ(table.size(), pvt.size() + 1);
-    EXPECT_EQ(table[0], "measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT");
+    EXPECT_EQ(table[0], "measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT,Tx,Ty,Tz,hits_x,hits_y,hits_z,N");
 
     for (std::size_t n = 1; n < table.size(); ++n) {
         SCOPED_TRACE("row " + std::to_string(n) + ": " + table[n]);
         const auto f = fields_of(table[n]);
-        ASSERT_EQ(f.size(), 11u);
+        ASSERT_EQ(f.size(), 18u);
+        EXPECT_EQ(f[17], "1000") << "N";
         const long k = read_back<long>(f[0]);
         EXPECT_EQ(k, static_cast<long>(n));
         EXPECT_EQ(read_back<long>(f[1]), 200 * k) << "a measurement every 200 sweeps";
@@ -64,6 +65,13 @@ TEST_F(Table, AgreesWithTheDataFilesRowForRow) {
         const double P = read_back<double>(f[7]), V2medio = read_back<double>(f[8]), T = read_back<double>(f[9]);
         EXPECT_NEAR(T, V2medio / 3, 1e-15 * T);
         EXPECT_NEAR(P * V / T, PVT, 1e-12 * PVT);
+        // T is the mean of the three axes' (each summed in Real, T in
+        // double: they agree to a few ulps).
+        const double Tx = read_back<double>(f[11]), Ty = read_back<double>(f[12]), Tz = read_back<double>(f[13]);
+        EXPECT_NEAR((Tx + Ty + Tz) / 3, T, 1e-12 * T);
+        // Each wall is hit: the gas's particles cross the 300-wide box
+        // (and the piston's box) several times in a measurement.
+        for (std::size_t column : {14u, 15u, 16u}) EXPECT_GT(read_back<long>(f[column]), 0) << column;
     }
 }
 

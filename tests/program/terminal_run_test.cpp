@@ -211,6 +211,42 @@ TEST_F(TerminalRun, KeysThatAreNotCommandsEndNothing) {
     expect_terminal_as_before();
 }
 
+// Heat and cool typed on the terminal (> and ,) act on the gas as events:
+// the record of a run that set nothing turns to version 2 in place and
+// holds them with their passes, and its replay writes the same bytes.
+TEST_F(TerminalRun, HeatAndCoolTypedAreRecordedAndReplayed) {
+    start({"--headless", "--seed", "4", "--record", "rec.txt", "--table", "gas.csv"});
+    ASSERT_TRUE(wait_for_file("pvt.dat")) << "no record came";
+    type(">");
+    type(",");
+    type(".");
+    type("h");
+    ASSERT_TRUE(wait_for_file("VEL_0.DAT")) << "the run did not go on to the next key";
+    type("\x1b");
+    const int raw = wait_for_end();
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "status " << raw;
+    expect_terminal_as_before();
+
+    const std::string record = testing::read_file("rec.txt");
+    EXPECT_EQ(record.rfind("particulas record 2\r\nseed 4\r\n", 0), 0u) << record;
+    std::size_t heats = 0, cools = 0;
+    for (std::size_t at = 0; (at = record.find("\nheat ", at)) != std::string::npos; ++at) ++heats;
+    for (std::size_t at = 0; (at = record.find("\ncool ", at)) != std::string::npos; ++at) ++cools;
+    EXPECT_EQ(heats, 2u) << record;
+    EXPECT_EQ(cools, 1u) << record;
+    for (const char* code : {" 62\r", " 44\r", " 46\r"}) {
+        EXPECT_EQ(record.find(code), std::string::npos) << "> , or . entered the key buffer: " << record;
+    }
+
+    fs::create_directory("again");
+    const std::string again = "cd again && '" PARTICULAS_BINARY "' --headless --replay ../rec.txt --record rec.txt "
+                              "--table gas.csv </dev/null";
+    ASSERT_EQ(std::system(again.c_str()), 0);
+    for (const char* name : {"pressao.dat", "pvt.dat", "VEL_0.DAT", "gas.csv", "rec.txt"}) {
+        EXPECT_EQ(testing::read_file(fs::path("again") / name), testing::read_file(name)) << name;
+    }
+}
+
 // A replay takes its keys from its record alone: H and ESC typed on its
 // terminal change nothing, and it ends where its record ends.
 TEST_F(TerminalRun, KeysTypedDuringAReplayChangeNothing) {
@@ -220,7 +256,7 @@ TEST_F(TerminalRun, KeysTypedDuringAReplayChangeNothing) {
     ASSERT_EQ(std::system(first.c_str()), 0);
     start({"--headless", "--replay", "first/rec.txt"});
     ASSERT_TRUE(wait_for_file("pvt.dat")) << "no record came";
-    type("hI\x1b");
+    type("h>I<\x1b");
     const int raw = wait_for_end();
     ASSERT_TRUE(WIFEXITED(raw)) << "status " << raw;
     EXPECT_EQ(WEXITSTATUS(raw), 0);

@@ -228,6 +228,43 @@ run --table "$dir/gas.csv" "$dir"
 expect_status 1
 expect_err "gas.csv:3: 18 fields separated by commas are expected, one a column of the header; 12 were found"
 
+# A table with each axis's temperature, the walls' hits and N: the axes'
+# temperatures over the run, and, as its piston moved, T against Ly with
+# the adiabat; no P against T, whose line needs a held volume.  N is read
+# from the table: the ideal value and the lines are those of its N.
+case_name="a table with the axes' columns"
+dir=$work/axes-table
+write_run "$dir"
+write_table "$dir/gas.csv" "Tx,Ty,Tz,hits_x,hits_y,hits_z,N" "832.1,831.9,832.5,1204,1187,1199,4000"
+run "$dir"
+expect_status 0
+[ -s "$work/err" ] && fail "warnings for a table with the axes' columns"
+expect_pngs "$dir" pv.png temperatures.png adiabat.png
+[ -e "$dir/pt.png" ] && fail "pt.png was drawn for a volume that was not held"
+grep -qx "wrote $dir/adiabat.png" "$work/out" || fail "adiabat.png was not named"
+
+case_name="a table of a held volume"
+dir=$work/held-table
+write_run "$dir"
+write_table "$dir/gas.csv" "Tx,Ty,Tz,hits_x,hits_y,hits_z,N" "832.1,831.9,832.5,1204,1187,1199,1000"
+for n in 2 3 4; do
+    awk -v n="$n" -F, 'BEGIN { OFS = "," } NR == n { $3 = 150; $4 = 13500000 } { print }' "$dir/gas.csv" >"$dir/gas.new" &&
+        mv "$dir/gas.new" "$dir/gas.csv"
+done
+run "$dir"
+expect_status 0
+expect_pngs "$dir" pv.png temperatures.png pt.png
+[ -e "$dir/adiabat.png" ] && fail "adiabat.png was drawn for a held volume"
+
+case_name="a table whose N changes"
+dir=$work/changing-n
+write_run "$dir"
+write_table "$dir/gas.csv" "Tx,Ty,Tz,hits_x,hits_y,hits_z,N" "832.1,831.9,832.5,1204,1187,1199,1000"
+replace_line "$dir/gas.csv" 3 '2,400,280,25200000,0.0341037,0.0271201,0.0354906,0.032238,2496.538,832.17,976.25133,832.1,831.9,832.5,1204,1187,1199,2000'
+run --table "$dir/gas.csv" "$dir"
+expect_status 1
+expect_err "gas.csv:3: N is 2000 where the rows before say 1000"
+
 # Names the program can write a table under, as printf %b writes them, and
 # as a message shows them: the table is found as the folder's one table, or
 # named from inside the folder, and drawn; beside another table, both are
@@ -555,7 +592,7 @@ if [ -n "$program" ]; then
         fail "the program failed"
     run "$dir"
     expect_status 0
-    expect_pngs "$dir" pressures.png pvt.png VEL_0.png VEL_1.png pv.png
+    expect_pngs "$dir" pressures.png pvt.png VEL_0.png VEL_1.png pv.png temperatures.png adiabat.png
     expect_wrote_pngs
     [ -s "$work/err" ] && fail "warnings for the program's own files"
 

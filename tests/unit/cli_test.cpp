@@ -29,7 +29,12 @@ TEST(CommandLine, TheTableIsWhatHelpListsAndWhatIsTaken) {
                             help.find("\n" + head + "\n") != std::string::npos;
         EXPECT_TRUE(listed) << head;
         std::vector<std::string> args{std::string(option.name)};
-        if (!option.value.empty()) args.push_back(option.name == "--key" ? "1:H" : "7");
+        // A good value for each: 7 where it is allowed.
+        const std::string value = option.name == "--key"      ? "1:H"
+                                  : option.name == "--height" ? "150"
+                                  : option.name == "--piston" ? "elastic"
+                                                              : "7";
+        if (!option.value.empty()) args.push_back(value);
         EXPECT_EQ(parse(args).error, "") << option.name;
     }
     EXPECT_TRUE(parse({"-h"}).options.help);

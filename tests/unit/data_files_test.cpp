@@ -118,7 +118,9 @@ TEST_F(DataFilesTest, ASecondRunInTheFolderTouchesNothing) {
     EXPECT_EQ(read_file("pressao.dat"), "0 ; 0 ; 0 ; 0\r\n0 ; 0 ; 0 ; 0\r\n");
     EXPECT_EQ(read_file("pvt.dat"), "0\r\n0\r\n");
     EXPECT_EQ(said(), "");
-    // Closed, the folder is free again.
+    // Closed, the folder is held until the run's last file is closed too.
+    EXPECT_FALSE(open_data_files(second, second_faults));
+    release_folder(files);
     EXPECT_TRUE(open_data_files(second, second_faults));
     close_data_files(second, second_faults);
 }

@@ -278,8 +278,8 @@ TEST_F(GraphicsTest, PngFailureTellsTheSystemsReason) {
     for (const Case& c : cases) {
         std::string why;
         EXPECT_FALSE(write_png(screen, c.path, &why)) << c.path;
-        EXPECT_NE(why.find(c.reason), std::string::npos) << c.path << ": " << why;
-        EXPECT_NE(why.find(c.path), std::string::npos) << why;
+        // The reason alone: the caller names the file as its messages do.
+        EXPECT_EQ(why, c.reason) << c.path;
     }
     EXPECT_FALSE(write_png(screen, "no_such_folder/picture.png", nullptr));
 }

@@ -175,5 +175,27 @@ TEST(Keyboard, PumpedCodesArriveAtTheNextPoll) {
     EXPECT_EQ(keyboard.take_front_keys().size(), 1u) << "and keeps their front keys";
 }
 
+// The script's codes and events, however they were given (one --key after
+// another in any order, or a record's handed over whole), come in pass
+// order, those of one pass in the order they were given; an event at the
+// poll of its pass, a code just before it.
+TEST(Keyboard, ScriptedCodesAndEventsComeInPassOrderHoweverGiven) {
+    using Events = std::vector<GasEvent>;
+    Keyboard keyboard;
+    keyboard.schedule(3, {'I'});
+    keyboard.schedule(std::vector<ScriptedCode>{{1, 'h'}, {3, 'H'}});
+    keyboard.schedule(2, {0, 72});
+    keyboard.schedule_events(3, {GasEvent::cool});
+    keyboard.schedule_events(std::vector<ScriptedEvent>{{2, GasEvent::heat}, {3, GasEvent::heat}});
+    keyboard.schedule_events(1, {GasEvent::heat, GasEvent::cool});
+    const Codes codes[] = {{'h'}, {0, 72}, {'I', 'H'}, {}};
+    const Events events[] = {{GasEvent::heat, GasEvent::cool}, {GasEvent::heat}, {GasEvent::cool, GasEvent::heat}, {}};
+    for (int pass = 1; pass <= 4; ++pass) {
+        keyboard.kbhit();
+        EXPECT_EQ(keyboard.arrived(), codes[pass - 1]) << "pass " << pass;
+        EXPECT_EQ(keyboard.events(), events[pass - 1]) << "pass " << pass;
+    }
+}
+
 }  // namespace
 }  // namespace particulas

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,15 +89,27 @@ TEST_P(PageRunTest, WritesTheGoldenFilesAndShowsTheGoldenPicture) {
     const PageCase& c = GetParam();
     const Options options = case_options(c.golden);
     ASSERT_TRUE(options.seed.has_value());
-    std::multimap<long, std::uint8_t> keys;
+    // A code as "#N", an event as its name: what the page hands over.
+    std::multimap<long, std::string> keys;
     std::vector<RecordedKey> pressed;
+    std::vector<RecordedEvent> events;
     for (const ScriptedKey& key : options.keys) {
-        for (std::uint8_t code : key.codes) keys.emplace(key.pass, code);
+        for (std::uint8_t code : key.codes) keys.emplace(key.pass, std::string("#").append(std::to_string(code)));
+        for (GasEvent event : key.events) keys.emplace(key.pass, gas_event_name(event));
     }
-    for (const auto& [pass, code] : keys) pressed.push_back({pass, code});
+    for (const auto& [pass, name] : keys) {
+        if (name[0] == '#') pressed.push_back({pass, static_cast<std::uint8_t>(std::stoi(name.substr(1)))});
+        if (name[0] != '#') events.push_back({pass, *gas_event_named(name)});
+    }
+    // The settings as the page's address gives them.
+    std::string settings;
+    for (const auto& [name, value] : options.settings_given) {
+        if (!settings.empty()) settings.push_back('&');
+        settings.append(name).append("=").append(value);
+    }
 
     // Flat out, every pass is due at once: each frame runs as many as it asks for.
-    PageRun* run = page_new_run(*options.seed, options.sweeps, 0, 1, 0, "run");
+    PageRun* run = page_new_run_with_settings(*options.seed, options.sweeps, 0, 1, 0, "run", settings.c_str());
     ASSERT_NE(run, nullptr);
     std::unique_ptr<PageRun, void (*)(PageRun*)> owned(run, page_free_run);
     std::size_t frame = 0;
@@ -105,9 +118,13 @@ TEST_P(PageRunTest, WritesTheGoldenFilesAndShowsTheGoldenPicture) {
         ASSERT_LT(frames_run++, 1000000) << "the run never ends";
         const long next = page_pass(run) + 1;
         for (auto [at, end] = keys.equal_range(next); at != end; ++at) {
-            std::string raw_code = "#";
-            raw_code += std::to_string(at->second);
-            ASSERT_EQ(page_key(run, raw_code.c_str()), 1);
+            if (at->second == "heat") {
+                ASSERT_EQ(page_heat(run), 1);
+            } else if (at->second == "cool") {
+                ASSERT_EQ(page_cool(run), 1);
+            } else {
+                ASSERT_EQ(page_key(run, at->second.c_str()), 1);
+            }
         }
         keys.erase(next);
         long asked = c.frames.passes[frame++ % c.frames.passes.size()];
@@ -141,10 +158,16 @@ TEST_P(PageRunTest, WritesTheGoldenFilesAndShowsTheGoldenPicture) {
         EXPECT_EQ(parsed.record.keys[n].pass, pressed[n].pass) << "key " << n;
         EXPECT_EQ(parsed.record.keys[n].code, pressed[n].code) << "key " << n;
     }
+    ASSERT_EQ(parsed.record.events.size(), events.size());
+    for (std::size_t n = 0; n < events.size(); ++n) {
+        EXPECT_EQ(parsed.record.events[n].pass, events[n].pass) << "event " << n;
+        EXPECT_EQ(parsed.record.events[n].event, events[n].event) << "event " << n;
+    }
+    EXPECT_EQ(parsed.record.settings, options.gas);
     EXPECT_EQ(parsed.record.end_pass, passes);
     EXPECT_EQ(parsed.record.end_cause, passes == options.sweeps ? RunEndCause::sweeps : RunEndCause::esc);
 
-    // The table: a header, then measurement k made by the sweep of pass 200 k.
+    // The table: a header, then measurement k made by the sweep of pass S k.
     std::istringstream table(read_file(folder / kPageTable));
     std::string row;
     std::getline(table, row);
@@ -152,7 +175,8 @@ TEST_P(PageRunTest, WritesTheGoldenFilesAndShowsTheGoldenPicture) {
     long k = 0;
     while (std::getline(table, row)) {
         ++k;
-        EXPECT_EQ(row.substr(0, row.find(',', row.find(',') + 1)), std::to_string(k) + "," + std::to_string(200 * k))
+        EXPECT_EQ(row.substr(0, row.find(',', row.find(',') + 1)),
+                  std::to_string(k) + "," + std::to_string(options.gas.measure_every * k))
             << "row " << k;
     }
     const std::string pressures = read_file(folder / "pressao.dat");
@@ -185,7 +209,8 @@ const Frames kUneven{"uneven_frames", {3, 1, 97, 10, 2, 1000, 7, 250}};
 INSTANTIATE_TEST_SUITE_P(GoldenRuns, PageRunTest,
                          ::testing::Values(PageCase{"first-picture", kOneByOne}, PageCase{"first-picture", kUneven},
                                            PageCase{"two-code-keys", kOneByOne}, PageCase{"two-code-keys", kUneven},
-                                           PageCase{"seed42-keys", kUneven}, PageCase{"piston-bounds", kUneven}),
+                                           PageCase{"seed42-keys", kUneven}, PageCase{"piston-bounds", kUneven},
+                                           PageCase{"elastic-heat", kUneven}, PageCase{"held-volume", kOneByOne}),
                          case_name);
 
 class PageRunStart : public testing::InScratchFolder {};
@@ -208,6 +233,38 @@ TEST_F(PageRunStart, FreeingARunThatGoesOnClosesItsFiles) {
     const std::string pressures = read_file(folder_ / "run" / "pressao.dat");
     EXPECT_EQ(std::count(pressures.begin(), pressures.end(), '\n'), 2);
     EXPECT_TRUE(pressures.ends_with("\r\n"));
+}
+
+// The measurements the page plots: one for each line of the data files, in
+// their order, with the values those lines were written from, however the
+// passes are cut into frames; and the live velocity counts of every
+// particle.
+TEST_F(PageRunStart, KeepsEveryMeasurementForThePlots) {
+    PageRun* run = page_new_run(5, 1000, 0, 1, 0, "run");
+    ASSERT_NE(run, nullptr);
+    std::unique_ptr<PageRun, void (*)(PageRun*)> owned(run, page_free_run);
+    EXPECT_EQ(page_measurement_count(run), 0);
+    for (long frame : {1L, 198L, 1L, 7L, 400L, 1000L}) page_frame(run, 0, frame);
+    ASSERT_EQ(page_ended(run), 1);
+    const long fields = page_measurement_fields();
+    ASSERT_EQ(fields, 10);
+    ASSERT_EQ(page_measurement_count(run), 5);
+    const double* m = page_measurements(run);
+    const std::string pvt = read_file(folder_ / "run" / "pvt.dat");
+    std::istringstream lines(pvt);
+    std::string line;
+    for (long k = 1; k <= 5; ++k, m += fields) {
+        EXPECT_EQ(m[0], k);
+        EXPECT_EQ(m[1], 200 * k) << "the pass whose sweep made it";
+        EXPECT_EQ(m[3], 90000 * m[2]) << "V = 90000 Ly";
+        EXPECT_NEAR(m[7], (m[4] + m[5] + m[6]) / 3, 1e-9 * m[7]) << "P, the mean of the pressures";
+        // pvt.dat's first field is P.V/T as written, to its digits.
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_NEAR(std::stod(line), m[9], 1e-4 * m[9]) << line;
+    }
+    const std::int32_t* counts = page_velocity_counts(run);
+    ASSERT_NE(counts, nullptr);
+    EXPECT_EQ(std::accumulate(counts, counts + 200, 0), 1000) << "every particle in one bin";
 }
 
 // The window's pace, in frames: the passes due by each frame's time and no

@@ -204,7 +204,7 @@ TEST(Panel, TheVelocityBarsAreTheHistogramsBins) {
     testing::quiet_gas(*gas);
     for (int i = 0; i < kParticles; ++i) gas->Vy[i] = i < 600 ? 0.5f : i < 999 ? -30.5f : 99.5f;
     gas->histo[7] = 123;
-    const PanelData data = gather_panel_data(*gas, 1, FrontState{}, HistogramFiles{}, {});
+    const PanelData data = gather_panel_data(*gas, GasSettings{}, 1, FrontState{}, HistogramFiles{}, {});
     EXPECT_EQ(gas->histo[7], 123);
     auto panel = std::make_unique<PanelCanvas>();
     draw_panel(*panel, data, Readings{});
@@ -298,7 +298,7 @@ TEST(Panel, BeforeTheFirstMeasurementItSaysSo) {
     auto gas = std::make_unique<Gas>();
     init_gas(*gas, 7);
     auto panel = std::make_unique<PanelCanvas>();
-    draw_panel(*panel, gather_panel_data(*gas, 9, FrontState{}, HistogramFiles{}, {}), Readings{});
+    draw_panel(*panel, gather_panel_data(*gas, GasSettings{}, 9, FrontState{}, HistogramFiles{}, {}), Readings{});
     EXPECT_TRUE(shows_reading(*panel, layout::kRowMeasurement, "measurement", "none yet"));
     for (const auto& [row, label] : {std::pair{layout::kRowPre_x, "Pre_x"}, std::pair{layout::kRowPvt, "P.V/T"},
                                      std::pair{layout::kRowPvtMean, "mean P.V/T"}}) {
@@ -319,7 +319,7 @@ TEST(Panel, AClockSeedIsShownAsTheSeedThatStartsTheSameGas) {
     auto gas = std::make_unique<Gas>();
     init_gas(*gas, 1700000000);
     auto again = std::make_unique<Gas>();
-    const std::uint16_t seed = gather_panel_data(*gas, 0, FrontState{}, HistogramFiles{}, {}).seed;
+    const std::uint16_t seed = gather_panel_data(*gas, GasSettings{}, 0, FrontState{}, HistogramFiles{}, {}).seed;
     init_gas(*again, seed);
     EXPECT_EQ(std::memcmp(gas->Vy, again->Vy, sizeof gas->Vy), 0);
     EXPECT_EQ(seed, 1700000000 % 65536);
@@ -341,7 +341,7 @@ TEST(WindowFrame, IsThePictureUnchangedWithThePanelBesideIt) {
     init_gas(*gas, 3);
     redraw_box(*screen, *gas);
     auto panel = std::make_unique<PanelCanvas>();
-    draw_panel(*panel, gather_panel_data(*gas, 10, FrontState{}, HistogramFiles{}, {}), Readings{});
+    draw_panel(*panel, gather_panel_data(*gas, GasSettings{}, 10, FrontState{}, HistogramFiles{}, {}), Readings{});
     auto frame = std::make_unique<WindowFrame>();
     compose_frame(*frame, *screen, *panel);
     for (int y = 0; y < kScreenHeight; ++y) {

@@ -76,14 +76,25 @@ TEST(Summary, SaysHowTheRunEndedWhatItMeasuredAndHowToFindItAgain) {
               "  seed   4242\n");
 }
 
+// Fault: the presses were counted from the files' 16-bit number, so that
+// after 65536 H the summary said "65536 of the 0 histograms" (every one
+// written) or "65537 of the 1 histograms VEL_0.DAT".  They are counted in
+// full; the files' numbers still go round.
 TEST(Summary, HistogramFilesAreNamedInFewWords) {
-    const std::tuple<int, int, const char*> cases[] = {
+    const std::string again = " (the numbers come round again after 65536: each file holds the last of its number)";
+    const std::tuple<std::int64_t, std::int64_t, std::string> cases[] = {
         {0, 0, ""},
         {1, 1, "VEL_0.DAT"},
         {3, 3, "VEL_0.DAT VEL_1.DAT VEL_2.DAT"},
         {12, 12, "VEL_0.DAT ... VEL_11.DAT"},
         {2, 3, "2 of the 3 histograms VEL_0.DAT VEL_1.DAT VEL_2.DAT"},
         {0, 2, ""},
+        {32768, 32768, "VEL_0.DAT ... VEL_32767.DAT"},
+        {65536, 65536, "VEL_n.DAT"},
+        {65535, 65536, "65535 of the 65536 histograms VEL_n.DAT"},
+        {65537, 65537, "65537 histograms VEL_n.DAT" + again},
+        {65536, 65537, "65536 of the 65537 histograms VEL_n.DAT" + again},
+        {5000000000, 5000000000, "5000000000 histograms VEL_n.DAT" + again},
     };
     for (const auto& [written, pressed, text] : cases) {
         EXPECT_EQ(histogram_files_text(written, pressed), text) << written << " of " << pressed;

@@ -42,7 +42,7 @@ TEST(TableRow, EveryNumberReadsBackAsTheValueItWasWrittenFrom) {
         const std::string text = row;
         ASSERT_EQ(text.back(), '\n');
         const auto f = fields_of(text.substr(0, text.size() - 1));
-        ASSERT_EQ(f.size(), 11u) << text;
+        ASSERT_EQ(f.size(), 18u) << text;
         EXPECT_EQ(read_back<long>(f[0]), r.k);
         EXPECT_EQ(read_back<long>(f[1]), r.pass);
         EXPECT_EQ(read_back<double>(f[2]), r.Ly);
@@ -55,6 +55,13 @@ TEST(TableRow, EveryNumberReadsBackAsTheValueItWasWrittenFrom) {
         EXPECT_EQ(read_back<double>(f[8]), r.V2medio);
         EXPECT_EQ(read_back<double>(f[9]), r.T);
         EXPECT_EQ(read_back<double>(f[10]), r.PVT);
+        EXPECT_EQ(read_back<double>(f[11]), r.Tx);
+        EXPECT_EQ(read_back<double>(f[12]), r.Ty);
+        EXPECT_EQ(read_back<double>(f[13]), r.Tz);
+        EXPECT_EQ(read_back<long>(f[14]), r.hits_x);
+        EXPECT_EQ(read_back<long>(f[15]), r.hits_y);
+        EXPECT_EQ(read_back<long>(f[16]), r.hits_z);
+        EXPECT_EQ(read_back<long>(f[17]), 1000);
         // Shortest: a single-precision value keeps its own digits, not
         // those of its binary expansion (0.0352305, not 0.035230498...).
         EXPECT_LE(f[4].size(), 11u) << f[4];
@@ -74,10 +81,19 @@ TEST(TableRow, CountsAreWholeNumbersAndTheShortestFormIsChosen) {
     r.V2medio = 1e-7;
     r.T = 1.0 / 3;
     r.PVT = 1000;
+    r.Tx = 0.25;
+    r.Ty = 1e-30;
+    r.Tz = 3e6;
+    r.hits_x = 0;
+    r.hits_y = 10'000'000'000'000;
+    r.hits_z = 2'000'000;
+    r.N = 10'000'000;
     char row[kTableRowCapacity];
     table_row(r, row);
-    // A pass is not 1e+06; a real takes its shorter form, plain on a tie.
-    EXPECT_STREQ(row, "5000,1000000,300,2.7e+07,0.5,0.1,0,0.2,1e-07,0.3333333333333333,1000\n");
+    // A pass or a count of hits is not 1e+06; a real takes its shorter
+    // form, plain on a tie.
+    EXPECT_STREQ(row, "5000,1000000,300,2.7e+07,0.5,0.1,0,0.2,1e-07,0.3333333333333333,1000,0.25,1e-30,3e+06,"
+                      "0,10000000000000,2000000,10000000\n");
 }
 
 class TableFileTest : public testing::InScratchFolder {
@@ -94,7 +110,8 @@ protected:
 
 TEST_F(TableFileTest, TheHeaderComesFirstAndEveryRowIsOnDiskAsItIsMade) {
     open_table(table, faults, "gas.csv");
-    EXPECT_EQ(read_file("gas.csv"), "measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT\r\n")
+    EXPECT_EQ(read_file("gas.csv"),
+              "measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT,Tx,Ty,Tz,hits_x,hits_y,hits_z,N\r\n")
         << "nothing before the header, not even a byte-order mark";
     const auto readings = measured(2);
     write_table_row(table, faults, readings[0]);

@@ -3,7 +3,20 @@
 //   picture             ?seed=7&sweeps=25 shows in the canvas's own pixels the
 //                       picture the desktop program's --screenshot writes for
 //                       that run, opened from a file and from a web server,
-//                       at the largest whole scale that fits
+//                       at the largest whole scale that fits with the
+//                       controls beside or below it, smoothly scaled below one
+//   screens             a phone, a landscape phone, a tablet and a desktop:
+//                       every control on the screen, the readings in words,
+//                       and axe-core finds no violation
+//   full_screen         1920 x 1080 and 4K in full screen: scales 2 and 4, the
+//                       controls over the picture shown on a move or by Tab
+//   keyboard            Tab goes round every control; Enter and Space do each
+//                       one's job; the simulation's keys act only on it
+//   plots               the page's four plots, live and after the run, their
+//                       points counted, saved as SVG and PNG; the live
+//                       readings change at most once a second
+//   hosted              strict content-security policies and sandboxed frames
+//                       get a sentence saying what the page needs; the favicon
 //   keys_and_downloads  typed h, I and Escape, and the downloads: each file
 //                       while the run goes on is the start of the file at the
 //                       end, and at the end every file equals what the desktop
@@ -21,8 +34,9 @@
 //   PARTICULAS_CHROMIUM  the browser
 //   PARTICULAS_WORK      a folder for the runs, the downloads and, when a test
 //                        fails, the pictures to look at
-// Needs ImageMagick's convert and compare to read and diff the pictures,
-// and unzip to open the page's archive.
+// Needs ImageMagick's convert, compare and identify to read, diff and
+// measure the pictures, unzip to open the page's archive, and axe-core
+// (npm) for the accessibility checks.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -181,58 +195,74 @@ test('picture: the largest whole scale that fits, with crisp pixels', async () =
   const browser = await launch();
   try {
     // Window sizes in CSS pixels, device pixels per CSS pixel, and the
-    // device pixels per picture pixel that fit below the page's bars, with
-    // the panel beside the picture or below it, or hidden (Tab).  A window
-    // too low for even one the page scrolls, rather than lose rows of the
-    // picture.
+    // device pixels per picture pixel that fit with the controls beside the
+    // picture or below it, with the panel beside the picture, below it, or
+    // hidden (its button).  Where not even one fits the picture alone is
+    // scaled down, smoothly, to fit.  The page scrolls down to its plots,
+    // never across.
     const cases = [
       { width: 1300, height: 700, ratio: 1, scale: 1, panel: 'beside' },
       { width: 1400, height: 1150, ratio: 1, scale: 1, panel: 'beside' },
       { width: 1400, height: 1150, ratio: 1, scale: 2, panel: 'hidden' },
       { width: 2000, height: 1200, ratio: 1, scale: 2, panel: 'beside' },
       { width: 2000, height: 1700, ratio: 1, scale: 3, panel: 'hidden' },
+      { width: 2560, height: 1440, ratio: 1, scale: 2, panel: 'beside' },
       { width: 1000, height: 700, ratio: 2, scale: 2, panel: 'beside' },
+      { width: 1024, height: 768, ratio: 1, scale: 1, panel: 'beside' },
       { width: 700, height: 1200, ratio: 1, scale: 1, panel: 'below' },
-      { width: 900, height: 650, ratio: 1.5, scale: 1, panel: 'beside' },
-      { width: 800, height: 560, ratio: 1, scale: 1, panel: 'below', scrolls: true },
+      { width: 900, height: 650, ratio: 1.5, scale: 1, panel: 'below' },
+      { width: 800, height: 560, ratio: 1, scale: 0.8125, panel: 'below' },
+      { width: 390, height: 844, ratio: 1, scale: 390 / 640, panel: 'below' },
     ];
     for (const c of cases) {
       const viewport = { width: c.width, height: c.height, deviceScaleFactor: c.ratio };
       const { page } = await openPage(browser, fileAddress('?seed=7&sweeps=25'), viewport);
       await waitForState(page, ['ended']);
       if (c.panel === 'hidden') {
-        await page.keyboard.press('Tab');
+        await page.click('#panel-toggle');
         await page.waitForFunction(() => document.getElementById('panel').hidden, { timeout: 10000 });
       }
-      const seen = await page.evaluate(() => {
-        const canvas = document.getElementById('picture');
-        const box = canvas.getBoundingClientRect();
-        const panel = document.getElementById('panel').getBoundingClientRect();
-        const root = document.documentElement;
-        return {
-          width: box.width * window.devicePixelRatio,
-          height: box.height * window.devicePixelRatio,
-          panel: panel.width === 0 ? 'hidden' : panel.top >= box.bottom - 0.5 ? 'below' : 'beside',
-          panelWidth: panel.width * window.devicePixelRatio,
-          rendering: getComputedStyle(canvas).imageRendering,
-          scrolls: root.scrollHeight > window.innerHeight || root.scrollWidth > window.innerWidth,
-        };
-      });
+      const seen = await seenPicture(page);
       const name = c.width + 'x' + c.height + '@' + c.ratio + ' with the panel ' + c.panel;
       assert.equal(seen.panel, c.panel, name);
-      if (c.panel !== 'hidden') assert.ok(Math.abs(seen.panelWidth - 320 * c.scale) < 0.05, name + ': the panel is not at the picture\'s scale');
-      // Layout keeps sizes to 1/64 of a CSS pixel: a whole scale may come out
-      // a hair short of the device pixels it means.
-      assert.ok(Math.abs(seen.width - 640 * c.scale) < 0.05 && Math.abs(seen.height - 480 * c.scale) < 0.05,
-                name + ': the picture is ' + seen.width + ' x ' + seen.height + ' device pixels, not ' + c.scale + ' times 640 x 480');
-      assert.equal(seen.rendering, 'pixelated', name);
-      assert.equal(seen.scrolls, Boolean(c.scrolls), name + ': the page ' + (seen.scrolls ? 'does not fit' : 'fits') + ' the window');
+      assertScale(seen, c.scale, c.panel !== 'hidden', name);
+      assert.equal(seen.sideways, false, name + ': the page scrolls sideways');
       await page.close();
     }
   } finally {
     await browser.close();
   }
 });
+
+// How the picture and the panel are shown.
+async function seenPicture(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('picture');
+    const box = canvas.getBoundingClientRect();
+    const panel = document.getElementById('panel').getBoundingClientRect();
+    const root = document.documentElement;
+    return {
+      width: box.width * window.devicePixelRatio,
+      height: box.height * window.devicePixelRatio,
+      inside: box.left >= 0 && box.top >= 0 && box.right <= window.innerWidth + 0.5 && box.bottom <= window.innerHeight + 0.5,
+      panel: panel.width === 0 ? 'hidden' : panel.top >= box.bottom - 0.5 ? 'below' : 'beside',
+      panelWidth: panel.width * window.devicePixelRatio,
+      rendering: getComputedStyle(canvas).imageRendering,
+      sideways: root.scrollWidth > window.innerWidth,
+    };
+  });
+}
+
+// At a whole scale the pixels stay crisp; below one, smooth, never dropped.
+function assertScale(seen, scale, withPanel, name) {
+  // Layout keeps sizes to 1/64 of a CSS pixel: a whole scale may come out
+  // a hair short of the device pixels it means.
+  assert.ok(Math.abs(seen.width - 640 * scale) < 0.05 && Math.abs(seen.height - 480 * scale) < 0.05,
+            name + ': the picture is ' + seen.width + ' x ' + seen.height + ' device pixels, not ' + scale + ' times 640 x 480');
+  if (withPanel) assert.ok(Math.abs(seen.panelWidth - 320 * scale) < 0.05, name + ': the panel is not at the picture\'s scale');
+  assert.equal(seen.rendering, scale >= 1 ? 'pixelated' : 'auto', name);
+  assert.ok(seen.inside, name + ': the picture is not inside the window');
+}
 
 // Whether closing the page asks first (the dialog is dismissed, and the
 // page stays).
@@ -381,6 +411,474 @@ test('background_tab: a tab in the background pauses, and says so when it comes 
     assert.ok(after.pass - back.pass <= 200 * seconds + 10,
               (after.pass - back.pass) + ' passes in ' + seconds + ' s at 200 sweeps a second');
     assert.deepEqual(errors, [], 'the page reported errors');
+  } finally {
+    await browser.close();
+  }
+});
+
+// Every control of the page a user can reach: buttons, links, the seed.
+async function controls(page) {
+  return page.$$eval('#app button, #app a[href], #app input', (all) => all.map((element) => {
+    const box = element.getBoundingClientRect();
+    return { name: element.id || element.dataset.key || element.dataset.file || element.textContent.trim(),
+             left: box.left, right: box.right, width: box.width, height: box.height };
+  }));
+}
+
+// axe-core's checks on the page as it stands: none may fail.
+async function assertAccessible(page, name) {
+  await page.addScriptTag({ path: path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules/axe-core/axe.min.js') });
+  const violations = await page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    return result.violations.map((v) => v.id + ' (' + v.impact + '): ' + v.help + ' at ' + v.nodes.map((n) => n.target.join(' ')).join(', '));
+  });
+  assert.deepEqual(violations, [], name + ': axe-core finds violations');
+}
+
+test('screens: on a phone, a landscape phone and a tablet every control is on the screen and the readings are words', async () => {
+  const folder = freshFolder('screens');
+  const browser = await launch();
+  try {
+    const sizes = [
+      { name: 'phone', width: 390, height: 844 },
+      { name: 'landscape phone', width: 844, height: 390 },
+      { name: 'tablet', width: 768, height: 1024 },
+      { name: 'desktop', width: 1300, height: 700 },
+    ];
+    for (const size of sizes) {
+      const { page, errors } = await openPage(browser, fileAddress('?seed=7&sweeps=600'), size);
+      await waitForState(page, ['ended']);
+      await page.waitForFunction(() => /Measurement 3 /.test(document.getElementById('readings').textContent), { timeout: 10000 });
+      await page.screenshot({ path: path.join(folder, size.width + 'x' + size.height + '.png') });
+      const seen = await seenPicture(page);
+      assert.equal(seen.sideways, false, size.name + ': the page scrolls sideways');
+      assert.ok(seen.inside, size.name + ': the picture does not fit the screen');
+      for (const control of await controls(page)) {
+        assert.ok(control.left >= 0 && control.right <= size.width && control.width > 0 && control.height <= size.height,
+                  size.name + ': the control ' + control.name + ' is not inside the screen: ' + JSON.stringify(control));
+      }
+      // The readings in words, at a size one reads, and to a screen reader.
+      const readings = await page.$eval('#readings', (element) => ({
+        text: element.textContent, live: element.getAttribute('aria-live'),
+        size: parseFloat(getComputedStyle(element).fontSize), shown: element.offsetHeight > 0,
+      }));
+      assert.ok(readings.shown && readings.size >= 14, size.name + ': the readings are not shown as text');
+      assert.equal(readings.live, 'polite');
+      assert.match(readings.text, /Measurement 3 \(pass 600.*pressure on the walls x = 0: [0-9.]+.*volume V = 90000 \u00b7 Ly: [0-9.]+ million.*temperature T: [0-9.]+.*P\u00b7V\/T: [0-9.]+/s);
+      await assertAccessible(page, size.name);
+      assert.deepEqual(errors, [], size.name + ': the page reported errors');
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
+test('full_screen: at 1920 x 1080 and on a 4K screen the picture takes whole scales 2 and 4, the controls out of its way', async () => {
+  const folder = freshFolder('full_screen');
+  const browser = await launch();
+  try {
+    for (const c of [{ width: 1920, height: 1080, scale: 2 }, { width: 3840, height: 2160, scale: 4 }]) {
+      const { page, errors } = await openPage(browser, fileAddress('?seed=7&sweeps=25'), { width: c.width, height: c.height });
+      await waitForState(page, ['ended']);
+      await page.click('#fullscreen');
+      await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 10000 });
+      await page.waitForFunction((s) => document.getElementById('app').dataset.scale === String(s), { timeout: 10000 }, c.scale);
+      const name = c.width + ' x ' + c.height + ' full screen';
+      assertScale(await seenPicture(page), c.scale, true, name);
+      await page.screenshot({ path: path.join(folder, c.width + 'x' + c.height + '.png') });
+      if (c.scale === 2) {
+        // The controls lie over the picture, out of sight, until the
+        // pointer moves, or the keyboard's focus comes to them.
+        const shown = () => page.$eval('#side', (side) => Number(getComputedStyle(side).opacity));
+        await page.waitForFunction(() => Number(getComputedStyle(document.getElementById('side')).opacity) === 0, { timeout: 10000 });
+        await page.mouse.move(100, 100);
+        await page.mouse.move(200, 200);
+        await page.waitForFunction(() => Number(getComputedStyle(document.getElementById('side')).opacity) === 1, { timeout: 10000 });
+        await page.waitForFunction(() => Number(getComputedStyle(document.getElementById('side')).opacity) === 0, { timeout: 10000 });
+        await page.focus('#picture');
+        await page.keyboard.press('Tab');
+        assert.equal(await page.evaluate(() => document.getElementById('side').contains(document.activeElement)), true);
+        await page.waitForFunction(() => Number(getComputedStyle(document.getElementById('side')).opacity) === 1, { timeout: 10000 });
+        assert.equal(await shown(), 1);
+        await assertAccessible(page, name);
+        // Asked for less motion, the controls come without fading in.
+        await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+        assert.equal(await page.$eval('#side', (side) => getComputedStyle(side).transitionDuration), '0s');
+      }
+      await page.click('#fullscreen');
+      await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 10000 });
+      assert.deepEqual(errors, [], name + ': the page reported errors');
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
+// The page's downloads as they complete, by name.
+async function watchDownloads(browser, folder) {
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  const named = new Map();
+  const done = [];
+  session.on('Browser.downloadWillBegin', (event) => named.set(event.guid, event.suggestedFilename));
+  session.on('Browser.downloadProgress', (event) => {
+    if (event.state === 'completed') done.push(named.get(event.guid));
+  });
+  return {
+    done: done,
+    // Waits until `count` downloads have completed in all, and returns the
+    // names of those since `from`.
+    async wait(from, count) {
+      const started = Date.now();
+      while (done.length < count) {
+        assert.ok(Date.now() - started < 30000, 'the downloads did not finish: ' + done.length + ' of ' + count);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      return done.slice(from);
+    },
+  };
+}
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+test('keyboard: Tab reaches every control; Enter and Space do their job on each; the keys act only on the simulation', async () => {
+  const folder = freshFolder('keyboard');
+  const browser = await launch();
+  try {
+    const { page, errors } = await openPage(browser, fileAddress('?seed=7'));
+    page.on('dialog', (dialog) => dialog.accept());
+    const downloads = await watchDownloads(browser, folder);
+    await waitForState(page, ['running']);
+    await waitForPass(page, 420);  // two measurements, for files with something in them
+
+    // Tab goes round every control, the simulation among them, in order.
+    const order = ['#picture[]'];
+    await page.focus('#picture');
+    for (let n = 0; n < 60; ++n) {
+      await page.keyboard.press('Tab');
+      const at = await page.evaluate(() => {
+        const e = document.activeElement;
+        return e === document.body ? 'body' : '#' + (e.id || '') + '[' + (e.dataset.key || e.dataset.file || (e.dataset.plot ? e.dataset.plot + '.' + e.dataset.type : '')) + ']';
+      });
+      if (order.includes(at)) break;
+      if (at !== 'body') order.push(at);
+    }
+    const expected = ['#picture[]', '#seed[]', '#new-run[]', '#fullscreen[]',
+      '#[H]', '#[I]', '#[ESC]', '#[-]', '#pause[ ]', '#[+]', '#panel-toggle[TAB]',
+      '#[pressao.dat]', '#[pvt.dat]', '#[table.csv]', '#[record.txt]', '#save-all[]', '#save-picture[]',
+      '#[pressures.png]', '#[pressures.svg]', '#[pvt.png]', '#[pvt.svg]', '#[pv.png]', '#[pv.svg]',
+      '#[velocities.png]', '#[velocities.svg]'];
+    assert.deepEqual(order, expected, 'the order Tab takes');
+
+    // Focus on `selector`, reached by Tab from the simulation.
+    const tabTo = async (selector) => {
+      await page.focus('#picture');
+      for (let n = 0; n < 60; ++n) {
+        if (await page.evaluate((s) => document.activeElement.matches(s), selector)) return;
+        await page.keyboard.press('Tab');
+      }
+      assert.fail('Tab never reaches ' + selector);
+    };
+    const state = () => page.evaluate(() => ({
+      state: document.body.dataset.state,
+      pass: Number(document.body.dataset.pass),
+      readout: document.getElementById('readout').textContent,
+      panel: !document.getElementById('panel').hidden,
+      histograms: document.querySelectorAll('#file-list a[data-file^="VEL_"]').length,
+      record: Number(document.querySelector('#file-list a[data-file="record.txt"]').title.split(' ')[0]),
+      fullScreen: document.fullscreenElement !== null,
+      seed: document.getElementById('readout').textContent.split(' ')[1],
+    }));
+    const waitFor = async (what, test) => {
+      const started = Date.now();
+      for (;;) {
+        const now = await state();
+        if (test(now)) return now;
+        assert.ok(Date.now() - started < 15000, what + ': ' + JSON.stringify(now));
+        await pause(50);
+      }
+    };
+
+    // Each control, with what Enter and Space each do on it.
+    let before = await state();
+    const checks = [
+      { selector: 'button[data-key="H"]', job: 'a histogram', done: (s, b) => s.histograms === b.histograms + 1 },
+      { selector: 'button[data-key="I"]', job: 'the piston reversed (a key in the record)', done: (s, b) => s.record > b.record },
+      { selector: 'button[data-key="-"]', job: 'slower', done: (s) => /\b100 sweeps\/s/.test(s.readout) },
+      { selector: 'button[data-key="+"]', job: 'faster', done: (s) => /\b200 sweeps\/s/.test(s.readout) },
+      // A toggle, pressed again, goes back.
+      { selector: '#pause', job: 'paused', done: (s) => s.state === 'paused', again: (s) => s.state === 'running' },
+      { selector: '#panel-toggle', job: 'the panel hidden', done: (s) => !s.panel, again: (s) => s.panel },
+      { selector: '#fullscreen', job: 'full screen', done: (s) => s.fullScreen, again: (s) => !s.fullScreen },
+      { selector: '#file-list a[data-file="pressao.dat"]', job: 'pressao.dat downloaded', download: ['pressao.dat'] },
+      { selector: '#save-all', job: 'the archive downloaded', download: ['particulas-seed7.zip'] },
+      { selector: '#save-picture', job: 'the picture downloaded', download: [/^particulas-seed7-pass\d+\.png$/] },
+      { selector: 'button[data-plot="pv"][data-type="svg"]', job: 'a plot downloaded', download: ['particulas-seed7-pv.svg'] },
+      { selector: 'button[data-plot="velocities"][data-type="png"]', job: 'a plot downloaded', download: ['particulas-seed7-velocities.png'] },
+    ];
+    for (const key of ['Enter', 'Space']) {
+      for (const check of checks) {
+        await tabTo(check.selector);
+        before = await state();
+        const from = downloads.done.length;
+        await page.keyboard.press(key);
+        const name = key + ' on ' + check.selector;
+        if (check.download && key === 'Space' && check.selector.startsWith('#file-list a')) {
+          // Space on a link scrolls the page, as on any page: no download,
+          // and the run goes on.
+          await pause(500);
+          assert.equal(downloads.done.length, from, name + ' downloaded');
+          assert.equal((await state()).state, before.state, name + ' changed the run');
+        } else if (check.download) {
+          const got = await downloads.wait(from, from + 1);
+          assert.equal(got.length, 1, name);
+          assert.ok(check.download[0] instanceof RegExp ? check.download[0].test(got[0]) : got[0] === check.download[0], name + ': ' + got[0]);
+        } else {
+          await waitFor(name + ' gave no ' + check.job, (s) => check.done(s, before));
+          if (check.again) {
+            await page.keyboard.press(key);
+            await waitFor(name + ', again, did not undo ' + check.job, (s) => check.again(s, before));
+          }
+        }
+        // A button keeps the focus: the key did not reach the simulation.
+        assert.equal(await page.evaluate((s) => document.activeElement.matches(s), check.selector), true, name + ' moved the focus');
+      }
+    }
+
+    // The simulation's keys act only while it has the focus.
+    await tabTo('#save-all');
+    before = await state();
+    await page.keyboard.press('h');
+    await page.keyboard.press('p');
+    await pause(500);
+    let now = await state();
+    assert.equal(now.histograms, before.histograms, 'h off the simulation wrote a histogram');
+    assert.equal(now.panel, before.panel, 'p off the simulation hid the panel');
+    await page.focus('#picture');
+    assert.equal(await page.$eval('#picture', (canvas) => getComputedStyle(canvas).outlineStyle), 'solid', 'no focus ring on the simulation');
+    await page.keyboard.press('h');
+    await waitFor('h on the simulation', (s) => s.histograms === before.histograms + 1);
+    await page.keyboard.press('Space');
+    await waitFor('Space on the simulation', (s) => s.state === 'paused');
+    await page.keyboard.press('Space');
+    await waitFor('Space on the simulation', (s) => s.state === 'running');
+    // Typed into the seed, keys are the seed's.
+    await tabTo('#seed');
+    before = await state();
+    await page.keyboard.type('9h');
+    await pause(500);
+    now = await state();
+    assert.equal(now.histograms, before.histograms, 'typing a seed wrote a histogram');
+    assert.match(await page.$eval('#seed', (input) => input.value), /9h$/);
+    await page.$eval('#seed', (input) => { input.value = ''; });
+
+    // New run, by Enter and by Space: a new run from the seed typed; then
+    // Esc's button ends it.
+    for (const [key, seed] of [['Enter', '9'], ['Space', '11']]) {
+      await tabTo('#seed');
+      await page.keyboard.type(seed);
+      await tabTo('#new-run');
+      await page.keyboard.press(key);
+      await waitFor(key + ' on New run', (s) => s.seed === seed && s.state === 'running');
+      await page.$eval('#seed', (input) => { input.value = ''; });
+    }
+    await tabTo('button[data-key="ESC"]');
+    await page.keyboard.press('Enter');
+    await waitFor('Enter on Esc', (s) => s.state === 'ended');
+    await assertAccessible(page, 'an ended run');
+    assert.deepEqual(errors, [], 'the page reported errors');
+  } finally {
+    await browser.close();
+  }
+});
+
+// What a plot shows: its series by their number of points.
+async function plotPoints(page, id) {
+  return page.$eval('#plot-' + id + ' svg', svgPoints);
+}
+
+function svgPoints(svg) {
+  const count = (text) => (text.trim() === '' ? 0 : text.trim().split(/\s+/).length);
+  return {
+    title: svg.querySelector('title').textContent,
+    lines: [...svg.querySelectorAll('polyline.series')].map((line) => count(line.getAttribute('points'))),
+    marks: [...svg.querySelectorAll('path.marks')].map((path) => (path.getAttribute('d').match(/M/g) || []).length),
+    bars: [...svg.querySelectorAll('rect.bar')].map((bar) => Number(bar.getAttribute('height'))),
+    text: [...svg.querySelectorAll('text')].map((text) => text.textContent).join(' '),
+  };
+}
+
+test('plots: the pressures, P.V/T, P against V and the velocities, live and after the run, saved as PNG and SVG', async () => {
+  const folder = freshFolder('plots');
+  // The histogram of the run's last pass, as the desktop program writes it.
+  desktopRun(folder, ['--seed', '7', '--sweeps', '2000', '--key', '2000:H']);
+  const histogram = fs.readFileSync(path.join(folder, 'VEL_0.DAT'), 'latin1').trim().split('\r\n')
+    .map((line) => Number(line.split(';')[1])).filter((n) => n > 0);
+  const browser = await launch();
+  try {
+    const { page, errors } = await openPage(browser, fileAddress('?seed=7&sweeps=2000&pace=500'));
+    // A measurement every 0.4 s; the readings a screen reader hears change
+    // at most once a second.
+    await page.evaluate(() => {
+      window.readingTimes = [];
+      new MutationObserver(() => window.readingTimes.push(performance.now()))
+        .observe(document.getElementById('readings'), { childList: true, characterData: true, subtree: true });
+    });
+    // Live: the plots grow with the run.
+    await page.waitForFunction(() => /over [3-9] measurements/.test(document.querySelector('#plot-pvt svg title').textContent),
+                               { timeout: 30000 });
+    const live = await plotPoints(page, 'pressures');
+    assert.ok(live.lines.length === 3 && live.lines.every((n) => n >= 3 && n < 10), 'live pressures: ' + JSON.stringify(live.lines));
+    await waitForState(page, ['ended']);
+    await page.waitForFunction(() => /over 10 measurements/.test(document.querySelector('#plot-pvt svg title').textContent), { timeout: 10000 });
+    await page.waitForFunction(() => /^Measurement 10 /.test(document.getElementById('readings').textContent), { timeout: 10000 });
+    const times = await page.evaluate(() => window.readingTimes);
+    assert.ok(times.length >= 3, 'the readings changed ' + times.length + ' times');
+    for (let n = 1; n < times.length; ++n) {
+      // Seen by an observer after the frame's work: to within a tenth.
+      assert.ok(times[n] - times[n - 1] >= 900, 'the readings changed again after ' + (times[n] - times[n - 1]) + ' ms');
+    }
+
+    // After the run: each of its 10 measurements in each series.
+    const pressures = await plotPoints(page, 'pressures');
+    assert.deepEqual(pressures.lines, [10, 10, 10], 'the three walls');
+    assert.match(pressures.text, /wall x = 0.*wall y = 0.*wall z = 0/);
+    assert.match(pressures.text, /Scaled units: .*Pressure: the momentum/);
+    const pvt = await plotPoints(page, 'pvt');
+    assert.deepEqual(pvt.lines, [10, 10, 2], 'P.V/T, its running mean and the ideal line');
+    assert.match(pvt.text, /running mean.*ideal gas: N = 1000/);
+    const pv = await plotPoints(page, 'pv');
+    assert.deepEqual(pv.marks, [10]);
+    assert.equal(pv.lines.length, 1, 'the isotherm');
+    assert.match(pv.title, /isotherm P = N\u00b7T\/V for N = 1000 particles and the run\u2019s mean T = [0-9.]+/);
+    // The bars are the desktop's histogram of the same pass, bin by bin.
+    const velocities = await plotPoints(page, 'velocities');
+    assert.equal(velocities.bars.length, histogram.length, 'one bar for each bin the desktop counts a particle in');
+    const unit = velocities.bars.reduce((a, b) => a + b, 0) / histogram.reduce((a, b) => a + b, 0);
+    velocities.bars.forEach((height, n) => assert.ok(Math.abs(height - histogram[n] * unit) < 0.2, 'bar ' + n));
+    assert.match(velocities.text, /predicted by the start: 10 a bin/);
+
+    // Each saved as SVG, the same points, and as a PNG at the plot tool's size.
+    const downloads = await watchDownloads(browser, folder);
+    for (const id of ['pressures', 'pvt', 'pv', 'velocities']) {
+      for (const type of ['svg', 'png']) {
+        const from = downloads.done.length;
+        await page.click('button[data-plot="' + id + '"][data-type="' + type + '"]');
+        const [name] = await downloads.wait(from, from + 1);
+        assert.equal(name, 'particulas-seed7-' + id + '.' + type);
+      }
+      const svg = fs.readFileSync(path.join(folder, 'particulas-seed7-' + id + '.svg'), 'utf8');
+      const saved = await page.evaluate((text, fn) => {
+        const parsed = new DOMParser().parseFromString(text, 'image/svg+xml');
+        if (parsed.querySelector('parsererror')) return 'not SVG';
+        return new Function('return ' + fn)()(parsed.documentElement);
+      }, svg, svgPoints.toString());
+      const shown = await plotPoints(page, id);
+      assert.deepEqual([saved.lines, saved.marks, saved.bars.length], [shown.lines, shown.marks, shown.bars.length], id + '.svg');
+      const size = execFileSync('identify', ['-format', '%wx%h', path.join(folder, 'particulas-seed7-' + id + '.png')]).toString();
+      assert.equal(size, '960x720', id + '.png');
+    }
+    assert.deepEqual(errors, [], 'the page reported errors');
+  } finally {
+    await browser.close();
+  }
+});
+
+// The site served with `headers`, and a page that shows it in a frame
+// with the sandbox flags in ?sandbox=.
+async function serveHosted(headers) {
+  const page = fs.readFileSync(pageFile);
+  const server = http.createServer((request, response) => {
+    const address = new URL(request.url, 'http://localhost');
+    if (address.pathname === '/frame.html') {
+      response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+      response.end('<!DOCTYPE html><title>frame</title><iframe sandbox="' + address.searchParams.get('sandbox') +
+                   '" src="/index.html?seed=7" width="1200" height="900"></iframe>');
+      return;
+    }
+    response.writeHead(200, Object.assign({ 'Content-Type': 'text/html; charset=utf-8' }, headers));
+    response.end(page);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, base: 'http://127.0.0.1:' + server.address().port };
+}
+
+test('hosted: under a strict security policy, or in a sandboxed frame, the page says what it needs; its icon is the program\'s', async () => {
+  const browser = await launch();
+  try {
+    const policies = [
+      // No inline script: the sentence that needs none stays.
+      { policy: "script-src 'self'", state: 'loading', shown: 'needs-script', words: /inline\s+scripts and WebAssembly.*'unsafe-inline' 'wasm-unsafe-eval'/s },
+      { policy: "default-src 'self'", state: 'loading', shown: 'needs-script', words: /Content-Security-Policy/ },
+      // Inline scripts but no WebAssembly: the script says so.
+      { policy: "script-src 'self' 'unsafe-inline'", state: 'failed', shown: 'failed', words: /WebAssembly.*security policy.*'wasm-unsafe-eval'/ },
+      { policy: "script-src 'unsafe-inline' 'wasm-unsafe-eval'", state: 'running', shown: null },
+    ];
+    for (const c of policies) {
+      const { server, base } = await serveHosted({ 'Content-Security-Policy': c.policy });
+      try {
+        const page = await browser.newPage();
+        await page.goto(base + '/index.html?seed=7', { waitUntil: 'load' });
+        await (c.state === 'loading' ? pause(1500) : waitForState(page, [c.state], 20000));
+        const seen = await page.evaluate(() => ({
+          state: document.body.dataset.state,
+          shown: [...document.querySelectorAll('.message')].filter((m) => m.offsetHeight > 0).map((m) => ({ id: m.id, text: m.textContent })),
+        }));
+        assert.equal(seen.state, c.state, c.policy);
+        if (c.shown) {
+          assert.deepEqual(seen.shown.map((m) => m.id), [c.shown], c.policy + ': the messages shown');
+          assert.match(seen.shown[0].text.replace(/\s+/g, ' '), c.words, c.policy);
+        } else {
+          assert.deepEqual(seen.shown, [], c.policy + ': a message is shown');
+        }
+        await page.close();
+      } finally {
+        server.close();
+      }
+    }
+
+    // In a frame: what the sandbox lets through, said once, and again when
+    // a download is asked for.
+    const { server, base } = await serveHosted({});
+    try {
+      const frames = [
+        { sandbox: 'allow-scripts allow-same-origin', note: /sandboxed without allow-downloads, so its downloads are blocked/ },
+        { sandbox: 'allow-scripts', note: /may not be allowed to download/ },
+        { sandbox: 'allow-scripts allow-same-origin allow-downloads', note: null },
+      ];
+      for (const c of frames) {
+        const page = await browser.newPage();
+        await page.setViewport({ width: 1300, height: 1000 });
+        await page.goto(base + '/frame.html?sandbox=' + encodeURIComponent(c.sandbox), { waitUntil: 'load' });
+        const frame = await (await page.waitForSelector('iframe')).contentFrame();
+        await frame.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000 });
+        const note = await frame.$eval('#frame-note', (p) => (p.hidden ? null : p.textContent));
+        if (c.note) {
+          assert.match(note, c.note, c.sandbox);
+          await frame.click('#save-all');
+          assert.match(await frame.$eval('#notice', (n) => n.textContent), c.note, c.sandbox + ': a download says nothing');
+        } else {
+          assert.equal(note, null, c.sandbox);
+        }
+        await page.close();
+      }
+    } finally {
+      server.close();
+    }
+
+    // The favicon: the menu's icons, inside the page.
+    const { page } = await openPage(browser, fileAddress('?seed=7&sweeps=25'));
+    const icons = await page.$$eval('link[rel="icon"]', (links) => links.map((link) => ({ sizes: link.sizes.value, href: link.href })));
+    assert.deepEqual(icons.map((icon) => icon.sizes), ['32x32', '64x64']);
+    for (const icon of icons) {
+      assert.match(icon.href, /^data:image\/png,/);
+      const escaped = icon.href.slice('data:image/png,'.length);
+      const bytes = Buffer.from(escaped.replace(/%([0-9a-fA-F]{2})|./gs, (all, hex) => (hex ? hex : Buffer.from(all, 'latin1').toString('hex'))), 'hex');
+      const menu = path.join(path.dirname(new URL(import.meta.url).pathname), '../../packaging/icons/hicolor', icon.sizes, 'apps/particulas.png');
+      assert.ok(bytes.equals(fs.readFileSync(menu)), icon.sizes + ': not the menu\'s icon');
+    }
   } finally {
     await browser.close();
   }

@@ -1,6 +1,7 @@
 // The run's files, read from the module's file system: the list of links
 // to download each, every file in one ZIP archive, the picture as a PNG,
 // and which files hold records the user has not downloaded yet.
+import { save } from './download.js';
 import { crc32, wasm } from './wasm.js';
 import { hasRun, pass, runFolder, seed, writePicture } from './run.js';
 import { notice } from './status.js';
@@ -75,17 +76,6 @@ export function refreshFiles() {
     link.classList.toggle('empty', size === 0);
     link.title = size + ' bytes';
   }
-}
-
-function save(name, bytes, type) {
-  const url = URL.createObjectURL(new Blob([bytes], { type: type }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
 // The file as it stands: every record in it is whole, since each is

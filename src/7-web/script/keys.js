@@ -1,8 +1,10 @@
-// Keys translated at the edge: what a browser key means to the page.  H,
-// I, ESC, the pace keys, Tab and every other key become the names --key
-// takes, and the module turns them into console codes or the front end's
-// own keys, as the window does: + - Space and Tab never reach the key
-// buffer.
+// Keys translated at the edge: what a browser key means to the
+// simulation, which takes them while it has the focus (main.js).  H, I,
+// ESC, the pace keys and every other key become the names --key takes, and
+// the module turns them into console codes or the front end's own keys, as
+// the window does: + - Space and the panel's key never reach the key
+// buffer.  Tab and Shift+Tab stay the browser's, to move between the
+// page's controls, so the panel's key is P here, where the window has Tab.
 
 // Browser key names that have a console key; printable characters are
 // taken as they stand.
@@ -14,8 +16,8 @@ const KEY_NAMES = {
 };
 for (let n = 1; n <= 10; ++n) KEY_NAMES['F' + n] = 'F' + n;
 
-// What a key event means here: { name } for the module, { fullscreen },
-// or null (left to the browser).
+// What a key event on the simulation means: { name } for the module,
+// { fullscreen }, or null (left to the browser).
 export function translate(event) {
   if (event.isComposing || event.metaKey) return null;
   const key = event.key;
@@ -30,14 +32,8 @@ export function translate(event) {
   if (key === 'Subtract') return { name: '-' };
   if (key === 'F5') return null;  // reloading stays the browser's
   if (KEY_NAMES[key]) return { name: KEY_NAMES[key] };
-  // Shift+Tab stays the browser's, to move between the page's controls.
-  if (key === 'Tab') return event.shiftKey ? null : { name: 'TAB' };
+  if (key === 'Tab') return null;
+  if (key === 'p' || key === 'P') return { name: 'TAB' };
   if (key.length === 1) return { name: key };
   return null;
-}
-
-// Whether the key goes to something the user types into, as the seed:
-// typing a seed is not playing the gas.
-export function typedInto(target) {
-  return Boolean(target && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA' || target.isContentEditable));
 }

@@ -9,21 +9,29 @@
 //     and pause (6-run/pace.h), and the page pauses it while the tab is in
 //     the background;
 //   - paints the picture's canvas and the panel's beside it (picture.js),
-//     sized to the largest whole multiple of their pixels that fits
-//     (layout.js), and says what goes on in words (status.js);
-//   - translates keys and on-screen buttons at the edge (keys.js);
+//     sized to the largest whole multiple of their pixels that fits with
+//     the controls where they cost no step of it (layout.js), and says what
+//     goes on in words (status.js) and what the run measures (readings.js);
+//   - translates keys at the edge (keys.js), while the simulation (the
+//     picture's canvas) has the focus: elsewhere Tab, Enter and Space do
+//     what they do on any page; the on-screen buttons do the same;
 //   - offers the run's files, read from the module's file system, as
-//     downloads, while the run goes on and after it ends (files.js, zip.js).
+//     downloads, while the run goes on and after it ends (files.js, zip.js),
+//     and draws its own plots of the run's measurements (plots.js).
 //
 // Written for every browser that has WebAssembly: ES2017, no network, and
 // the modules joined into one script by the build (7-web/join_script.cmake),
 // so that the one file works from file:// as from any server.
 import { addressRun, WINDOW_PACE, wholeNumber } from './address.js';
 import { downloadAll, forgetFiles, refreshFiles, savePicture, unsaved } from './files.js';
-import { translate, typedInto } from './keys.js';
-import { keepFitting, panelIsShown, showPanel } from './layout.js';
+import { blockedDownloadsNote } from './download.js';
+import { translate } from './keys.js';
+import { fit, keepFitting, panelIsShown, showPanel } from './layout.js';
+import { checkFields } from './measurements.js';
 import { forgetPicture, paint, paintPanel, panelPaintedAt, pictureStale, startPainting } from './picture.js';
 import { ended, endedBy, hasRun, hold, pace, panelOn, pass, paused, press, runDuePasses, startRun } from './run.js';
+import { refreshPlots, startPlots } from './plots.js';
+import { forgetReadings, refreshReadings } from './readings.js';
 import { fail, notice, refreshStatus } from './status.js';
 import { loadModule, wasm } from './wasm.js';
 
@@ -47,14 +55,19 @@ function newRun(seed, sweeps) {
   hiddenPause = false;
   forgetPicture();
   forgetFiles();
+  forgetReadings();
   notice('');
   paint();
   refreshFiles();
   refreshStatus();
+  refreshPlots(performance.now(), true);
 }
 
 function runEnded() {
   hiddenPause = false;
+  // The plots at once; the readings' last words within the second, as a
+  // live region may change no more often.
+  refreshPlots(performance.now(), true);
   notice('The run ended at pass ' + pass() + ' (' + endedBy() + '). Its files stay here to download; "New run" starts another.');
 }
 
@@ -76,13 +89,20 @@ function showFront(now) {
 
 // --- keys and buttons ---------------------------------------------------------
 
+// The simulation's keys, while it has the focus.  In full screen Esc is
+// the browser's, to leave it: the run ends by the button then.
 function onKey(event) {
-  if (typedInto(event.target)) return;
   const meaning = translate(event);
-  if (!meaning) return;
+  if (!meaning || (meaning.name === 'ESC' && document.fullscreenElement)) return;
   event.preventDefault();
   if (meaning.fullscreen) toggleFullscreen();
   else press(meaning.name);
+}
+
+// Focus on the simulation: after a click on a control, so that the keys
+// go on working, and on a click on the picture or the panel.
+function focusSimulation() {
+  $('picture').focus({ preventScroll: true });
 }
 
 function toggleFullscreen() {
@@ -97,11 +117,7 @@ function toggleFullscreen() {
 }
 
 function onButton(event) {
-  const button = event.currentTarget;
-  // A button clicked with the pointer gives the keys back to the page,
-  // so that Space then pauses rather than clicking it again.
-  if (event.detail > 0) button.blur();
-  press(button.dataset.key);
+  press(event.currentTarget.dataset.key);
 }
 
 function onNewRun(event) {
@@ -128,7 +144,6 @@ function onNewRun(event) {
   } catch (e) {
     // Some file:// pages may not change their address; the run needs it not.
   }
-  $('seed').blur();
   newRun(seed, 0);
 }
 
@@ -157,6 +172,8 @@ function frame(now) {
       refreshFiles();
       refreshStatus();
     }
+    refreshReadings();
+    refreshPlots(now);
   } catch (e) {
     fail('The simulation stopped: ' + e);
     return;
@@ -165,14 +182,32 @@ function frame(now) {
 }
 
 function begin() {
+  checkFields();
   startPainting();
   $('app').hidden = false;
+  startPlots();
+  const blocked = blockedDownloadsNote();
+  if (blocked) {
+    $('frame-note').textContent = blocked;
+    $('frame-note').hidden = false;
+  }
   for (const button of document.querySelectorAll('#controls button')) button.addEventListener('click', onButton);
   $('start').addEventListener('submit', onNewRun);
   $('fullscreen').addEventListener('click', toggleFullscreen);
+  // A control clicked with the pointer gives the keys back to the
+  // simulation, so that Space then pauses rather than clicking it again;
+  // one pressed from the keyboard keeps the focus, as on any page.
+  $('app').addEventListener('click', (event) => {
+    if (event.detail > 0 && event.target.closest('button, a')) focusSimulation();
+  });
   $('save-picture').addEventListener('click', savePicture);
   $('save-all').addEventListener('click', downloadAll);
-  document.addEventListener('keydown', onKey);
+  $('picture').addEventListener('keydown', onKey);
+  $('picture').addEventListener('mousedown', () => focusSimulation());
+  $('panel').addEventListener('mousedown', (event) => {
+    event.preventDefault();
+    focusSimulation();
+  });
   document.addEventListener('visibilitychange', onVisibility);
   window.addEventListener('beforeunload', (event) => {
     if (unsaved().length === 0) return undefined;
@@ -192,12 +227,35 @@ function begin() {
     newRun(asked.seed, asked.sweeps);
     if (document.hidden) onVisibility();
   }
+  // Sized again with the run's first files listed and its readings shown.
+  fit();
+  focusSimulation();
   window.requestAnimationFrame(frame);
 }
 
+// A content-security policy that lets the page's scripts run may still
+// forbid compiling WebAssembly: the browser says so only on its console,
+// and in an event, which tells the page what to say instead.
+let refusedWasm = false;
+document.addEventListener('securitypolicyviolation', (event) => {
+  if (event.blockedURI === 'wasm-eval' || event.blockedURI === 'eval') refusedWasm = true;
+});
+
+function cannotStart(error) {
+  if (refusedWasm || /Content Security Policy|unsafe-eval/i.test(String(error))) {
+    fail('This page runs its simulation as WebAssembly, which the security policy of the site that serves it ' +
+         'does not allow: the site must allow it (script-src \'wasm-unsafe-eval\' in its Content-Security-Policy), ' +
+         'or open the page from a file.');
+  } else {
+    fail('The simulation could not start in this browser: ' + error);
+  }
+}
+
+// The script runs: the sentence for a browser that runs none goes.
+$('needs-script').remove();
 // The page's first script has told a browser that cannot run the module so.
 if (document.body.dataset.state !== 'unsupported') {
   loadModule()
     .then(begin)
-    .catch((error) => fail('The simulation could not start in this browser: ' + error));
+    .catch(cannotStart);
 }

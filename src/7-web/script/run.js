@@ -32,11 +32,19 @@ export function runFolder() { return folder; }
 // Where the module keeps the picture's and the panel's colour numbers.
 export function pictureAt() { return wasm()._page_picture(run); }
 export function panelAt() { return wasm()._page_draw_panel(run); }
+// Where the module keeps the run's measurements, and how many there are
+// (7-web/page_api.h): the place moves as the run measures.
+export function measurementCount() { return run ? wasm()._page_measurement_count(run) : 0; }
+export function measurementsAt() { return wasm()._page_measurements(run); }
+export function velocityCountsAt() { return wasm()._page_velocity_counts(run); }
 
 function removeFolder(path) {
   if (!path) return;
   const M = wasm();
   try {
+    // The run worked in its folder, which cannot go while it is the
+    // module's current one.
+    M.FS.chdir('/');
     for (const name of M.FS.readdir(path)) {
       if (name !== '.' && name !== '..') M.FS.unlink(path + '/' + name);
     }
