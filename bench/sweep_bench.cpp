@@ -22,6 +22,8 @@
 //                        first 2000 sweeps
 // "per step" is the time per particle step, "bytes a particle" what the gas
 // and the cache hold.
+//   sweep/N/parts/N/P    sweep/N/fast timed in its parts, per particle step
+//   sweep/N/stream/N     the floor: positions and steps streamed, nothing else
 //   sweep/memory/N       what a gas of N particles (up to 10 000 000) and
 //                        the cache hold, and what 100 sweeps add
 #include <benchmark/benchmark.h>
@@ -188,6 +190,64 @@ void run_of_n(benchmark::State& state, Sweep sweep) {
 
 void BM_PlainOfN(benchmark::State& state) { run_of_n(state, plain_sweep); }
 
+// sweep/N/fast's gas and sweeps, timed part by part as sweep/fast/parts
+// times the default's (the clock read four times a chunk of kChunk
+// particles), the parts given per particle step: where a large N's time
+// goes.
+void BM_FastPartsOfN(benchmark::State& state) {
+    GasSettings settings;
+    settings.particles = static_cast<std::int32_t>(state.range(0));
+    settings.piston = state.range(1) == 0 ? PistonRule::truvan : PistonRule::elastic;
+    auto gas = std::make_unique<Gas>();
+    init_gas(*gas, 1, settings);
+    auto cache = std::make_unique<SweepCache>();
+    for (int s = 0; s < 3; ++s) fast_sweep(*gas, *cache);
+    const int particles = settings.particles;
+    Parts parts;
+    for (auto _ : state) {
+        const std::int64_t due = measurement_steps(*gas) - gas->tempo - 1;
+        if (due < 0 || due >= particles) {
+            timed_range(*gas, *cache, 0, particles, parts);
+            continue;
+        }
+        timed_range(*gas, *cache, 0, static_cast<int>(due) + 1, parts);
+        Clock::time_point last = Clock::now();
+        measure(*gas);
+        parts.measurement += since(last);
+        timed_range(*gas, *cache, static_cast<int>(due) + 1, particles, parts);
+    }
+    const double steps = static_cast<double>(state.iterations()) * particles;
+    state.counters["piston ns"] = parts.piston * 1e9 / steps;
+    state.counters["pass ns"] = parts.pass * 1e9 / steps;
+    state.counters["marked ns"] = parts.marked * 1e9 / steps;
+    state.counters["measurement ns"] = parts.measurement * 1e9 / steps;
+    // Coordinates marked and riders listed, a particle step.
+    state.counters["marked"] = static_cast<double>(parts.marked_particles) / steps;
+    state.counters["riders"] = static_cast<double>(parts.riders) / steps;
+}
+
+// The floor of a sweep of N particles that stays in memory order: every
+// position read, its learnt step added and written back, as the vector pass
+// would if it had no test to make (36 bytes a particle), and nothing else.
+void BM_StreamOfN(benchmark::State& state) {
+    const auto particles = static_cast<int>(state.range(0));
+    ParticleArray arrays[6];
+    for (ParticleArray& array : arrays) {
+        array = ParticleArray(particles);
+        for (int n = 0; n < particles; ++n) array[n] = 1e-6f * static_cast<float>(n % 97);
+    }
+    for (auto _ : state) {
+        for (int a = 0; a < 3; ++a) {
+            float* __restrict const pos = arrays[a].data();
+            const float* __restrict const step = arrays[a + 3].data();
+            for (int n = 0; n < particles; ++n) pos[n] += step[n];
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["per step"] = benchmark::Counter(static_cast<double>(particles),
+                                                    benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_FastOfN(benchmark::State& state) {
     auto cache = std::make_unique<SweepCache>();
     run_of_n(state, [&cache](Gas& gas) { return fast_sweep(gas, *cache); });
@@ -234,6 +294,12 @@ BENCHMARK(BM_FastOfN)
     ->ArgsProduct({{1000, 100000, 1000000}, {0, 1}})
     ->Iterations(kSweepsOfN)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastPartsOfN)
+    ->Name("sweep/N/parts")
+    ->ArgsProduct({{1000, 100000, 1000000}, {0, 1}})
+    ->Iterations(kSweepsOfN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamOfN)->Name("sweep/N/stream")->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoryOfN)
     ->Name("sweep/memory")
     ->Arg(1000)
