@@ -60,8 +60,9 @@ void BM_DrawPanel(benchmark::State& state) {
     FrontState front;
     front.reached = 200;
     auto panel = std::make_unique<PanelCanvas>();
+    PanelScales scales;
     for (auto _ : state) {
-        draw_panel(*panel, gather_panel_data(*gas, GasSettings{}, 123456, front, HistogramFiles{}, {}), readings);
+        draw_panel(*panel, gather_panel_data(*gas, GasSettings{}, 123456, front, HistogramFiles{}, {}), readings, scales);
         benchmark::ClobberMemory();
     }
 }

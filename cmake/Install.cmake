@@ -1,15 +1,15 @@
-# What `cmake --install` puts beside the program: the plot tool, the browser
-# page and particulas-web, the manual pages, the menu entry, its icon and
-# its AppStream metainfo, the licence, the changelog and the teacher's
-# guide.  The Debian package (cmake/Packaging.cmake) is made of this tree.
-# Needs cmake/Release.cmake.
+# What `cmake --install` puts beside the program: the plot and batch tools,
+# the browser page and particulas-web, the manual pages, the menu entry, its
+# icon and its AppStream metainfo, the licence, the changelog and the
+# teacher's guide.  The Debian package (cmake/Packaging.cmake) is made of
+# this tree.  Needs cmake/Release.cmake.
 
 include(GNUInstallDirs)
 
 # Where the Debian package installs, for the texts that name a path.
 set(PARTICULAS_PACKAGE_PREFIX /usr)
 
-install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/particulas-plot
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/tools/particulas-plot ${PROJECT_SOURCE_DIR}/tools/particulas-batch
         DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Installed programs lose the compiler's .comment section as well as their
@@ -74,7 +74,7 @@ set(PARTICULAS_WEB_PAGE_FILE ${PROJECT_BINARY_DIR}/particulas-web-${PROJECT_VERS
 set(particulas_web_page_dir ${CMAKE_INSTALL_DATADIR}/particulas/web)
 set(particulas_web_page_path ${PARTICULAS_PACKAGE_PREFIX}/${particulas_web_page_dir}/index.html)
 set(particulas_web_binary "")
-set(particulas_pages doc/particulas.1 doc/particulas-plot.1)
+set(particulas_pages doc/particulas.1 doc/particulas-plot.1 doc/particulas-batch.1)
 if(PARTICULAS_WEB_PAGE_BUILT)
   if(BUILD_TESTING)
     set(particulas_web ${PROJECT_BINARY_DIR}/tests/web)

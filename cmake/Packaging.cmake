@@ -43,7 +43,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "length units whose y wall is a piston moving between 20 and 300.  It shows\n"
     "the gas in a window and writes the pressure on three walls and P.V/T to\n"
     "text files every 200 sweeps, and histograms of the y velocities on\n"
-    "request.  particulas-plot turns those files into PNG plots with gnuplot.\n"
+    "request.  particulas-plot turns those files into PNG plots with gnuplot;\n"
+    "particulas-batch runs a grid of settings over many seeds on every core\n"
+    "or on a Slurm cluster, and gathers the statistics over them.\n"
     "${particulas_web_description}"
     "Without the recommended SDL 2 and Xlib, as on a cluster's nodes, it runs\n"
     "headless only.  Meant for physics students and teachers.")
@@ -79,6 +81,9 @@ if(PARTICULAS_WEB_PAGE_BUILT)
   list(APPEND particulas_recommends xdg-utils)
 endif()
 string(JOIN ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS ${particulas_recommends})
+# Suggested: particulas-batch runs its blocks through GNU parallel where it
+# is there (else xargs), and submits them to Slurm with sbatch when asked.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "parallel, slurm-client")
 
 # Every file in the package, and the package's own members, carry the time
 # of the changelog's latest entry, unless the builder gives another in

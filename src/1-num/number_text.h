@@ -4,8 +4,8 @@
 // the shortest text that reads back as a double, for tables.
 //
 // Both are made from the exact binary value by the program itself
-// (1-num/exact_decimal), not by the C library: the same text on every
-// machine, whatever its C library or its locale.
+// (1-num/exact_decimal, 1-num/shortest_digits), not by the C library: the
+// same text on every machine, whatever its C library or its locale.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +38,9 @@ inline constexpr int kShortestCapacity = 25;
 // locale.  This is the text std::to_chars(first, last, value) writes:
 // "inf", "-inf", "nan" and "-nan" included.
 char* shortest(double value, char* buffer);
+// The same as a string, for text outside the data files' line buffers: a
+// setting's value, the summary file's numbers.
+std::string shortest_string(double value);
 // The same for a single-precision value: the shortest text that reads back
 // as exactly `value` when read as a float, so that a float keeps its own
 // digits (0.0352305), not those of its binary expansion (0.035230498...).

@@ -28,6 +28,11 @@ struct Reading {
     double Tx = 0, Ty = 0, Tz = 0;  // the mean squared velocity along each axis
     std::int64_t hits_x = 0, hits_y = 0, hits_z = 0;  // on each wall, in the measurement
     std::int32_t N = 0;  // the particles
+    // Collisions in the measurement: those of the S rounds that followed
+    // the sweep of the measurement before (or the start) and the sweeps
+    // after it up to this measurement's, which comes before its own round;
+    // 0 without collisions.
+    std::int64_t collisions = 0;
 };
 
 // The measurement the gas holds now; call it right after measure().

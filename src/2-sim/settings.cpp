@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "1-num/number_text.h"
 
@@ -9,11 +10,7 @@ namespace particulas {
 
 namespace {
 
-// The shortest text that reads back as the same double.
-std::string text(double value) {
-    char buffer[kShortestCapacity];
-    return shortest(value, buffer);
-}
+std::string text(double value) { return shortest_string(value); }
 
 // The scale of the starting velocities: sqrt(T / (2500/3)), 1 for the draw
 // as it is.
@@ -75,10 +72,48 @@ void check_measurement(const GasSettings& s, bool others_good, std::vector<Setti
                                            remedy});
 }
 
+void check_diameter(const GasSettings& s, bool others_good, std::vector<SettingFault>& faults) {
+    if (!s.diameter) return;
+    const double D = *s.diameter;
+    const std::string said = "collisions is " + text(D) + ": ";
+    if (!(D > 0 && std::isfinite(D))) {
+        faults.push_back({"collisions", said + "the particles' diameter, a positive finite number"});
+        return;
+    }
+    if (!others_good) return;
+    const double lowest = lowest_height(s);
+    const std::string box = " the box of 300 x " + text(lowest) + " x 300 the run reaches";
+    if (D > lowest) {
+        faults.push_back(
+            {"collisions", said + "a sphere that wide does not fit in" + box + "; at most " + text(lowest)});
+        return;
+    }
+    const double eta = packing_fraction(s);
+    if (eta <= kMostPacking) return;
+    // The widest D whose spheres fill at most that share, rounded down.
+    const double most = std::cbrt(kMostPacking * double{kBoxExtent} * lowest * double{kBoxExtent} * 6 /
+                                  (std::numbers::pi * s.particles));
+    faults.push_back({"collisions", said + std::to_string(s.particles) + " spheres that wide would fill " +
+                                        text(std::ceil(eta * 1000) / 10) + " % of" + box + ", more than " +
+                                        text(kMostPacking * 100) + " %; a diameter of at most " +
+                                        text(std::floor(most * 100) / 100)});
+}
+
 }  // namespace
 
+double lowest_height(const GasSettings& settings) {
+    return settings.piston_speed > 0 ? double{kPistonBottom} : settings.height;
+}
+
+double packing_fraction(const GasSettings& settings) {
+    if (!settings.diameter) return 0;
+    const double D = *settings.diameter;
+    const double spheres = settings.particles * (std::numbers::pi * D * D * D / 6);
+    return spheres / (double{kBoxExtent} * lowest_height(settings) * double{kBoxExtent});
+}
+
 double busiest_wall_hits(const GasSettings& settings) {
-    const double lowest = settings.piston_speed > 0 ? double{kPistonBottom} : settings.height;
+    const double lowest = lowest_height(settings);
     const double per_step = std::min(1.0, 25 * velocity_scale(settings) * kTimeStep / (2 * lowest));
     return static_cast<double>(settings.measure_every) * settings.particles * per_step;
 }
@@ -88,7 +123,9 @@ std::vector<SettingFault> settings_faults(const GasSettings& settings) {
     check_particles(settings, faults);
     check_temperature(settings, faults);
     check_piston(settings, faults);
-    check_measurement(settings, faults.empty(), faults);
+    const bool good = faults.empty();
+    check_measurement(settings, good, faults);
+    check_diameter(settings, good, faults);
     return faults;
 }
 

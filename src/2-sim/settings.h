@@ -11,6 +11,10 @@
 //   measure_every  S, sweeps per measurement, 1 .. 1 000 000 (200), and
 //                  few enough that no wall is expected to be hit more than
 //                  2 million times in one measurement (below)
+//   diameter       D: the particles are hard spheres of diameter D that
+//                  collide (2-sim/collisions.h); none: free points (none).
+//                  Positive and finite, and small enough that the spheres
+//                  fit in the smallest box the run reaches (below)
 //
 // How each enters the gas is written beside init_gas (2-sim/init.cpp) and
 // the particle step (2-sim/step.cpp).
@@ -47,6 +51,17 @@ inline constexpr double kMostTemperature = 1e30;
 // stays far below what one measurement can tell (about 1 / sqrt(H)).
 inline constexpr double kMostWallHits = 2e6;
 
+// The spheres must fit in the smallest box the run reaches (300 x L x 300,
+// L the height where the piston is held, 20 where it moves): each no wider
+// than L, and together filling at most half of that box, N pi D^3 / 6 <=
+// 0.5 x 300 x L x 300.  A fluid of hard spheres freezes near 0.494 and
+// jams near 0.64; long before either, at a tenth or so, the collisions
+// resolved between sweeps (a pair moves 0.01 x its speed a sweep into
+// each other before it is turned) stop being a good hard-sphere gas, and
+// the teacher's guide says where.  The bound only keeps out a box the
+// spheres cannot be in at all.
+inline constexpr double kMostPacking = 0.5;
+
 // The expected T of the default draw: each component uniform on [-50, 50],
 // so the mean of Vx^2 + Vy^2 + Vz^2 is 3 x 100^2 / 12, and T a third of it.
 inline constexpr double kDrawTemperature = 2500.0 / 3;
@@ -58,13 +73,14 @@ struct GasSettings {
     double piston_speed = kPistonSpeed;
     PistonRule piston = PistonRule::truvan;
     std::int32_t measure_every = kMeasureEvery;
+    std::optional<double> diameter;  // none: free points, no collisions
 
     friend bool operator==(const GasSettings&, const GasSettings&) = default;
 };
 
 // One bad value: the setting's name, as an option or a page parameter
 // names it ("particles", "temperature", "height", "piston-speed",
-// "piston", "measure-every"), and one line that says what is wrong and
+// "piston", "measure-every", "collisions"), and one line that says what is wrong and
 // what is allowed, e.g. "particles is 0: a whole number from 1 to
 // 10000000".
 struct SettingFault {
@@ -83,6 +99,14 @@ std::vector<SettingFault> settings_faults(const GasSettings& settings);
 // else the height), and at most one hit a particle step.  The walls x = 0
 // and z = 0 (300 away) take fewer.
 double busiest_wall_hits(const GasSettings& settings);
+
+// The lowest Ly the piston reaches in a run with these settings: the height
+// where it is held, else the bound 20.
+double lowest_height(const GasSettings& settings);
+
+// The share of the box at its lowest that the spheres fill:
+// N pi D^3 / 6 / (300 x lowest_height x 300).  0 without collisions.
+double packing_fraction(const GasSettings& settings);
 
 // True when every setting is its default: the gas is the one a run without
 // settings has.

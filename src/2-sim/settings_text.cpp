@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 #include "1-num/number_read.h"
 #include "1-num/number_text.h"
@@ -10,11 +12,6 @@
 namespace particulas {
 
 namespace {
-
-std::string text_of(double value) {
-    char buffer[kShortestCapacity];
-    return shortest(value, buffer);
-}
 
 // A whole number into a 32-bit field, or what is expected instead: one
 // beyond 32 bits is past every allowed value, and is said to be, never
@@ -54,12 +51,28 @@ std::string read_setting(GasSettings& s, std::string_view name, std::string_view
     }
     if (name == "height") return read_number(s.height, value) ? "" : "a number";
     if (name == "piston-speed") return read_number(s.piston_speed, value) ? "" : "a number";
+    if (name == "collisions") {
+        double D = 0;
+        if (!read_number(D, value)) return "a number";
+        s.diameter = D;
+        return "";
+    }
     if (name == "piston") {
         const auto rule = piston_rule_named(value);
         if (rule) s.piston = *rule;
         return rule ? "" : "truvan or elastic";
     }
-    return "one of particles, temperature, height, piston-speed, piston, measure-every";
+    return "one of " + setting_names_text("or");
+}
+
+std::string setting_names_text(const char* last) {
+    std::string text;
+    const std::size_t count = std::size(kSettingNames);
+    for (std::size_t n = 0; n < count; ++n) {
+        if (n > 0) text += n + 1 == count ? std::string(" ") + last + " " : ", ";
+        text += kSettingNames[n];
+    }
+    return text;
 }
 
 std::vector<std::string> read_settings(
@@ -76,15 +89,26 @@ std::vector<std::string> read_settings(
     return lines;
 }
 
+std::string setting_value(const GasSettings& s, std::string_view name) {
+    if (name == "particles") return std::to_string(s.particles);
+    if (name == "temperature") return s.temperature ? shortest_string(*s.temperature) : "";
+    if (name == "height") return shortest_string(s.height);
+    if (name == "piston-speed") return shortest_string(s.piston_speed);
+    if (name == "piston") return piston_rule_name(s.piston);
+    if (name == "measure-every") return std::to_string(s.measure_every);
+    if (name == "collisions") return s.diameter ? shortest_string(*s.diameter) : "";
+    return "";
+}
+
+// A value that differs from the default's differs in its text too: the
+// shortest text of a number is that number's alone.
 std::vector<std::pair<std::string, std::string>> changed_settings(const GasSettings& s) {
     const GasSettings d;
     std::vector<std::pair<std::string, std::string>> changed;
-    if (s.particles != d.particles) changed.emplace_back("particles", std::to_string(s.particles));
-    if (s.temperature) changed.emplace_back("temperature", text_of(*s.temperature));
-    if (s.height != d.height) changed.emplace_back("height", text_of(s.height));
-    if (s.piston_speed != d.piston_speed) changed.emplace_back("piston-speed", text_of(s.piston_speed));
-    if (s.piston != d.piston) changed.emplace_back("piston", piston_rule_name(s.piston));
-    if (s.measure_every != d.measure_every) changed.emplace_back("measure-every", std::to_string(s.measure_every));
+    for (const char* name : kSettingNames) {
+        std::string value = setting_value(s, name);
+        if (value != setting_value(d, name)) changed.emplace_back(name, std::move(value));
+    }
     return changed;
 }
 

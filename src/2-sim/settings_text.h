@@ -8,6 +8,7 @@
 //   piston-speed   a number
 //   piston         truvan or elastic
 //   measure-every  a whole number
+//   collisions     a number: the particles' diameter
 //
 // Reading only reads: whether a value that reads is allowed is
 // settings_faults's to say (2-sim/settings.h), so that every way in gives
@@ -25,8 +26,12 @@
 namespace particulas {
 
 // The names, in the order of GasSettings' fields.
-inline constexpr const char* kSettingNames[] = {"particles", "temperature", "height",
-                                                "piston-speed", "piston", "measure-every"};
+inline constexpr const char* kSettingNames[] = {"particles", "temperature", "height",  "piston-speed",
+                                                "piston",    "measure-every", "collisions"};
+
+// The names as a list for a line: "particles, temperature, ..., measure-every
+// or collisions" (`last` between the last two).
+std::string setting_names_text(const char* last);
 
 bool is_setting(std::string_view name);
 
@@ -44,9 +49,14 @@ std::vector<std::string> read_settings(
     GasSettings& settings, const std::vector<std::pair<std::string, std::string>>& given,
     const std::function<std::string(const std::string& name, const std::string& value)>& shown);
 
+// The value of the setting `name` (one of kSettingNames), default or not,
+// as the shortest text that read_setting reads back as the same value;
+// "" for a temperature that is not set (the velocities as drawn).
+std::string setting_value(const GasSettings& settings, std::string_view name);
+
 // The settings that differ from a run's that sets none, as (name, value)
-// in the order of kSettingNames, each value the shortest text that
-// read_setting reads back as the same value.  Empty for the default gas.
+// in the order of kSettingNames, each value as setting_value gives it.
+// Empty for the default gas.
 std::vector<std::pair<std::string, std::string>> changed_settings(const GasSettings& settings);
 
 }  // namespace particulas

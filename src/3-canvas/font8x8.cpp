@@ -1,5 +1,6 @@
 #include "3-canvas/font8x8.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 
@@ -871,33 +872,95 @@ constexpr const char* kArt[][kGlyphSize] = {
 
 static_assert(std::size(kArt) == kGlyphs, "one drawing per printable character");
 
-consteval std::array<Glyph, kGlyphs> bit_rows() {
-    std::array<Glyph, kGlyphs> glyphs{};
-    for (std::size_t n = 0; n < kGlyphs; ++n) {
-        for (int row = 0; row < kGlyphSize; ++row) {
-            const char* art = kArt[n][row];
-            std::uint8_t bits = 0;
-            for (int col = 0; col < kGlyphSize; ++col) {
-                // A drawing row of the wrong length or with a stray character
-                // is not a constant expression: the build stops here.
-                if (art[col] != '#' && art[col] != '.') throw "glyph rows are 8 of '#' or '.'";
-                if (art[col] == '#') bits = static_cast<std::uint8_t>(bits | (0x80u >> col));
-            }
-            if (art[kGlyphSize] != '\0') throw "glyph rows are 8 of '#' or '.'";
-            glyphs[n][row] = bits;
+// The few characters above ASCII that the panel's Portuguese and its
+// formulas need, by their Latin-1 codes: the lower-case vowels with their
+// accents above the letter (rows 0 and 1, which those letters leave free),
+// c with its cedilla below, and the middle dot of P·V/T.
+struct ExtraArt {
+    unsigned char code;
+    const char* rows[kGlyphSize];
+};
+constexpr ExtraArt kExtraArt[] = {
+    {0xB7, {"........", "........", "........", "...##...", "...##...", "........", "........", "........"}},
+    {0xE0, {"..#.....", "...#....", "..###...", ".....#..", "..####..", ".#...#..", "..####..", "........"}},
+    {0xE1, {"....#...", "...#....", "..###...", ".....#..", "..####..", ".#...#..", "..####..", "........"}},
+    {0xE2, {"...#....", "..#.#...", "..###...", ".....#..", "..####..", ".#...#..", "..####..", "........"}},
+    {0xE3, {"..##.#..", ".#..#...", "..###...", ".....#..", "..####..", ".#...#..", "..####..", "........"}},
+    {0xE7, {"........", "........", "..###...", ".#......", ".#......", ".#...#..", "..###...", "...##..."}},
+    {0xE9, {"....#...", "...#....", "..###...", ".#...#..", ".#####..", ".#......", "..###...", "........"}},
+    {0xEA, {"...#....", "..#.#...", "..###...", ".#...#..", ".#####..", ".#......", "..###...", "........"}},
+    {0xED, {"....#...", "...#....", "..##....", "...#....", "...#....", "...#....", "..###...", "........"}},
+    {0xF3, {"....#...", "...#....", "..###...", ".#...#..", ".#...#..", ".#...#..", "..###...", "........"}},
+    {0xF4, {"...#....", "..#.#...", "..###...", ".#...#..", ".#...#..", ".#...#..", "..###...", "........"}},
+    {0xF5, {"..##.#..", ".#..#...", "..###...", ".#...#..", ".#...#..", ".#...#..", "..###...", "........"}},
+    {0xFA, {"....#...", "...#....", ".#...#..", ".#...#..", ".#...#..", ".#..##..", "..##.#..", "........"}},
+};
+
+consteval Glyph glyph_bits(const char* const (&drawing)[kGlyphSize]) {
+    Glyph glyph{};
+    for (int row = 0; row < kGlyphSize; ++row) {
+        const char* art = drawing[row];
+        std::uint8_t bits = 0;
+        for (int col = 0; col < kGlyphSize; ++col) {
+            // A drawing row of the wrong length or with a stray character
+            // is not a constant expression: the build stops here.
+            if (art[col] != '#' && art[col] != '.') throw "glyph rows are 8 of '#' or '.'";
+            if (art[col] == '#') bits = static_cast<std::uint8_t>(bits | (0x80u >> col));
         }
+        if (art[kGlyphSize] != '\0') throw "glyph rows are 8 of '#' or '.'";
+        glyph[row] = bits;
+    }
+    return glyph;
+}
+
+// Every code 0 to 255: the printable ASCII characters and the extra ones
+// drawn, the rest empty cells.
+consteval std::array<Glyph, 256> bit_rows() {
+    std::array<Glyph, 256> glyphs{};
+    for (std::size_t n = 0; n < kGlyphs; ++n) glyphs[kFirstGlyph + n] = glyph_bits(kArt[n]);
+    for (const ExtraArt& extra : kExtraArt) {
+        if (extra.code <= kLastGlyph) throw "the extra glyphs are above ASCII";
+        glyphs[extra.code] = glyph_bits(extra.rows);
     }
     return glyphs;
 }
 
-constexpr std::array<Glyph, kGlyphs> kGlyphBits = bit_rows();
-constexpr Glyph kEmptyCell{};
+constexpr std::array<Glyph, 256> kGlyphBits = bit_rows();
 
 }  // namespace
 
-const Glyph& glyph_of(unsigned char c) {
-    if (c < kFirstGlyph || c > kLastGlyph) return kEmptyCell;
-    return kGlyphBits[c - kFirstGlyph];
+const Glyph& glyph_of(unsigned char c) { return kGlyphBits[c]; }
+
+bool has_glyph(unsigned char c) {
+    if (c >= kFirstGlyph && c <= kLastGlyph) return true;
+    for (const ExtraArt& extra : kExtraArt) {
+        if (extra.code == c) return true;
+    }
+    return false;
+}
+
+std::string font_codes(std::string_view text) {
+    std::string codes;
+    codes.reserve(text.size());
+    for (std::size_t n = 0; n < text.size(); ++n) {
+        const auto lead = static_cast<unsigned char>(text[n]);
+        if (lead < 0x80) {
+            codes.push_back(static_cast<char>(lead));
+            continue;
+        }
+        // Two bytes, 110xxxxx 10xxxxxx, carry the codes 0x80 to 0x7FF; of
+        // those the font has some of 0xA0 to 0xFF.  Anything longer, or
+        // broken, is one character the font does not have.
+        std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        unsigned code = '?';
+        if (length == 2 && n + 1 < text.size() && (static_cast<unsigned char>(text[n + 1]) & 0xC0) == 0x80) {
+            code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[n + 1]) & 0x3Fu);
+            if (code > 0xFF || !has_glyph(static_cast<unsigned char>(code))) code = '?';
+        }
+        codes.push_back(static_cast<char>(code));
+        n += std::min(length, text.size() - n) - 1;
+    }
+    return codes;
 }
 
 }  // namespace particulas

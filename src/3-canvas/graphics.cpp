@@ -94,19 +94,52 @@ void fill_bar(Target target, int colour, int left, int top, int right, int botto
     }
 }
 
+namespace {
+
+// The midpoint circle of radius r: one octant computed, `eight(px, py)`
+// called for each of its points, to plot the eight points it stands for.
+template <class Eight>
+void midpoint_circle(Coord r, Eight&& eight) {
+    Coord px = 0, py = r, d = 1 - r;
+    while (px <= py) {
+        eight(px, py);
+        if (d < 0) {
+            d += 2 * px + 3;
+        } else {
+            d += 2 * (px - py) + 5;
+            --py;
+        }
+        ++px;
+    }
+}
+
+// The eight points of (px, py) about (cx, cy), each plotted with `plot`.
+template <class Plot>
+void plot_eight(Coord cx, Coord cy, Coord px, Coord py, Plot&& plot) {
+    plot(cx + px, cy + py);
+    plot(cx - px, cy + py);
+    plot(cx + px, cy - py);
+    plot(cx - px, cy - py);
+    plot(cx + py, cy + px);
+    plot(cx - py, cy + px);
+    plot(cx + py, cy - px);
+    plot(cx - py, cy - px);
+}
+
+}  // namespace
+
 void draw_circle(Target target, int colour, int x, int y, int radius) {
     if (radius < 0) return;
     const Coord cx = x, cy = y, r = radius;
     if (cx + r < 0 || cx - r >= target.width || cy + r < 0 || cy - r >= target.height) return;
 
-    // Midpoint circle: one octant computed, eight plotted.  A circle wholly
-    // on the canvas, as every particle is, needs no clipping at each pixel.
+    // A circle wholly on the canvas, as every particle is, needs no
+    // clipping at each pixel.
     const bool inside = cx - r >= 0 && cx + r < target.width && cy - r >= 0 && cy + r < target.height;
     const Coord stride = target.width;
     std::uint8_t* const centre = inside ? target.pixels + cy * stride + cx : nullptr;
     const auto pixel = static_cast<std::uint8_t>(colour);
-    Coord px = 0, py = r, d = 1 - r;
-    while (px <= py) {
+    midpoint_circle(r, [&](Coord px, Coord py) {
         if (inside) {
             centre[py * stride + px] = pixel;
             centre[py * stride - px] = pixel;
@@ -117,23 +150,20 @@ void draw_circle(Target target, int colour, int x, int y, int radius) {
             centre[-px * stride + py] = pixel;
             centre[-px * stride - py] = pixel;
         } else {
-            plot(target, cx + px, cy + py, colour);
-            plot(target, cx - px, cy + py, colour);
-            plot(target, cx + px, cy - py, colour);
-            plot(target, cx - px, cy - py, colour);
-            plot(target, cx + py, cy + px, colour);
-            plot(target, cx - py, cy + px, colour);
-            plot(target, cx + py, cy - px, colour);
-            plot(target, cx - py, cy - px, colour);
+            plot_eight(cx, cy, px, py, [&](Coord a, Coord b) { plot(target, a, b, colour); });
         }
-        if (d < 0) {
-            d += 2 * px + 3;
-        } else {
-            d += 2 * (px - py) + 5;
-            --py;
-        }
-        ++px;
-    }
+    });
+}
+
+void draw_circle_within(Target target, int colour, int x, int y, int radius, Area area) {
+    if (radius < 0) return;
+    const Coord cx = x, cy = y, r = radius;
+    if (cx + r < area.left || cx - r > area.right || cy + r < area.top || cy - r > area.bottom) return;
+    midpoint_circle(r, [&](Coord px, Coord py) {
+        plot_eight(cx, cy, px, py, [&](Coord a, Coord b) {
+            if (a >= area.left && a <= area.right && b >= area.top && b <= area.bottom) plot(target, a, b, colour);
+        });
+    });
 }
 
 void draw_text(Target target, int colour, int x, int y, const char* text) {

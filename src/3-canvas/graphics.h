@@ -72,6 +72,11 @@ void clear(Target target);
 void draw_line(Target target, int colour, int x1, int y1, int x2, int y2);
 void fill_bar(Target target, int colour, int left, int top, int right, int bottom);
 void draw_circle(Target target, int colour, int x, int y, int radius);
+// Pixels from `left` to `right` and `top` to `bottom`, edges included.
+struct Area {
+    int left, top, right, bottom;
+};
+void draw_circle_within(Target target, int colour, int x, int y, int radius, Area area);
 void draw_text(Target target, int colour, int x, int y, const char* text);
 }  // namespace canvas_detail
 
@@ -155,6 +160,15 @@ void bar(Canvas<W, H>& canvas, int left, int top, int right, int bottom) {
 template <int W, int H>
 void circle(Canvas<W, H>& canvas, int x, int y, int radius) {
     canvas_detail::draw_circle(canvas_detail::target_of(canvas), canvas.colour, x, y, radius);
+}
+
+// The same circle with only its pixels in the rectangle from (left, top)
+// to (right, bottom), edges included: for a picture's own area of the
+// canvas, which nothing drawn in it may leave.
+template <int W, int H>
+void circle_within(Canvas<W, H>& canvas, int x, int y, int radius, int left, int top, int right, int bottom) {
+    canvas_detail::draw_circle_within(canvas_detail::target_of(canvas), canvas.colour, x, y, radius,
+                                      {left, top, right, bottom});
 }
 
 // Text in the 8 x 8 font, the top-left corner of the first character cell

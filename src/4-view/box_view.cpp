@@ -1,5 +1,6 @@
 #include "4-view/box_view.h"
 
+#include <cmath>
 #include <limits>
 
 namespace particulas {
@@ -10,6 +11,8 @@ constexpr int kBackground = 0;
 constexpr int kForeground = 15;
 constexpr int kOrigin = 100;  // pixel of the box corner x = 0, y = 0
 constexpr int kParticleRadius = 2;
+// The box's area, which the view clears: inside the frame's sides.
+constexpr int kAreaLeft = 99, kAreaTop = 99, kAreaRight = 401;
 // Offsets of the piston's top and bottom rows from Ly, held in single
 // precision and added to Ly in `Real`.
 constexpr float kPistonTopOffset = 103.0f;
@@ -27,13 +30,14 @@ namespace {
 
 // One drawing for both the live gas and a snapshot of it: the same reads of
 // the same three fields, so the two cannot drift apart.
-void draw_box(Graphics& screen, const float* x, const float* y, int particles, double Ly) {
+void draw_box(Graphics& screen, const float* x, const float* y, int particles, double Ly,
+              std::optional<int> sphere_radius) {
     setfillstyle(screen, kEmptyFill, kBackground);
-    bar(screen, 99, 99, 401, 407);
+    bar(screen, kAreaLeft, kAreaTop, kAreaRight, 407);
 
     const Real ly = Ly;
-    rectangle(screen, 99, screen_int(Real{kPistonTopOffset} + ly), 401,
-              screen_int(Real{kPistonBottomOffset} + ly));
+    const std::int16_t piston_top = screen_int(Real{kPistonTopOffset} + ly);
+    rectangle(screen, 99, piston_top, 401, screen_int(Real{kPistonBottomOffset} + ly));
 
     line(screen, 98, 98, 402, 98);
     line(screen, 402, 407, 402, 98);
@@ -52,7 +56,13 @@ void draw_box(Graphics& screen, const float* x, const float* y, int particles, d
         // value and wraps as a 16-bit integer would.
         const auto column = static_cast<std::int16_t>(screen_int(x[n]) + kOrigin);
         const auto row = static_cast<std::int16_t>(screen_int(y[n]) + kOrigin);
-        circle(screen, column, row, kParticleRadius);
+        if (sphere_radius) {
+            // Inside the frame and above the piston: a sphere near a wall
+            // never draws over it.
+            circle_within(screen, column, row, *sphere_radius, kAreaLeft, kAreaTop, kAreaRight, piston_top - 1);
+        } else {
+            circle(screen, column, row, kParticleRadius);
+        }
     }
 }
 
@@ -65,13 +75,15 @@ void keep_box(BoxSnapshot& box, const Gas& gas) {
     ++box.taken;
 }
 
-void redraw_box(Graphics& screen, const Gas& gas) {
-    draw_box(screen, gas.x, gas.y, particle_count(gas), gas.Ly);
+int particle_radius(double diameter) { return static_cast<int>(std::floor(diameter / 2 + 0.5)); }
+
+void redraw_box(Graphics& screen, const Gas& gas, std::optional<int> sphere_radius) {
+    draw_box(screen, gas.x, gas.y, particle_count(gas), gas.Ly, sphere_radius);
 }
 
 void redraw_box(Graphics& screen, const BoxSnapshot& box) {
     if (box.taken == 0) return;
-    draw_box(screen, box.x.data(), box.y.data(), static_cast<int>(box.x.size()), box.Ly);
+    draw_box(screen, box.x.data(), box.y.data(), static_cast<int>(box.x.size()), box.Ly, box.sphere_radius);
 }
 
 }  // namespace particulas

@@ -11,26 +11,31 @@ namespace {
 
 std::string number(double value) { return gcvt_text(value, kDigitsPressure); }
 
+// The status line's figures.
+constexpr int kStatusDigits = 4;
+
 }  // namespace
 
-std::string status_line_text(long pass, long last_pass, const Readings& readings, int width, long measure_every) {
+std::string status_line_text(const RunStatus& status, const Readings& readings, int width) {
     if (width < 2) return "";
-    std::string head = std::string("pass ") + std::to_string(pass);
-    if (last_pass > 0) head += std::string(1, '/') + std::to_string(last_pass);
+    std::string head = std::string("pass ") + std::to_string(status.pass);
+    if (status.last_pass > 0) head += std::string(1, '/') + std::to_string(status.last_pass);
+    if (status.paused) head += " paused";
 
-    std::string tail;
+    std::string tail = "Ly " + gcvt_text(status.Ly, kStatusDigits) + "  ";
     if (readings.count == 0) {
-        tail = std::string("first measurement at pass ") + std::to_string(measure_every);
+        tail += std::string("first measurement at pass ") + std::to_string(status.measure_every);
     } else {
         const Reading& r = readings.last;
-        tail = std::string("P ") + number(r.P) + "  T " + number(r.T) + "  P.V/T " + number(r.PVT);
+        tail += "P " + gcvt_text(r.P, kStatusDigits) + "  T " + gcvt_text(r.T, kStatusDigits) + "  P.V/T " +
+                gcvt_text(r.PVT, kStatusDigits);
     }
 
     // The bar takes what room is left, from 10 to 30 characters; without
     // room for 10 it is left out, and the percentage says it alone.
     std::string progress;
-    if (last_pass > 0) {
-        const double done = std::min(1.0, static_cast<double>(pass) / static_cast<double>(last_pass));
+    if (status.last_pass > 0) {
+        const double done = std::min(1.0, static_cast<double>(status.pass) / static_cast<double>(status.last_pass));
         const std::string percent = std::to_string(static_cast<int>(done * 100)) + "%";
         const int room = width - 1 - static_cast<int>(head.size() + percent.size() + tail.size()) - 6;
         if (room >= 10) {

@@ -8,14 +8,10 @@
 
 namespace particulas {
 
-namespace {
-
 bool is_folder(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-
-}  // namespace
 
 bool make_folders(const std::string& path, std::vector<std::string>& made, FolderFault* fault) {
     const std::size_t before = made.size();
@@ -36,6 +32,24 @@ bool make_folders(const std::string& path, std::vector<std::string>& made, Folde
         }
         if (end == std::string::npos) return true;
     }
+}
+
+std::string make_new_folder(const std::string& wanted, std::vector<std::string>& made, FolderFault* fault) {
+    // A thousand runs started in one second with one seed are not a user's.
+    constexpr int kMostTries = 1000;
+    for (int n = 1; n <= kMostTries; ++n) {
+        const std::string path = n == 1 ? wanted : wanted + " (" + std::to_string(n) + ")";
+        if (::mkdir(path.c_str(), 0777) == 0) {
+            made.push_back(path);
+            return path;
+        }
+        if (const int error = errno; error != EEXIST) {
+            if (fault != nullptr) *fault = {path, error == ENOTDIR ? EEXIST : error};
+            return "";
+        }
+    }
+    if (fault != nullptr) *fault = {wanted, EEXIST};
+    return "";
 }
 
 void remove_made_folders(const std::vector<std::string>& made) {

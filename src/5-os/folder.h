@@ -17,11 +17,19 @@ struct FolderFault {
     int error = 0;       // errno; EEXIST when something that is no folder is in the way
 };
 
+// Whether `path` leads to a folder.
+bool is_folder(const std::string& path);
+
 // Makes `path` and any missing folder above it, as `mkdir -p` does.  The
 // folders it made are appended to `made`, deepest last.  False, with
 // *fault set, when a folder cannot be made or something that is no folder
 // is in the way; what it made is then removed again.
 bool make_folders(const std::string& path, std::vector<std::string>& made, FolderFault* fault);
+// Makes a new folder `wanted`, or when that name is taken "wanted (2)",
+// "wanted (3)" and so on: a folder no one else has, made by this call
+// alone (mkdir makes a name once), so that two runs never share one.  Its
+// path, appended to `made` too; "" with *fault set when none can be made.
+std::string make_new_folder(const std::string& wanted, std::vector<std::string>& made, FolderFault* fault);
 // Removes the folders `made` lists, deepest first, as long as they are empty.
 void remove_made_folders(const std::vector<std::string>& made);
 

@@ -1,6 +1,6 @@
 // A picture written to a PNG file (the bytes of 3-canvas/png_file.h),
-// whole or not at all: the --screenshot and --screenshot-window pictures,
-// and the page's.
+// whole or not at all (5-os/whole_file.h): the --screenshot and
+// --screenshot-window pictures, and the page's.
 #pragma once
 
 #include <string>
@@ -14,7 +14,8 @@ namespace particulas {
 // what was there stays.  A FIFO or a device is written into; a FIFO that no
 // process reads fails at once.  On failure returns false and, when `why`
 // is not null, puts the reason in *why ("No such file or directory"): the
-// caller names the file, as its messages name files.
+// caller names the file, as its messages name files.  As
+// write_whole_file does it, for the bytes of the picture.
 bool write_png(PictureView picture, const std::string& path, std::string* why);
 
 template <int W, int H>

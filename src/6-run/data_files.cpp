@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "1-num/number_text.h"
 #include "2-sim/data_format.h"
@@ -34,11 +35,29 @@ void write_line(TextFile& file, const char* line) {
     // goes on, and a full disk is noticed at the record that meets it.
     file.write(line, std::strlen(line));
     // A file deleted or replaced under the run would take every further
-    // record with it, unseen.
-    file.check_in_place();
+    // record with it, unseen.  Looked at once a tick of the clock, not after
+    // every record: the records of a few milliseconds at most go to the
+    // file that is gone before the run says so, and closing looks again.
+    file.check_in_place_once_a_tick();
 }
 
 }  // namespace
+
+std::vector<std::string> data_files_with_records() {
+    std::vector<std::string> names;
+    for (const char* name : {kPressureFile, kPvtFile}) {
+        struct stat st {};
+        if (::stat(name, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) names.emplace_back(name);
+    }
+    return names;
+}
+
+std::string emptied_note(const std::vector<std::string>& names) {
+    std::string which;
+    for (std::size_t n = 0; n < names.size(); ++n) which += (n == 0 ? "" : " and ") + names[n];
+    return "held " + which + " of an earlier run, now emptied for this run's records, as every run does; " +
+           "--output DIR keeps each run's files apart";
+}
 
 bool open_data_files(DataFiles& files, FileFaults& faults) {
     // The folder's lock first: a run that still writes here may have lost

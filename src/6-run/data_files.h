@@ -4,7 +4,9 @@
 // are the text of gcvt() (2-sim/data_format.h), there is no header line.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "2-sim/gas.h"
 #include "5-os/folder_lock.h"
@@ -30,6 +32,14 @@ struct DataFiles {
     TextFile arqPVT;    // "pvt.dat"
     LineBuffers lines;
 };
+
+// Which of "pressao.dat" and "pvt.dat" in the current folder hold records
+// of an earlier run (regular files that are not empty), which
+// open_data_files() then empties, as every run has; in that order.
+std::vector<std::string> data_files_with_records();
+// What a run says of them once it has emptied them: "held pressao.dat and
+// pvt.dat of an earlier run, ...", after the folder's name.
+std::string emptied_note(const std::vector<std::string>& names);
 
 // Creates or empties "pressao.dat", then "pvt.dat", in the current folder.
 // Two runs never write one folder's files at once: the folder is locked

@@ -1,9 +1,10 @@
 // Whether the files a run is asked to write by name (--screenshot,
-// --screenshot-window, --record, --table) can be written where they are
-// aimed.  The picture is written last, over whatever is there: aimed at
-// pvt.dat it would replace the run's data with a PNG.  A table aimed at its
-// own record would interleave the two.  Such names are refused up front,
-// and so are data files in the folder that lead to one another.
+// --screenshot-window, --record, --table, --summary) can be written where
+// they are aimed.  The picture is written last, over whatever is there:
+// aimed at pvt.dat it would replace the run's data with a PNG.  A table
+// aimed at its own record would interleave the two.  Such names are
+// refused up front, and so are data files in the folder that lead to one
+// another.
 #pragma once
 
 #include <span>

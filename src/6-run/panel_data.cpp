@@ -7,8 +7,9 @@
 
 namespace particulas {
 
-PanelData gather_panel_data(const Gas& gas, const GasSettings& settings, long pass, const FrontState& front, const HistogramFiles& histograms,
-                            std::vector<std::string> failing) {
+PanelData gather_panel_data(const Gas& gas, const GasSettings& settings, long pass, const FrontState& front,
+                            const HistogramFiles& histograms, std::vector<std::string> failing,
+                            std::int64_t collisions) {
     PanelData data;
     data.pass = pass;
     data.seed = generator_seed(gas.t);
@@ -22,6 +23,11 @@ PanelData gather_panel_data(const Gas& gas, const GasSettings& settings, long pa
     data.velocities = count_velocities(gas);
     data.last_histogram = histograms.last;
     data.failing = std::move(failing);
+    data.T = gas.T;
+    if (settings.diameter) {
+        data.collisions = collisions;
+        data.speeds = count_speeds(gas);
+    }
     return data;
 }
 

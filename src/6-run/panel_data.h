@@ -3,6 +3,7 @@
 // each time the panel is about to be drawn.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,11 @@
 
 namespace particulas {
 
-// `failing`: the names of the run's files that cannot be written now.
-PanelData gather_panel_data(const Gas& gas, const GasSettings& settings, long pass, const FrontState& front, const HistogramFiles& histograms,
-                            std::vector<std::string> failing);
+// `failing`: the names of the run's files that cannot be written now;
+// `collisions`: those of the last measurement.  The folder and the
+// language are the run's settings, set by the caller.
+PanelData gather_panel_data(const Gas& gas, const GasSettings& settings, long pass, const FrontState& front,
+                            const HistogramFiles& histograms, std::vector<std::string> failing,
+                            std::int64_t collisions = 0);
 
 }  // namespace particulas

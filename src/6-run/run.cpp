@@ -19,6 +19,7 @@ Run::Run(RunSettings settings, Sweep sweep)
     faults_.messages = settings_.messages;
     faults_.before_message = settings_.before_message;
     faults_.folder = settings_.folder;
+    statistics_.skip = settings_.skip;
 }
 
 Run::~Run() = default;
@@ -35,6 +36,7 @@ bool Run::start(double now) {
     seed_ = generator_seed(seconds);
     gas_settings_ = settings_.replay ? settings_.replay->settings : settings_.gas;
     init_gas(gas_, seconds, gas_settings_);
+    if (gas_settings_.diameter) box_.sphere_radius = particle_radius(*gas_settings_.diameter);
     queue_keys();
     front_.panel = settings_.panel;
     start_front(front_, settings_.pace, now, 0);
@@ -49,10 +51,14 @@ void Run::queue_keys() {
         for (const ScriptedKey& key : settings_.keys) {
             keyboard_.schedule(key.pass, key.codes);
             keyboard_.schedule_events(key.pass, key.events);
+            keys_given_ += key.codes.size();
+            events_given_ += key.events.size();
         }
         return;
     }
     RunRecord& replay = *settings_.replay;
+    keys_given_ = replay.keys.size();
+    events_given_ = replay.events.size();
     // Handed over whole: a record's keys and events may be many.
     keyboard_.schedule(std::move(replay.keys));
     keyboard_.schedule_events(std::move(replay.events));
@@ -63,11 +69,16 @@ void Run::queue_keys() {
 }
 
 bool Run::open_files() {
+    // Whether the files hold an earlier run's records is seen before they
+    // are emptied, and said after: a run refused leaves them as they are,
+    // and says nothing of them.
+    const std::vector<std::string> emptied = data_files_with_records();
     if (!open_data_files(files_, faults_)) return false;
+    if (!emptied.empty()) say(faults_, settings_.folder_named + " " + emptied_note(emptied));
     const std::vector<std::int16_t> earlier = histogram_numbers(regular_files_in("."));
     if (!earlier.empty()) say(faults_, settings_.folder_named + " " + earlier_histograms_note(earlier));
     begin_earlier_histograms(histograms_.earlier, faults_, earlier);
-    if (!settings_.table.empty()) open_table(table_, faults_, settings_.table);
+    if (!settings_.table.empty()) open_table(table_, faults_, settings_.table, gas_settings_.diameter.has_value());
     if (!settings_.record.empty()) open_record(record_, faults_, settings_.record, seed_, gas_settings_);
     files_open_ = true;
     held_.release();
@@ -96,6 +107,7 @@ bool Run::pass() {
     ++passes_;
     keep_picture();
     if (sweep_.step(gas_)) measured();
+    if (gas_settings_.diameter) collide_particles();
     if (poll_keys()) {
         stop(RunEndCause::esc, "ESC");
     } else if (last_pass_ > 0 && passes_ >= last_pass_) {
@@ -118,10 +130,28 @@ void Run::keep_picture() {
 void Run::measured() {
     build_records(gas_, files_.lines);
     held_.write_or_hold([this](const LineBuffers& lines) { write_records(files_, faults_, lines); }, files_.lines);
-    const Reading reading = read_measurement(gas_, passes_);
+    Reading reading = read_measurement(gas_, passes_);
+    reading.collisions = collisions_;
+    collisions_ = 0;
     add_reading(readings_, reading);
+    add_measurement(statistics_, reading);
     if (settings_.table.empty()) return;
     held_.write_or_hold([this](const Reading& row) { write_table_row(table_, faults_, row); }, reading);
+}
+
+// A round of collisions after the sweep (and its measurement), which the
+// sweep forgets as it can: the particles the round wrote, or every step.
+void Run::collide_particles() {
+    const bool forgets = sweep_.forget_particles || sweep_.forget;
+    const std::int64_t made =
+        collide(gas_, *gas_settings_.diameter, collision_scratch_, forgets ? &collided_ : nullptr);
+    collisions_ += made;
+    if (made == 0) return;
+    if (sweep_.forget_particles) {
+        sweep_.forget_particles(collided_);
+    } else if (sweep_.forget) {
+        sweep_.forget();
+    }
 }
 
 // The key poll: the events that came, all of them; then one code per pass
@@ -231,12 +261,16 @@ const Graphics& Run::picture() {
 
 const PanelCanvas& Run::panel() {
     if (!panel_) panel_ = std::make_unique<PanelCanvas>();
-    draw_panel(*panel_, panel_data(), readings_);
+    draw_panel(*panel_, panel_data(), readings_, scales_);
     return *panel_;
 }
 
 PanelData Run::panel_data() const {
-    return gather_panel_data(gas_, gas_settings_, passes_, front_, histograms_, failing_files());
+    PanelData data = gather_panel_data(gas_, gas_settings_, passes_, front_, histograms_, failing_files(),
+                                       readings_.count > 0 ? readings_.last.collisions : 0);
+    data.folder = settings_.panel_folder;
+    data.language = settings_.language;
+    return data;
 }
 
 const WindowFrame& Run::picture_with_panel() {
@@ -246,14 +280,13 @@ const WindowFrame& Run::picture_with_panel() {
     return *frame_;
 }
 
-// The files the run wrote whole, as the summary lists them: a file that
-// failed was named when it failed, and is left out here.
-std::vector<std::string> Run::files_written() const {
+std::vector<std::string> Run::files_written(bool histograms) const {
     std::vector<std::string> written;
     if (!reported(faults_, RunFile::pressure)) written.push_back(kPressureFile);
     if (!reported(faults_, RunFile::pvt)) written.push_back(kPvtFile);
-    const std::string histograms = histogram_files_text(histograms_.written, histograms_.pressed);
-    if (!histograms.empty()) written.push_back(histograms);
+    const std::string histogram_text =
+        histograms ? histogram_files_text(histograms_.written, histograms_.pressed) : "";
+    if (!histogram_text.empty()) written.push_back(histogram_text);
     if (!settings_.table.empty() && !reported(faults_, RunFile::table)) written.push_back(bare(settings_.table));
     if (!settings_.record.empty() && !reported(faults_, RunFile::record)) written.push_back(bare(settings_.record));
     return written;
@@ -267,9 +300,10 @@ RunSummary Run::summary() const {
     summary.ended_by = end_.ended_by;
     summary.readings = &readings_;
     summary.seed = seed_;
-    summary.seed_from = settings_.replay    ? "the record " + quote_argument(settings_.replay_name)
-                        : settings_.seconds ? ""
-                                            : "the clock; --seed " + std::to_string(seed_) + " draws this gas again";
+    const bool from_clock = !settings_.seconds || settings_.seconds_from_clock;
+    summary.seed_from = settings_.replay ? "the record " + quote_argument(settings_.replay_name)
+                        : from_clock     ? "the clock; --seed " + std::to_string(seed_) + " draws this gas again"
+                                         : "";
     summary.folder = settings_.folder;
     summary.files = files_written();
     return summary;

@@ -10,7 +10,9 @@
 //             decides whether there is a run at all opens)
 //   pass()    one pass: count it in `h` and, on every tenth, keep the box
 //             as the previous sweep left it; one sweep, with its records
-//             when a measurement falls due; in its key poll, the gas's
+//             when a measurement falls due; with collisions, a round of
+//             them (2-sim/collisions.h), counted towards the next
+//             measurement; in its key poll, the gas's
 //             events that came (heat, cool: 6-run/gas_event.h), then one
 //             key code at most:
 //               H, h  write a velocity histogram VEL_<numero_arquivo>.DAT
@@ -34,6 +36,7 @@
 // an ESC waiting in the key buffer) and takes the pictures.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -44,6 +47,7 @@
 #include <utility>
 #include <vector>
 
+#include "2-sim/collisions.h"
 #include "2-sim/gas.h"
 #include "2-sim/readings.h"
 #include "2-sim/settings.h"
@@ -60,6 +64,7 @@
 #include "6-run/histogram_file.h"
 #include "6-run/keyboard.h"
 #include "6-run/run_record.h"
+#include "6-run/run_statistics.h"
 #include "6-run/table_file.h"
 
 namespace particulas {
@@ -68,19 +73,25 @@ inline constexpr int kKeyH = 72, kKeyh = 104, kKeyI = 73, kKeyi = 105, kKeyEsc =
 
 // How the run advances its gas.  `step`: one sweep, true when a
 // measurement was made and its records are due.  `forget`: called whenever
-// the run writes the velocities between sweeps (heat, cool), for a sweep
-// that learns from the sweeps before; empty for one that learns nothing.
+// the run writes the velocities between sweeps (heat, cool, a round of
+// collisions), for a sweep that learns from the sweeps before; empty for
+// one that learns nothing.  `forget_particles`, where given, is called in
+// its place after a round of collisions, with the particles the round
+// wrote (increasing, each once): a sweep that can forget particle by
+// particle keeps what it knows of the rest.
 // The program passes the fast sweep with its cache and forget_steps on it
 // (2-sim/fast/fast_sweep.h), the plain-step program `plain_sweep`
 // (2-sim/step.h) alone.
 struct Sweep {
     template <class Step>
         requires std::is_invocable_r_v<bool, Step&, Gas&>
-    Sweep(Step step, std::function<void()> forget = {})  // NOLINT: a sweep alone is a Sweep
-        : step(std::move(step)), forget(std::move(forget)) {}
+    Sweep(Step step, std::function<void()> forget = {},  // NOLINT: a sweep alone is a Sweep
+          std::function<void(const std::vector<int>&)> forget_particles = {})
+        : step(std::move(step)), forget(std::move(forget)), forget_particles(std::move(forget_particles)) {}
 
     std::function<bool(Gas&)> step;
     std::function<void()> forget;
+    std::function<void(const std::vector<int>&)> forget_particles;
 };
 
 // What a run is asked to be.  Everything not given is what the program has
@@ -101,12 +112,18 @@ struct RunSettings {
     // End after this pass, as if ESC were read in its key poll; 0: no end
     // but ESC.  A replay ends at its record's end, or here if earlier.
     long sweeps = 0;
+    // Measurements left out of the summary file's statistics (--skip).
+    std::int64_t skip = 0;
 
     std::string table;   // the CSV table to write (--table); "" none
     std::string record;  // the record to write (--record); "" none
 
     double pace = 0;     // sweeps a second to start at; 0 flat out
     bool panel = true;   // the panel starts shown
+    Language language = Language::english;  // the panel's
+    // Where the panel says the files are ("~/Documents/particulas/...");
+    // "" says nothing: they are where the run was started.
+    std::string panel_folder;
     // Someone may see the picture (a window, a screenshot): the box is kept
     // at every redraw pass.  Nothing is kept when nobody will see it.
     bool seen = true;
@@ -118,6 +135,9 @@ struct RunSettings {
     std::function<void()> before_message;
     std::string folder;                      // "out/run1/", as messages name a file there; "" for here
     std::string folder_named = "this folder";  // or "the folder 'out/run1'"
+    // The seconds were read from the calendar by the caller, not given:
+    // the summary says the seed came from the clock.
+    bool seconds_from_clock = false;
 };
 
 // The last pass of a run, what ended it there, and in the summary's words.
@@ -184,6 +204,12 @@ public:
     const Readings& readings() const { return readings_; }
     // The settings the gas was started with (a replay's, its record's).
     const GasSettings& gas_settings() const { return gas_settings_; }
+    const RunStatistics& statistics() const { return statistics_; }
+    const RunSettings& settings() const { return settings_; }
+    // The key codes and the gas events the run was given before it
+    // started (a replay's, its record's, which its keyboard now holds).
+    std::size_t keys_given() const { return keys_given_; }
+    std::size_t events_given() const { return events_given_; }
     const FrontState& front() const { return front_; }
     // Redraw passes that kept the box: the picture changes with it.
     std::uint64_t box_taken() const { return box_.taken; }
@@ -194,6 +220,10 @@ public:
     std::vector<std::string> failing_files() const;
     // What the panel shows besides the readings.
     PanelData panel_data() const;
+    // The language the panel speaks from its next drawing on.
+    void set_language(Language language) { settings_.language = language; }
+    // The scales the panel's graphs have grown to so far.
+    const PanelScales& panel_scales() const { return scales_; }
 
     // The picture, with the box as the last redraw pass kept it.
     const Graphics& picture();
@@ -204,17 +234,23 @@ public:
     // What the summary says of the run, its files as far as the run wrote
     // them; a front end adds the files it wrote besides.
     RunSummary summary() const;
+    // The files the run wrote whole, as the summary lists them: a file that
+    // failed was named when it failed, and is left out.  The histograms
+    // are one entry in words ("VEL_0.DAT ... VEL_4.DAT"), or none with
+    // `histograms` false, for a list of names alone.
+    std::vector<std::string> files_written(bool histograms = true) const;
+    std::int64_t histograms_written() const { return histograms_.written; }
 
 private:
     void queue_keys();
     void keep_picture();
     void measured();
+    void collide_particles();
     bool poll_keys();
     void apply_events();
     bool handle_key(int code);
     void histograma();
     RunEnd last_pass_end() const;
-    std::vector<std::string> files_written() const;
 
     RunSettings settings_;
     Sweep sweep_;
@@ -224,10 +260,19 @@ private:
     BoxSnapshot box_;               // as the last redraw pass kept it
     std::uint64_t box_drawn_ = 0;   // the snapshot the screen shows
     std::unique_ptr<PanelCanvas> panel_;   // made when first drawn
+    PanelScales scales_;                   // the panel's graphs', grown as they are drawn
     std::unique_ptr<WindowFrame> frame_;   // likewise
     Keyboard keyboard_;
     FrontState front_;
     Readings readings_;
+    // The collisions' search, kept from round to round; the particles the
+    // last round wrote; the collisions since the last measurement.
+    CollisionScratch collision_scratch_;
+    std::vector<int> collided_;
+    std::int64_t collisions_ = 0;
+    RunStatistics statistics_;
+    std::size_t keys_given_ = 0;
+    std::size_t events_given_ = 0;
     FileFaults faults_;
     HeldWrites held_;
     DataFiles files_;

@@ -28,7 +28,7 @@ void check(TableFile& table, FileFaults& faults) { report_failure(faults, RunFil
 
 }  // namespace
 
-void table_row(const Reading& r, char (&buffer)[kTableRowCapacity]) {
+void table_row(const Reading& r, char (&buffer)[kTableRowCapacity], bool collisions) {
     char* at = buffer;
     put_count(at, r.k);
     put_count(at, r.pass);
@@ -47,13 +47,16 @@ void table_row(const Reading& r, char (&buffer)[kTableRowCapacity]) {
     put_count(at, r.hits_x);
     put_count(at, r.hits_y);
     put_count(at, r.hits_z);
-    put_count(at, r.N, true);
+    put_count(at, r.N, !collisions);
+    if (collisions) put_count(at, r.collisions, true);
     *at = '\0';
 }
 
-void open_table(TableFile& table, FileFaults& faults, const std::string& name) {
+void open_table(TableFile& table, FileFaults& faults, const std::string& name, bool collisions) {
+    table.collisions = collisions;
     if (table.file.open(name)) {
-        const std::string header = std::string(kTableHeader) + "\n";
+        const std::string header =
+            std::string(kTableHeader) + (collisions ? std::string(",") + kCollisionsColumn : "") + "\n";
         table.file.write(header.data(), header.size());
         table.file.check_in_place();
     }
@@ -63,9 +66,9 @@ void open_table(TableFile& table, FileFaults& faults, const std::string& name) {
 void write_table_row(TableFile& table, FileFaults& faults, const Reading& reading) {
     if (!table.file.is_open()) return;
     char row[kTableRowCapacity];
-    table_row(reading, row);
+    table_row(reading, row, table.collisions);
     table.file.write(row, std::strlen(row));
-    table.file.check_in_place();
+    table.file.check_in_place_once_a_tick();  // as the data files (6-run/data_files.cpp)
     check(table, faults);
 }
 

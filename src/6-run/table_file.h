@@ -11,6 +11,9 @@
 // every row), so that a table says on its own what P.V/T it should give:
 // after the columns that pvt.dat and pressao.dat hold, so that a reader by
 // position or by name finds those where they always were.
+// A run with collisions (--collisions) has one more column after N,
+// `collisions`, the collisions in the measurement; a run without them has
+// none, so that its table is what it always was.
 // Numbers are in the shortest form that reads back as the same value (the
 // pressures as the single-precision values they are), '.' as the point
 // whatever the locale, so that a spreadsheet reads back exactly what the
@@ -33,23 +36,27 @@ namespace particulas {
 
 inline constexpr const char* kTableHeader =
     "measurement,pass,Ly,V,Pre_x,Pre_y,Pre_z,P,V2medio,T,PVT,Tx,Ty,Tz,hits_x,hits_y,hits_z,N";
+inline constexpr const char* kCollisionsColumn = "collisions";
 
-// Room for a row: eighteen numbers of at most kShortestCapacity - 1
-// characters (a count takes at most 20), seventeen commas, the line end
+// Room for a row: nineteen numbers of at most kShortestCapacity - 1
+// characters (a count takes at most 20), eighteen commas, the line end
 // and the zero.
-inline constexpr int kTableRowCapacity = 18 * 25 + 17 + 2;
+inline constexpr int kTableRowCapacity = 19 * 25 + 18 + 2;
 
 struct TableFile {
     TextFile file;
+    bool collisions = false;  // the rows end in the collisions column
 };
 
-// The text of one row, "\n" included, into `buffer`.
-void table_row(const Reading& reading, char (&buffer)[kTableRowCapacity]);
+// The text of one row, "\n" included, into `buffer`; with the collisions
+// column after N when `collisions`.
+void table_row(const Reading& reading, char (&buffer)[kTableRowCapacity], bool collisions = false);
 
-// Creates or empties `name` and writes the header.  A table that cannot be
+// Creates or empties `name` and writes the header, with the collisions
+// column when `collisions`.  A table that cannot be
 // written is named once through `faults`, which marks the run as failed,
 // and the run goes on without it.
-void open_table(TableFile& table, FileFaults& faults, const std::string& name);
+void open_table(TableFile& table, FileFaults& faults, const std::string& name, bool collisions = false);
 // One row; nothing for a table that was never opened.
 void write_table_row(TableFile& table, FileFaults& faults, const Reading& reading);
 void close_table(TableFile& table, FileFaults& faults);

@@ -51,6 +51,13 @@ std::string set_sweeps(Options& o, const std::string& value) {
     return "";
 }
 
+std::string set_skip(Options& o, const std::string& value) {
+    const auto skip = whole_number(value, 0, std::numeric_limits<long>::max());
+    if (!skip) return "invalid measurement count " + quote_argument(value) + ": a whole number of at least 0 is expected";
+    o.skip = *skip;
+    return "";
+}
+
 std::string set_key(Options& o, const std::string& value) {
     const auto colon = value.find(':');
     if (colon == std::string::npos) return "invalid key " + quote_argument(value) + ": PASS:KEY is expected, as in 300:I";
@@ -88,6 +95,12 @@ std::string set_gas(Options& o, const std::string& value) {
     return "";
 }
 
+std::string set_language(Options& o, const std::string& value) {
+    o.language = language_named(value);
+    if (!o.language) return "invalid language " + quote_argument(value) + ": pt (Portuguese) or en (English) is expected";
+    return "";
+}
+
 // An option that names a file (or, for --output, a folder).
 template <std::string Options::*name, const char* option, const char* what>
 std::string set_name(Options& o, const std::string& value) {
@@ -97,11 +110,11 @@ std::string set_name(Options& o, const std::string& value) {
 }
 
 constexpr char kScreenshot[] = "--screenshot", kScreenshotWindow[] = "--screenshot-window", kRecord[] = "--record",
-               kReplay[] = "--replay", kTable[] = "--table", kOutput[] = "--output";
+               kReplay[] = "--replay", kTable[] = "--table", kOutput[] = "--output", kSummary[] = "--summary";
 constexpr char kFileName[] = "a file name", kFolderName[] = "a folder name";
 constexpr char kParticlesSetting[] = "particles", kTemperatureSetting[] = "temperature",
                kHeightSetting[] = "height", kPistonSpeedSetting[] = "piston-speed", kPistonSetting[] = "piston",
-               kMeasureEverySetting[] = "measure-every";
+               kMeasureEverySetting[] = "measure-every", kCollisionsSetting[] = "collisions";
 
 // The one list of the options, in the order --help gives them.  Each help
 // line after the first is indented under it; an example starts with two
@@ -147,6 +160,12 @@ constexpr CommandLineOption kOptions[] = {
     {"--measure-every", "S", set_gas<kMeasureEverySetting>,
      "measure every S sweeps (1 to 1000000) instead of 200\n"
      "  particulas --measure-every 50"},
+    {"--collisions", "D", set_gas<kCollisionsSetting>,
+     "the particles are hard spheres of diameter D that\n"
+     "collide elastically, instead of free points; D > 0, as\n"
+     "narrow as the box the run reaches, and all of them\n"
+     "filling at most half of it\n"
+     "  particulas --collisions 10 --piston-speed 0"},
     {"--pace", "N", set_pace,
      "at most N sweeps a second (0.001 to 1000000), or max for\n"
      "as fast as the machine goes.  A window starts at 200,\n"
@@ -177,6 +196,26 @@ constexpr CommandLineOption kOptions[] = {
      "a relative FILE of the screenshots, --record or\n"
      "--table is taken in DIR, that of --replay where you are\n"
      "  particulas --output runs/monday --table gas.csv"},
+    {"--from-menu", "", set_flag<&Options::from_menu>,
+     "write the files into a new folder of the run's own,\n"
+     "named by its date, time and seed, in particulas/ in\n"
+     "your documents folder, and say where; the menu entry\n"
+     "starts the program so (not with --output)\n"
+     "  particulas --from-menu"},
+    {"--lang", "pt|en", set_language,
+     "the panel's language: pt (Portuguese) or en (English).\n"
+     "Without it the locale chooses (LC_ALL, else LC_MESSAGES,\n"
+     "else LANG): pt for pt_BR.UTF-8 and every pt*, else en\n"
+     "  particulas --lang pt"},
+    {kSummary, "FILE", set_name<&Options::summary, kSummary, kFileName>,
+     "at the end, write the run's settings, its end, the mean,\n"
+     "standard deviation and standard error of P, T and P.V/T\n"
+     "and its files to FILE, one key=value a line\n"
+     "  particulas --headless --seed 7 --sweeps 30000 --summary sum.txt"},
+    {"--skip", "K", set_skip,
+     "leave the first K measurements out of the statistics\n"
+     "of the --summary file\n"
+     "  particulas --headless --sweeps 30000 --summary s.txt --skip 10"},
     {"--quiet", "", set_flag<&Options::quiet>, "no status line and no summary on a terminal"},
     {"--help", "", set_flag<&Options::help>, "show this help and exit", "-h"},
     {"--version", "", set_flag<&Options::version>, "show the version and exit"},
@@ -224,30 +263,36 @@ std::string usage_text() {
         "It shows the gas, writes the pressures on three walls to pressao.dat and\n"
         "P.V/T to pvt.dat every 200 sweeps, and a histogram of the y velocities to\n"
         "VEL_n.DAT when H is pressed.  Keys: H histogram, I reverse the piston,\n"
-        "> (or .) heat and < (or ,) cool the gas by 10 %, ESC end; + and - step the pace through 20, 50, 100, 200, 500, 1000, 2000\n"
-        "sweeps a second and flat out, Space pauses and resumes (in the window, and\n"
-        "on the terminal of a headless run; they change no data file); in the\n"
-        "window, Tab hides and shows the panel of readings.\n"
+        "> (or .) heat and < (or ,) cool the gas by 10 %, ESC end; + and - step\n"
+        "the pace through 20, 50, 100, 200, 500, 1000, 2000 sweeps a second and\n"
+        "flat out, Space pauses and resumes (in the window, and on the terminal of\n"
+        "a headless run; they change no data file); in the window, Tab hides and\n"
+        "shows the panel of readings.\n"
         "\n"
         "Options:\n" +
         options +
         "\n"
-        "The files are written in the current folder (or DIR), which one run at a\n"
-        "time can use: a second run there is refused while the first goes on.  A\n"
-        "file that cannot be written is named once and left ending in its last\n"
-        "whole line.  On a terminal a headless run shows its progress, and every\n"
-        "run ends with a summary: the mean P.V/T, the seed, the files written.\n"
+        "The files are written in the current folder (or DIR, or a folder of the\n"
+        "run's own with --from-menu), which one run at a time can use: a second\n"
+        "run there is refused while the first goes on, and a run that empties the\n"
+        "data files of an earlier one says so.  A file that cannot be written is\n"
+        "named once and left ending in its last whole line.  On a terminal a\n"
+        "headless run shows its progress, and every run ends with a summary: the\n"
+        "mean P.V/T, the seed, the files written.  --summary FILE writes a fuller\n"
+        "one to FILE, whatever stderr is.  The panel speaks Portuguese for a pt*\n"
+        "locale (LC_ALL, LC_MESSAGES, LANG), else English.\n"
         "\n"
         "Exit status: 0 when all went well; 1 when a data file, a screenshot, the\n"
-        "table or the record could not be written, or a data file was removed or\n"
-        "replaced during the run (the run goes on without it); 2 for a bad command\n"
-        "line (a file name that clashes with the run's files among them), a record\n"
-        "that cannot be replayed, an output folder that cannot be made or data\n"
-        "files there that are one file; 3 when another run is writing its files in\n"
-        "the folder; 4 when the display was lost during the run (it ended as on\n"
-        "ESC, its files complete); 5 when the system would give no more memory (the\n"
-        "run ended as on ESC, its files complete, or no file was touched); 255 when\n"
-        "no window could be opened, or the display did not answer within 5 seconds.\n";
+        "table, the record or the summary could not be written, or a data file was\n"
+        "removed or replaced during the run (the run goes on without it); 2 for a\n"
+        "bad command line (a file name that clashes with the run's files among\n"
+        "them), a record that cannot be replayed, an output folder that cannot be\n"
+        "made or data files there that are one file; 3 when another run is writing\n"
+        "its files in the folder; 4 when the display was lost during the run (it\n"
+        "ended as on ESC, its files complete); 5 when the system would give no more\n"
+        "memory (the run ended as on ESC, its files complete, or no file was\n"
+        "touched); 255 when no window could be opened, or the display did not\n"
+        "answer within 5 seconds.\n";
 }
 
 namespace {
@@ -317,9 +362,15 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& arguments) 
         return fail("--" + o.settings_given.front().first +
                     " cannot be given with --replay: the record holds the settings of the run");
     }
+    if (o.from_menu && !o.output.empty()) {
+        return fail("--output cannot be given with --from-menu: a run from the menu makes a folder of its own");
+    }
     if (const std::string faults = gas_faults(o); !faults.empty()) {
         parsed.bad_values = true;
         return fail(faults);
+    }
+    if (o.skip > 0 && o.summary.empty()) {
+        return fail("--skip needs --summary: it leaves measurements out of the summary file's statistics");
     }
     return parsed;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "2-sim/settings.h"
+#include "4-view/panel_words.h"
 #include "6-run/keyboard.h"
 
 namespace particulas {
@@ -34,10 +35,16 @@ struct Options {
     std::string replay;                 // --replay: the record to run again
     std::string table;                  // --table: the CSV table to write
     std::string output;                 // --output: the folder of every file
+    // --from-menu: the files go into a new folder of the run's own under
+    // the user's documents folder.
+    bool from_menu = false;
+    std::optional<Language> language;   // --lang; nullopt: the locale's
+    std::string summary;                // --summary: the summary file to write at the end
+    long skip = 0;                      // --skip: measurements left out of its statistics
     bool quiet = false;                 // no status line, no summary
     // The gas's settings (--particles, --temperature, --height,
-    // --piston-speed, --piston, --measure-every), good as settings_faults
-    // has it once the line is parsed.
+    // --piston-speed, --piston, --measure-every, --collisions), good as
+    // settings_faults has it once the line is parsed.
     GasSettings gas;
     // Those options as given, name ("particles") and value, in their
     // order: read into `gas` once the whole line is read.

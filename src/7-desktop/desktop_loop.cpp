@@ -55,6 +55,7 @@ private:
             const double now = clock_.now();
             run_.take_front_keys(now);
             run_.note_pace(now);
+            watcher_.waiting(run_);
             offer_frame();
             const double due = run_.next_pass_at(now);
             if (now >= due) return true;

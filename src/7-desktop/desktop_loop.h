@@ -79,6 +79,9 @@ public:
     // Called at the end of every pass that goes on (a terminal's status
     // line).
     virtual void after_pass(const Run& run) = 0;
+    // Called in every round of a wait for the next pass, once the front
+    // end's keys (a pause among them) are taken.
+    virtual void waiting(const Run& /*run*/) {}
 };
 
 // Runs passes of a started run until it ends: ESC, its last pass, or a stop

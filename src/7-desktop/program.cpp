@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -14,23 +16,27 @@
 #include <utility>
 #include <vector>
 
+#include "2-sim/init.h"
 #include "3-canvas/frame.h"
 #include "5-os/png_write.h"
 #include "4-view/status_text.h"
 #include "4-view/window_frame.h"
 #include "5-os/clock.h"
+#include "5-os/documents_folder.h"
 #include "5-os/file_read.h"
 #include "5-os/folder.h"
 #include "5-os/is_terminal.h"
 #include "5-os/process_start.h"
 #include "5-os/status_line.h"
 #include "5-os/terminal_keys.h"
+#include "5-os/whole_file.h"
 #include "5-os/window.h"
 #include "6-run/output_target.h"
 #include "6-run/pace.h"
 #include "6-run/quote.h"
 #include "6-run/run.h"
 #include "6-run/run_record.h"
+#include "6-run/summary_file.h"
 #include "7-desktop/cli.h"
 #include "7-desktop/desktop_loop.h"
 #include "7-desktop/exit_status.h"
@@ -128,6 +134,8 @@ struct RunFolder {
     int origin = -1;                    // the folder the program was started in
     std::string shown;                  // "out/run1/" as messages name a file in it; "" for here
     std::string named = "this folder";  // or "the folder 'out/run1'"
+    std::string on_panel;               // as the panel names it, the home as "~"; "" for here
+    bool announce = false;              // a folder of the run's own: say where it is once it is used
 
     RunFolder() = default;
     RunFolder(const RunFolder&) = delete;
@@ -164,7 +172,56 @@ bool enter_output_folder(const std::string& output, RunFolder& folder, int& stat
     folder.shown = bare(output);
     if (folder.shown.back() != '/') folder.shown += '/';
     folder.named = "the folder " + shown;
+    folder.on_panel = folder.shown;
     return true;
+}
+
+// `path` with the home at its start written "~", as the panel has room for.
+std::string from_home(const std::string& path, const std::string& home) {
+    if (home.size() > 1 && path.rfind(home, 0) == 0 && (path.size() == home.size() || path[home.size()] == '/')) {
+        return std::string(1, '~').append(path, home.size());
+    }
+    return path;
+}
+
+// A run from the menu: a new folder of its own, named by the date, the time
+// and the seed, in particulas/ in the user's documents folder, made and
+// entered.  `seconds` are those the gas is drawn from.
+bool enter_menu_folder(std::int32_t seconds, RunFolder& folder, int& status) {
+    const std::string home = home_folder();
+    if (home.empty()) {
+        status = refuse_value("--from-menu: no home folder to keep the run's files in (HOME is not set)");
+        return false;
+    }
+    folder.origin = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string parent = documents_folder(home) + "/particulas";
+    FolderFault fault;
+    std::string path;
+    if (make_folders(parent, folder.made, &fault)) {
+        path = make_new_folder(parent + "/" + run_folder_name(calendar_seconds(), generator_seed(seconds)),
+                               folder.made, &fault);
+    }
+    if (path.empty() || ::chdir(path.c_str()) != 0) {
+        if (!path.empty()) fault = {path, errno};
+        folder.undo();
+        status = refuse_value("--from-menu: cannot make or enter the run's folder " + quote_argument(fault.folder) + ": " +
+                              std::strerror(fault.error == EEXIST ? ENOTDIR : fault.error));
+        return false;
+    }
+    folder.shown = path + "/";
+    folder.named = "the folder " + quote_argument(path);
+    folder.on_panel = from_home(path, home) + "/";
+    folder.announce = true;
+    return true;
+}
+
+// Once the run's files are open in a folder of its own: where they are.
+void announce_folder(RunFolder& folder, bool quiet) {
+    if (!folder.announce) return;
+    folder.announce = false;
+    std::string path = folder.shown;
+    if (path.size() > 1) path.pop_back();  // the '/' that messages put a name after
+    if (!quiet) std::fprintf(stderr, "particulas: this run's files are in %s\n", quote_argument(path).c_str());
 }
 
 // Another run holds this folder's pressao.dat: its files are left
@@ -205,6 +262,7 @@ void settle(Session& s) {
         s.opening = Opening::no_window;
     } else {
         s.opening = s.run->open_files() ? Opening::open : Opening::folder_in_use;
+        if (s.opening == Opening::open) announce_folder(s.folder, s.options.quiet);
     }
 }
 
@@ -231,12 +289,26 @@ public:
     void after_pass(const Run& run) override {
         StatusLine& line = s_.status_line;
         if (line.fd < 0 || !status_due(line)) return;
-        show_status(line, status_line_text(run.passes(), run.last_pass(), run.readings(), status_width(line),
-                                           run.gas().measure_every));
+        show(run);
+    }
+
+    // A pause or a resume shows at once: no pass comes to show it while
+    // paused.
+    void waiting(const Run& run) override {
+        if (s_.status_line.fd >= 0 && run.front().pace.paused != shown_paused_) show(run);
     }
 
 private:
+    void show(const Run& run) {
+        StatusLine& line = s_.status_line;
+        const RunStatus status{run.passes(), run.last_pass(), run.gas().Ly, run.front().pace.paused,
+                               run.gas().measure_every};
+        show_status(line, status_line_text(status, run.readings(), status_width(line)));
+        shown_paused_ = status.paused;
+    }
+
     Session& s_;
+    bool shown_paused_ = false;
 };
 
 // The command line read; a status when the program ends here (--help,
@@ -268,6 +340,7 @@ RunSettings settings_of(Session& s, std::optional<RunRecord> replay) {
     settings.replay = std::move(replay);
     settings.replay_name = o.replay;
     settings.sweeps = o.sweeps;
+    settings.skip = o.skip;
     settings.table = o.table;
     settings.record = o.record;
     // A window goes at a pace the eye can follow, a headless run flat out,
@@ -281,6 +354,9 @@ RunSettings settings_of(Session& s, std::optional<RunRecord> replay) {
     settings.before_message = [&s] { clear_status(s.status_line); };
     settings.folder = s.folder.shown;
     settings.folder_named = s.folder.named;
+    settings.panel_folder = s.folder.on_panel;
+    settings.language =
+        o.language.value_or(language_from_locale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
     return settings;
 }
 
@@ -312,10 +388,19 @@ std::optional<int> start(Session& s, const Sweep& sweep) {
     }
     // From here on every relative name is taken in the run's folder.
     if (!o.output.empty() && !enter_output_folder(o.output, s.folder, status)) return status;
+    // A run from the menu reads the clock for its seed here, to name its
+    // folder by it.
+    std::optional<std::int32_t> clock_seconds;
+    if (o.from_menu) {
+        if (!o.seed && !replay) clock_seconds = calendar_seconds();
+        const std::int32_t seconds = replay ? replay->seed : o.seed ? *o.seed : *clock_seconds;
+        if (!enter_menu_folder(seconds, s.folder, status)) return status;
+    }
     const NamedOutput outputs[] = {{"--screenshot", o.screenshot},
                                    {"--screenshot-window", o.screenshot_window},
                                    {"--record", o.record},
-                                   {"--table", o.table}};
+                                   {"--table", o.table},
+                                   {"--summary", o.summary}};
     if (const std::string clash = output_clash(outputs, replay ? &replayed : nullptr); !clash.empty()) {
         s.folder.undo();
         return refuse(clash);
@@ -329,8 +414,14 @@ std::optional<int> start(Session& s, const Sweep& sweep) {
     catch_stop_signals();
     start_window(s);
     if (o.headless && !o.quiet) s.status_line = status_line_on(STDERR_FILENO);
-    s.run = std::make_unique<Run>(settings_of(s, std::move(replay)), sweep);
+    RunSettings settings = settings_of(s, std::move(replay));
+    if (clock_seconds) {
+        settings.seconds = clock_seconds;
+        settings.seconds_from_clock = true;
+    }
+    s.run = std::make_unique<Run>(std::move(settings), sweep);
     if (!s.run->start(steady_seconds())) return refuse_folder_in_use(s.folder);
+    if (!s.window) announce_folder(s.folder, o.quiet);
     if (s.window) s.run->add_key_source(s.window.get());
     // Headless, the terminal the run was started from is its keyboard.
     if (!s.window) s.terminal = TerminalKeys::open();
@@ -387,6 +478,22 @@ std::vector<std::string> write_screenshots(Session& s, int& status) {
     return written;
 }
 
+// The summary file (--summary), the last file of the run, with the status
+// the program ends with; one that cannot be written makes the status 1.
+// The files written, for the terminal's summary.
+void write_summary(const Session& s, std::vector<std::string>& written, int& status) {
+    if (s.options.summary.empty()) return;
+    const std::string text = summary_file_text(*s.run, {PARTICULAS_VERSION, status, written});
+    std::string why;
+    if (write_whole_file(s.options.summary, text, &why)) {
+        written.push_back(bare(s.options.summary));
+        return;
+    }
+    std::fprintf(stderr, "particulas: cannot write the summary: %s: %s\n",
+                 file_in_folder(s.folder.shown, s.options.summary).c_str(), why.c_str());
+    status = kStatusFileFailed;
+}
+
 // The run's files closed, the screenshots and the summary written, the
 // window gone: the exit status.
 int finish(Session& s) {
@@ -400,10 +507,11 @@ int finish(Session& s) {
                              "with its files complete\n", s.window->shown_on().c_str());
         if (status == kStatusOk) status = kStatusLostDisplay;
     }
-    const std::vector<std::string> screenshots = write_screenshots(s, status);
+    std::vector<std::string> written = write_screenshots(s, status);
+    write_summary(s, written, status);
     if (!s.options.quiet && is_terminal(STDERR_FILENO)) {
         RunSummary summary = run.summary();
-        summary.files.insert(summary.files.end(), screenshots.begin(), screenshots.end());
+        summary.files.insert(summary.files.end(), written.begin(), written.end());
         std::fputs(summary_text(summary).c_str(), stderr);
     }
     run.leave_graphics();
@@ -421,16 +529,16 @@ int finish(Session& s) {
 constexpr std::size_t kMemoryReserve = 256u << 10;
 
 // Ends the run where the memory ran out, if it had begun, and says where
-// that was.  Before the run began nothing is asked of the heap: there may
-// be no reserve to have let go of.
-void say_memory_ran_out(Session& s) {
+// that was; whether it had begun.  Before the run began nothing is asked of
+// the heap: there may be no reserve to have let go of.
+bool say_memory_ran_out(Session& s) {
     Run* run = s.run.get();
     if (run == nullptr || !run->files_open()) {
         s.folder.undo();
         std::fputs("particulas: out of memory before the run began: the system would give the program no more; "
                    "no file was touched\n",
                    stderr);
-        return;
+        return false;
     }
     const bool ended = run->ended();
     run->stop(RunEndCause::memory, "running out of memory");
@@ -441,17 +549,32 @@ void say_memory_ran_out(Session& s) {
                  ended      ? "its files are complete"
                  : pictures ? "the run ended there as on ESC, with its files complete, and no screenshot was drawn"
                             : "the run ended there as on ESC, with its files complete");
+    return true;
+}
+
+// The summary file of a run that ran out of memory, if the little memory
+// it takes is there.
+void summarise_memory_end(const Session& s) {
+    try {
+        std::vector<std::string> none;
+        int status = kStatusOutOfMemory;
+        write_summary(s, none, status);
+    } catch (const std::bad_alloc&) {
+        std::fputs("particulas: cannot write the summary: out of memory\n", stderr);
+    }
 }
 
 // The system gave no more memory, wherever the program asked for it: the
 // reserve goes, so that the run can end as on ESC, its files closed in
 // their order (the record with its end), and one line says so.  No
-// screenshot is drawn and no summary written, as both take memory.
+// screenshot is drawn, as a picture takes memory; the summary file, a few
+// lines, is written as at every end of a run, its status 5 whatever became
+// of it, and the terminal's summary is left out.
 int out_of_memory(Session& s) {
     s.reserve.reset();
     clear_status(s.status_line);
     try {
-        say_memory_ran_out(s);
+        if (say_memory_ran_out(s)) summarise_memory_end(s);
     } catch (const std::bad_alloc&) {
         std::fputs("particulas: out of memory\n", stderr);
     }

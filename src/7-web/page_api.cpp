@@ -42,7 +42,7 @@ struct PageRun {
                                     [this] { forget_steps(cache); }}) {}
     void keep_measurement(const Reading& r) {
         const double fields[] = {static_cast<double>(r.k), static_cast<double>(r.pass), r.Ly, r.V, r.Pre_x,
-                                 r.Pre_y, r.Pre_z, r.P, r.T, r.PVT};
+                                 r.Pre_y, r.Pre_z, r.P, r.T, r.PVT, r.Tx, r.Ty, r.Tz};
         static_assert(std::size(fields) == std::size(kPageMeasurementFields));
         measurements.insert(measurements.end(), std::begin(fields), std::end(fields));
     }
@@ -51,6 +51,7 @@ struct PageRun {
     PageKeys keys;
     std::vector<double> measurements;
     VelocityCounts velocities{};
+    SpeedCounts speeds{};
 };
 
 namespace {
@@ -76,8 +77,7 @@ bool read_page_settings(const char* text, GasSettings& gas) {
     const auto pairs = address_pairs(text == nullptr ? "" : text);
     for (const auto& [name, value] : pairs) {
         if (!is_setting(name)) {
-            lines.push_back("'" + name +
-                            "' is no setting: particles, temperature, height, piston-speed, piston or measure-every");
+            lines.push_back("'" + name + "' is no setting: " + setting_names_text("or"));
         }
     }
     if (lines.empty()) {
@@ -172,6 +172,25 @@ int page_hold(PageRun* page, double now) {
     return 1;
 }
 
+int page_set_language(PageRun* page, const char* language) {
+    if (page == nullptr || language == nullptr) return 0;
+    const particulas::Language chosen = particulas::language_of(language);
+    page->run.set_language(chosen);
+    return chosen == particulas::Language::portuguese ? 1 : 0;
+}
+
+int page_particles(const PageRun* page) { return page == nullptr ? 0 : page->run.gas_settings().particles; }
+
+long page_measure_every(const PageRun* page) { return page == nullptr ? 0 : page->run.gas_settings().measure_every; }
+
+double page_start_temperature(const PageRun* page) {
+    return page == nullptr ? 0 : page->run.gas_settings().temperature.value_or(0);
+}
+
+int page_default_settings(const PageRun* page) {
+    return page == nullptr || particulas::default_settings(page->run.gas_settings()) ? 1 : 0;
+}
+
 int page_ended(const PageRun* page) { return page == nullptr || page->run.ended() ? 1 : 0; }
 
 long page_pass(const PageRun* page) { return page == nullptr ? 0 : page->run.passes(); }
@@ -217,6 +236,21 @@ const std::int32_t* page_velocity_counts(PageRun* page) {
     if (page == nullptr) return nullptr;
     page->velocities = particulas::count_velocities(page->run.gas());
     return page->velocities.data();
+}
+
+double page_diameter(const PageRun* page) {
+    return page == nullptr ? 0 : page->run.gas_settings().diameter.value_or(0);
+}
+
+double page_collisions(const PageRun* page) {
+    if (page == nullptr || page->run.readings().count == 0) return 0;
+    return static_cast<double>(page->run.readings().last.collisions);
+}
+
+const std::int32_t* page_speed_counts(PageRun* page) {
+    if (page == nullptr) return nullptr;
+    page->speeds = particulas::count_speeds(page->run.gas());
+    return page->speeds.data();
 }
 
 std::uint32_t page_palette(int colour) { return particulas::palette_rgb(colour); }

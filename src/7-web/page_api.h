@@ -31,7 +31,7 @@ inline constexpr const char* kPageRecord = "record.txt";
 // The fields of each measurement page_measurements() holds, in its order
 // (7-web/script/measurements.js reads them by these names).
 inline constexpr const char* kPageMeasurementFields[] = {"k", "pass", "Ly", "V", "Pre_x", "Pre_y", "Pre_z",
-                                                         "P", "T", "PVT"};
+                                                         "P", "T", "PVT", "Tx", "Ty", "Tz"};
 }  // namespace particulas
 
 extern "C" {
@@ -47,11 +47,11 @@ extern "C" {
 particulas::PageRun* page_new_run(int seed, long sweeps, double pace, int panel, double now, const char* folder);
 
 // The gas's settings as the page's address gives them, decoded:
-// "particles=4000&piston=elastic&height=150", each name an option's
-// without its "--" (particles, temperature, height, piston-speed, piston,
-// measure-every), "" for none.  1 when every one reads and is allowed;
-// else 0, with a line on stderr for each bad value, as the command line
-// says it ("particulas: particles is 0: a whole number from 1 to
+// "particles=4000&piston=elastic&height=150&collisions=10", each name an
+// option's without its "--" (particles, temperature, height,
+// piston-speed, piston, measure-every, collisions: the particles'
+// diameter), "" for none.  1 when every one reads and is allowed; else 0,
+// with a line on stderr for each bad value, as the command line says it ("particulas: particles is 0: a whole number from 1 to
 // 10000000").
 int page_settings_good(const char* settings);
 // page_new_run with those settings: the same settings write the same bytes
@@ -92,6 +92,22 @@ int page_cool(particulas::PageRun* run);
 // 1 when this paused it, 0 when it was paused already (or has ended).
 int page_hold(particulas::PageRun* run, double now);
 
+// Called by the page after page_new_run with the browser's language
+// (navigator.language, "pt-BR", "en-US", ...): the panel speaks Portuguese
+// for "pt" and what begins with it, English for anything else (and before
+// this is called).  1 when that is Portuguese, 0 English.
+int page_set_language(particulas::PageRun* run, const char* language);
+
+// The run's gas, as its settings have it, for the page's words and plots:
+// N, the sweeps per measurement, and the starting T asked for (0: the
+// velocities as drawn, whose expected T is 2500/3).
+int page_particles(const particulas::PageRun* run);
+long page_measure_every(const particulas::PageRun* run);
+double page_start_temperature(const particulas::PageRun* run);
+// 1 when every setting of the run's gas is the default's (none given, or
+// each given as its default): its panel shows no line of them.
+int page_default_settings(const particulas::PageRun* run);
+
 int page_ended(const particulas::PageRun* run);
 long page_pass(const particulas::PageRun* run);  // passes run so far
 int page_seed(const particulas::PageRun* run);   // the seed that starts the same gas
@@ -125,6 +141,14 @@ const double* page_measurements(const particulas::PageRun* run);
 // The particles' y velocities counted now into the 200 bins of VEL_n.DAT
 // (bin j holds j - 100 < Vy <= j - 99), for the page's live histogram.
 const std::int32_t* page_velocity_counts(particulas::PageRun* run);
+// A gas of hard spheres (collisions=D): D, 0 for free particles; the
+// collisions in the last measurement (0 before the first); and the speeds
+// counted now into 200 bins of width 1 (bin j holds j < |V| <= j + 1),
+// for the Maxwell-Boltzmann curve over them at the last measurement's T
+// (2-sim/equilibrium.h has both curves).
+double page_diameter(const particulas::PageRun* run);
+double page_collisions(const particulas::PageRun* run);
+const std::int32_t* page_speed_counts(particulas::PageRun* run);
 
 // The CRC-32 of `size` bytes at `data`, as ZIP and PNG have it: the PNG
 // writer's, for the page's archive of a run's files.

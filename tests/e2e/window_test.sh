@@ -88,10 +88,10 @@ checks="
 639 240 $black the picture's last column
 640 0 $grey panel, its column beside the picture, top
 640 479 $grey panel, its column beside the picture, bottom
-648 168 $grey P-V graph, frame top left
-951 278 $grey P-V graph, frame bottom right
-699 320 $grey velocity graph, frame top left
-900 420 $grey velocity graph, frame bottom right
+699 188 $grey P-V graph, frame top left
+951 284 $grey P-V graph, frame bottom right
+699 316 $grey velocity graph, frame top left
+900 382 $grey velocity graph, frame bottom right
 "
 check_pixels() {
     while read -r col row want what; do
@@ -106,7 +106,10 @@ check_pixels "$checks"
 # window's must be those of the panel the program writes at the end.  The
 # values beside them change; that they are drawn at all is checked in the
 # value column of the first lines.
-panel_still="96x142+648+0 312x8+648+146 312x8+648+298 312x8+648+424 96x8+648+440"
+# The labels (without the last measurement's heading, whose numbers
+# change), the graphs' titles and legend, the histogram's label and the
+# units at the foot.
+panel_still="168x66+648+4 168x78+648+82 312x18+648+166 312x8+648+304 168x8+648+400 312x28+648+452"
 panel_region() {  # FILE GEOMETRY OUT
     convert "$1" -crop "$2" +repage "$3"
 }
@@ -114,7 +117,7 @@ for region in $panel_still; do
     panel_region "$work/window.png" "$region" "$work/window_still_$region.png" ||
         fail "cannot crop the window's panel"
 done
-value_drawn() { convert "$work/window.png" -crop 200x28+752+4 +repage -format '%[fx:maxima.r]' info:; }
+value_drawn() { convert "$work/window.png" -crop 120x28+832+4 +repage -format '%[fx:maxima.r]' info:; }
 [ "$(value_drawn)" = 1 ] || fail "the panel shows no pass, seed and pace"
 
 # Tab hides the panel: the window takes the picture's shape at the same

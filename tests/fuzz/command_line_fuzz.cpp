@@ -1,5 +1,6 @@
 // The command-line parser on arbitrary words, and on arbitrary --key
-// values held to the rule that --help states for them.
+// values held to the rule that --help states for them: a key's codes, or
+// the gas event heat or cool.
 //
 // Input: 'K' and a --key value (up to the first zero byte), given both as
 // "--key VALUE" and as "--key=VALUE"; anything else is a whole command line,
@@ -12,13 +13,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "6-run/gas_event.h"
 #include "7-desktop/cli.h"
 
 namespace {
 
 using Codes = std::vector<std::uint8_t>;
+using Events = std::vector<particulas::GasEvent>;
+
+// What a --key value stands for: the codes of a key, or a gas event.
+struct Pressed {
+    Codes codes;
+    Events events;
+};
 
 [[noreturn]] void fail(const char* what, std::string_view input, const std::string& error) {
     std::fprintf(stderr, "--key '%.*s': %s (error: '%s')\n", static_cast<int>(input.size()), input.data(), what,
@@ -72,8 +82,19 @@ std::optional<Codes> codes_of(std::string_view name) {
     return std::nullopt;
 }
 
+// heat or cool, in any case.
+std::optional<particulas::GasEvent> event_of(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (upper == "HEAT") return particulas::GasEvent::heat;
+    if (upper == "COOL") return particulas::GasEvent::cool;
+    return std::nullopt;
+}
+
 // PASS:KEY with PASS a whole number from 1 on; nullopt when malformed.
-std::optional<std::pair<long, Codes>> expected_key(std::string_view value) {
+std::optional<std::pair<long, Pressed>> expected_key(std::string_view value) {
     const std::size_t colon = value.find(':');
     if (colon == std::string_view::npos || colon == 0) return std::nullopt;
     long pass = 0;
@@ -84,9 +105,11 @@ std::optional<std::pair<long, Codes>> expected_key(std::string_view value) {
         pass = pass * 10 + digit;
     }
     if (pass < 1) return std::nullopt;
-    auto codes = codes_of(value.substr(colon + 1));
+    const std::string_view key = value.substr(colon + 1);
+    if (const auto event = event_of(key)) return std::pair{pass, Pressed{{}, {*event}}};
+    auto codes = codes_of(key);
     if (!codes) return std::nullopt;
-    return std::pair{pass, *codes};
+    return std::pair{pass, Pressed{*codes, {}}};
 }
 
 void check_key(std::string_view value) {
@@ -102,7 +125,8 @@ void check_key(std::string_view value) {
     if (!spaced.error.empty()) fail("well formed, but refused", value, spaced.error);
     for (const auto* parsed : {&spaced, &joined}) {
         const auto& keys = parsed->options.keys;
-        if (keys.size() != 1 || keys[0].pass != expected->first || keys[0].codes != expected->second) {
+        if (keys.size() != 1 || keys[0].pass != expected->first || keys[0].codes != expected->second.codes ||
+            keys[0].events != expected->second.events) {
             fail("taken as another key", value, "");
         }
     }
@@ -119,7 +143,9 @@ void check_words(std::string_view input) {
     const auto parsed = particulas::parse_command_line(words);
     if (!parsed.error.empty()) return;
     for (const auto& key : parsed.options.keys) {
-        if (key.pass < 1 || key.codes.empty() || key.codes.size() > 2) fail("a key no name gives", input, "");
+        const bool event = key.codes.empty() && key.events.size() == 1;
+        const bool codes = !key.codes.empty() && key.codes.size() <= 2 && key.events.empty();
+        if (key.pass < 1 || !(event || codes)) fail("a key no name gives", input, "");
     }
     // A replay's seed and keys are its record's alone.
     const auto& o = parsed.options;

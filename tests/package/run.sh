@@ -9,10 +9,11 @@
 #     program still writes the golden runs' bytes
 #   - it depends on the C++ runtime alone; SDL 2 and Xlib, which the window
 #     loads when it opens, are recommended, and without SDL the packaged
-#     program says so in one line
-#   - the program and its version, the licence, the changelog, the menu
-#     entry under one main category, its icons, the AppStream metainfo, the
-#     manual pages, the maintainer
+#     program says so in one line; GNU parallel and Slurm's client are
+#     suggested for particulas-batch
+#   - the program and its version, the plot and batch tools, the licence,
+#     the changelog, the menu entry under one main category, its icons, the
+#     AppStream metainfo, the manual pages, the maintainer
 #   - the browser page and particulas-web, wherever Emscripten is installed
 #     (as in CI), and particulas-web's answers with and without a display
 #   - lintian reports nothing, information included, beyond the overrides
@@ -131,10 +132,11 @@ check_hardening() {
 # Recommends: SDL 2 and Xlib, which the window loads when it opens (by the
 # sonames below), and gnuplot for particulas-plot.  The package of each
 # library the window loads, where it is installed here, is the one
-# recommended; and the packaged program, without SDL, refuses a window in
+# recommended; Suggests: GNU parallel and Slurm's client for
+# particulas-batch.  The packaged program, without SDL, refuses a window in
 # one line and runs headless (tests/program/no_sdl_test.sh).
 check_dependencies() {
-    local depends recommends entry library soname owner
+    local depends recommends entry library package soname owner
     depends=$(listed Depends)
     recommends=$(listed Recommends)
     echo "depends: $(field Depends)"
@@ -147,6 +149,9 @@ check_dependencies() {
     done <<<"$depends"
     for library in 'libsdl2-2.0-0 (>= 2.0.12)' libx11-6 'gnuplot-nox | gnuplot'; do
         grep -qxF "$library" <<<"$recommends" || fail "Recommends does not name $library"
+    done
+    for package in parallel slurm-client; do
+        grep -qxF "$package" <<<"$(listed Suggests)" || fail "Suggests does not name $package"
     done
     for soname in libSDL2-2.0.so.0 libX11.so.6; do
         owner=$(dpkg-query -S "*/$soname" 2>/dev/null | sed -n '1s/[:,].*//p')
@@ -191,7 +196,7 @@ check_menu_entry() {
     [ -f "$desktop" ] || { fail "no usr/share/applications/particulas.desktop"; return; }
     complaints=$(desktop-file-validate "$desktop")
     [ -z "$complaints" ] || fail "desktop-file-validate: $complaints"
-    grep -qx 'Exec=particulas' "$desktop" || fail "the menu entry does not start the window"
+    grep -qx 'Exec=particulas --from-menu' "$desktop" || fail "the menu entry does not start the window"
     grep -qx 'Icon=particulas' "$desktop" || fail "the menu entry names no icon"
     categories=$(sed -n 's/^Categories=//p' "$desktop" | tr ';' '\n')
     main=$(grep -xE 'AudioVideo|Audio|Video|Development|Education|Game|Graphics|Network|Office|Science|Settings|System|Utility' <<<"$categories")
@@ -230,7 +235,7 @@ check_metainfo() {
 # is in its page, and groff formats the page without a warning.
 check_manual_pages() {
     local command page options option warnings
-    for command in particulas particulas-plot particulas-web; do
+    for command in particulas particulas-plot particulas-batch particulas-web; do
         page=$tree/usr/share/man/man1/$command.1.gz
         [ -x "$tree/usr/bin/$command" ] || continue
         [ -f "$page" ] || { fail "no manual page for $command"; continue; }
@@ -323,6 +328,7 @@ program=$tree/usr/bin/particulas
 [ "$("$program" --version)" = "particulas $version" ] ||
     fail "usr/bin/particulas --version is not 'particulas $version'"
 [ -x "$tree/usr/bin/particulas-plot" ] || fail "no usr/bin/particulas-plot"
+[ -x "$tree/usr/bin/particulas-batch" ] || fail "no usr/bin/particulas-batch"
 
 check_reproducible
 check_hardening

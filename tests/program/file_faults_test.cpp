@@ -692,11 +692,15 @@ TEST_F(FileFaults, AFileThatCannotBeWrittenIsNamedEscapedAndInItsFolder) {
         {"--screenshot \"$(printf 'nodir/\033]0;title\007.png')\"",
          "cannot write the screenshot: nodir/\\x1b]0;title\\x07.png" + missing},
         {"--output out --screenshot-window nodir/s.png", "cannot write the screenshot: out/nodir/s.png" + missing},
+        {"--output out --summary \"$(printf 'nodir/\033[2J.txt')\"",
+         "cannot write the summary: out/nodir/\\x1b[2J.txt" + missing},
         {"--output \"$(printf 'out\033')\" --table nodir/t.csv",
          "cannot write out\\x1b/nodir/t.csv" + missing + "; the run goes on without it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
+        // Without the files of the case before, whose emptying a run says.
+        for (const char* name : {"pressao.dat", "pvt.dat", "out/pressao.dat", "out/pvt.dat"}) fs::remove(name);
         const Outcome o = run("--headless --seed 1 --sweeps 400 " + c.options);
         EXPECT_EQ(o.status, 1);
         EXPECT_EQ(o.err, "particulas: " + c.said + "\n");

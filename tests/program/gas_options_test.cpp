@@ -42,6 +42,17 @@ TEST_F(GasOptions, ABadValueIsOneLineStatusTwoAndNoFile) {
         {"--piston soft", "particulas: --piston 'soft': truvan or elastic is expected\n"},
         {"--piston Elastic", "particulas: --piston 'Elastic': truvan or elastic is expected\n"},
         {"--measure-every 0", "particulas: measure-every is 0: a whole number of sweeps from 1 to 1000000\n"},
+        {"--collisions 0", "particulas: collisions is 0: the particles' diameter, a positive finite number\n"},
+        {"--collisions -2.5", "particulas: collisions is -2.5: the particles' diameter, a positive finite number\n"},
+        {"--collisions nan", "particulas: collisions is nan: the particles' diameter, a positive finite number\n"},
+        {"--collisions 1e999", "particulas: collisions is inf: the particles' diameter, a positive finite number\n"},
+        {"--collisions wide", "particulas: --collisions 'wide': a number is expected\n"},
+        {"--particles 4000 --collisions 10",
+         "particulas: collisions is 10: 4000 spheres that wide would fill 116.4 % of the box of 300 x 20 x 300 "
+         "the run reaches, more than 50 %; a diameter of at most 7.54\n"},
+        {"--particles 1 --piston-speed 0 --height 30 --collisions 30.5",
+         "particulas: collisions is 30.5: a sphere that wide does not fit in the box of 300 x 30 x 300 the run "
+         "reaches; at most 30\n"},
         // Two bad values: a line each.
         {"--particles 0 --height 10",
          "particulas: particles is 0: a whole number from 1 to 10000000\n"
@@ -78,19 +89,21 @@ TEST_F(GasOptions, TheDefaultsGivenAreTheRunWithoutThem) {
     EXPECT_EQ(read_file(folder_ / "plain/rec.txt").rfind("particulas record 1\r\nseed 6\r\nkey 300 72\r\n", 0), 0u);
 }
 
-// A run with settings and scripted heat and cool: its record names them,
-// and its replay, by the plain program too, writes the same bytes.
+// A run with settings (collisions among them) and scripted heat and cool:
+// its record names them, and its replay writes the same bytes.
 TEST_F(GasOptions, SettingsAndEventsAreRecordedAndReplayed) {
     for (const char* name : {"first", "again"}) fs::create_directory(folder_ / name);
     const Outcome first =
         shell("cd first && exec " + binary() +
               " --headless --seed 2 --sweeps 900 --particles 1500 --temperature 250 --height 200 --piston-speed 12.5"
-              " --piston elastic --measure-every 30 --key 100:heat --key 100:HEAT --key 400:cool --key 401:H"
+              " --piston elastic --measure-every 30 --collisions 4.5 --key 100:heat --key 100:HEAT --key 400:cool"
+              " --key 401:H"
               " --record rec.txt --table t.csv");
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(read_file(folder_ / "first/rec.txt"),
               "particulas record 2\r\nseed 2\r\nparticles 1500\r\ntemperature 250\r\nheight 200\r\n"
-              "piston-speed 12.5\r\npiston elastic\r\nmeasure-every 30\r\nheat 100\r\nheat 100\r\ncool 400\r\n"
+              "piston-speed 12.5\r\npiston elastic\r\nmeasure-every 30\r\ncollisions 4.5\r\nheat 100\r\n"
+              "heat 100\r\ncool 400\r\n"
               "key 401 72\r\nend 900 sweeps\r\n");
     const Outcome again =
         shell("cd again && exec " + binary() + " --headless --replay ../first/rec.txt --record rec.txt --table t.csv");

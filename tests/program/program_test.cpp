@@ -219,6 +219,10 @@ TEST_F(Program, AnUnwritableScreenshotIsNamedOnceAndTheDataFilesAreKept) {
                   "particulas: cannot write the screenshot: no/such/folder/shot.png: No such file or directory\n");
         EXPECT_EQ(crlf_lines(read_file("pvt.dat")), 2);
         EXPECT_EQ(crlf_lines(read_file("pressao.dat")), 2);
+        // The next run starts in a folder without an earlier run's records,
+        // which it would name.
+        fs::remove("pvt.dat");
+        fs::remove("pressao.dat");
     }
 }
 
@@ -245,9 +249,11 @@ TEST_F(Program, TheWindowScreenshotHoldsThePanelAndChangesNoDataFile) {
 
     Outcome o = run(args + " --screenshot picture.png --screenshot-window window.png");
     ASSERT_EQ(o.status, 0) << o.err;
-    // Only that the histograms of the run before are there, to be replaced.
-    EXPECT_EQ(o.err.rfind("particulas: this folder holds 2 histograms of an earlier run", 0), 0u) << o.err;
-    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    // Only that the data files and the histograms of the run before are
+    // there, to be emptied and replaced.
+    EXPECT_EQ(o.err.rfind("particulas: this folder held pressao.dat and pvt.dat of an earlier run", 0), 0u) << o.err;
+    EXPECT_NE(o.err.find("\nparticulas: this folder holds 2 histograms of an earlier run"), std::string::npos) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 2) << o.err;
     EXPECT_EQ(png_size("picture.png"), (std::pair<unsigned, unsigned>{640, 480}));
     EXPECT_EQ(png_size("window.png"), (std::pair<unsigned, unsigned>{960, 480}));
     for (const char* name : names) EXPECT_EQ(read_file(name), plain[name]) << name;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <fcntl.h>
@@ -550,8 +551,11 @@ protected:
     // Runs the program with `args` on a terminal of its own (standard
     // input and error), and returns all it wrote there and the seconds it
     // took.
+    // `typing`, when given, sees what came so far after each read and may
+    // type on the terminal (its master side).
     std::string run_on_terminal(const std::vector<const char*>& args, double* seconds = nullptr,
-                                unsigned short columns = 100) {
+                                unsigned short columns = 100,
+                                const std::function<void(const std::string& said, int master)>& typing = {}) {
         int master = -1, slave = -1;
         winsize size{};
         size.ws_col = columns;
@@ -581,6 +585,7 @@ protected:
             const ssize_t got = read(master, buffer, sizeof buffer);
             if (got <= 0) break;  // EIO: the last of the run's ends closed
             said.append(buffer, static_cast<std::size_t>(got));
+            if (typing) typing(said, master);
         }
         int raw = 0;
         EXPECT_EQ(waitpid(child, &raw, 0), child);
@@ -617,7 +622,10 @@ TEST_F(TerminalStatus, AStatusLineWhileItRunsAndASummaryAtTheEnd) {
     EXPECT_EQ(status.rfind("\r\x1b[K"), status.size() - 4) << "the status line was not cleared";
     EXPECT_EQ(status.find('\n'), std::string::npos) << "the status line moved down";
     EXPECT_NE(status.find("\rpass 1/200000 ["), std::string::npos) << status;
-    EXPECT_NE(status.find("%  P "), std::string::npos) << "no measurement was shown: " << status;
+    EXPECT_NE(status.find("\rpass 1/200000 [..............................] 0%  Ly 300  first measurement at pass 200"),
+              std::string::npos) << status;
+    EXPECT_NE(status.find("%  Ly "), std::string::npos) << status;
+    EXPECT_NE(status.find("  P "), std::string::npos) << "no measurement was shown: " << status;
     for (std::size_t at = status.find('\r'); at != std::string::npos;) {
         const std::size_t next = status.find('\r', at + 1);
         const std::string line = status.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
@@ -632,7 +640,12 @@ TEST_F(TerminalStatus, AStatusLineWhileItRunsAndASummaryAtTheEnd) {
 TEST_F(TerminalStatus, ANarrowTerminalKeepsTheLineInPlace) {
     for (const unsigned short columns : {1, 5, 19}) {
         SCOPED_TRACE(std::to_string(columns) + " columns");
+        // Each run in a folder of its own: a second run in one would say
+        // that it empties the first one's files, a line of its own.
+        std::filesystem::create_directory(std::to_string(columns));
+        std::filesystem::current_path(std::to_string(columns));
         const std::string said = run_on_terminal({"--headless", "--seed", "5", "--sweeps", "200000"}, nullptr, columns);
+        std::filesystem::current_path("..");
         const std::size_t summary = said.find("particulas: 200000 passes");
         ASSERT_NE(summary, std::string::npos) << said;
         const std::string status = said.substr(0, summary);
@@ -650,6 +663,31 @@ TEST_F(TerminalStatus, ANarrowTerminalKeepsTheLineInPlace) {
             EXPECT_GE(showings, 2u) << status;
         }
     }
+}
+
+// Space pauses the run: no pass comes to redraw the line, which says
+// "paused" at once, right after the pass, and stays so until ESC.
+TEST_F(TerminalStatus, APauseShowsAtOnce) {
+    bool space = false, esc = false;
+    const std::string said = run_on_terminal({"--headless", "--seed", "5", "--sweeps", "100000000"}, nullptr, 100,
+                                             [&](const std::string& so_far, int master) {
+                                                 if (!space && so_far.find("P.V/T") != std::string::npos) {
+                                                     type_into(master, " ");
+                                                     space = true;
+                                                 } else if (space && !esc && so_far.find(" paused") != std::string::npos) {
+                                                     type_into(master, "\x1b");
+                                                     esc = true;
+                                                 }
+                                             });
+    ASSERT_TRUE(esc) << said;
+    const std::size_t paused = said.find(" paused");
+    const std::size_t start = said.rfind('\r', paused);
+    ASSERT_NE(start, std::string::npos);
+    const std::string line = said.substr(start + 1, said.find("\x1b[K", start) - start - 1);
+    EXPECT_EQ(line.rfind("pass ", 0), 0u) << line;
+    EXPECT_NE(line.find("/100000000 paused ["), std::string::npos) << line;
+    EXPECT_NE(line.find("%  Ly "), std::string::npos) << line;
+    EXPECT_NE(said.find("(ended by ESC)"), std::string::npos) << said;
 }
 
 TEST_F(TerminalStatus, QuietSaysNothing) {

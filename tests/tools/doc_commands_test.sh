@@ -2,8 +2,8 @@
 # Every command of the docs' `sh` blocks, run as a reader types them: in
 # order, each doc from an empty folder of its own that is also $HOME, in
 # one shell (so that a `cd` carries on to the next command), with
-# `particulas` and `particulas-plot` on the PATH as an install puts them
-# and no display.  A command that fails is named with its doc and line, and
+# `particulas`, `particulas-plot` and the source's `particulas-batch` on the
+# PATH as an install puts them and no display.  A command that fails is named with its doc and line, and
 # the rest of that doc is not run, since later commands use earlier ones'
 # files.
 #
@@ -44,6 +44,8 @@ scratch doc-commands
 mkdir "$work/bin"
 ln -s "$program" "$work/bin/particulas"
 ln -s "$plot" "$work/bin/particulas-plot"
+# The batch tool runs the particulas beside it, the one linked here.
+ln -s "$source_dir/tools/particulas-batch" "$work/bin/particulas-batch"
 PATH="$work/bin:$PATH"
 export PATH
 unset DISPLAY WAYLAND_DISPLAY

@@ -7,15 +7,16 @@
 # list), each page names the program's version and a date, and groff
 # formats each page without a warning.
 #
-# Usage: man_test.sh DOC_DIR PROGRAM PLOT_TOOL   (DOC_DIR: the build's doc/)
+# Usage: man_test.sh DOC_DIR PROGRAM PLOT_TOOL BATCH_TOOL   (DOC_DIR: the build's doc/)
 set -u
 . "$(dirname "$0")/../support/shell_test.sh"
 
 doc=$1
 program=$2
 plot=$3
+batch=$4
 
-for pair in "particulas.1 $program" "particulas-plot.1 $plot"; do
+for pair in "particulas.1 $program" "particulas-plot.1 $plot" "particulas-batch.1 $batch"; do
     page=$doc/${pair%% *}
     tool=${pair#* }
     options=$("$tool" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
@@ -50,7 +51,7 @@ page_statuses=$(awk '/^\.SH / { inside = ($0 == ".SH EXIT STATUS") } inside && p
 
 # The build fills in the .TH line: title, section, date, source, manual.
 version=$("$program" --version)
-for page in "$doc/particulas.1" "$doc/particulas-plot.1"; do
+for page in "$doc/particulas.1" "$doc/particulas-plot.1" "$doc/particulas-batch.1"; do
     heading=$(grep '^\.TH ' "$page")
     case $heading in
         *@*) fail "${page##*/} was not filled in by the build: $heading" ;;
@@ -60,7 +61,7 @@ for page in "$doc/particulas.1" "$doc/particulas-plot.1"; do
 done
 
 if command -v groff >/dev/null 2>&1; then
-    for page in "$doc/particulas.1" "$doc/particulas-plot.1"; do
+    for page in "$doc/particulas.1" "$doc/particulas-plot.1" "$doc/particulas-batch.1"; do
         warnings=$(groff -man -ww -z "$page" 2>&1)
         [ -z "$warnings" ] || fail "groff on ${page##*/}: $warnings"
     done

@@ -18,13 +18,8 @@ fi
 
 scratch plot-test
 
-fail() {
-    echo "FAIL: $case_name: $*"
-    for stream in out err; do
-        [ -s "$work/$stream" ] && sed "s/^/  $stream: /" "$work/$stream"
-    done
-    failures=$((failures + 1))
-}
+# A failure shows what the tool said.
+shown_streams="$work/out $work/err"
 
 # Runs the tool with the arguments given; status, out and err hold what
 # came of it.
@@ -256,6 +251,17 @@ expect_status 0
 expect_pngs "$dir" pv.png temperatures.png pt.png
 [ -e "$dir/adiabat.png" ] && fail "adiabat.png was drawn for a held volume"
 
+# A histogram of a large gas: up to the 10000000 particles a run may have
+# in one bin.
+case_name="a histogram of 4000000 particles"
+dir=$work/large-histogram
+write_run "$dir"
+replace_line "$dir/VEL_0.DAT" 101 "0 ; 4000000"
+run "$dir"
+expect_status 0
+[ -s "$work/err" ] && fail "warnings for a histogram of a large gas"
+expect_pngs "$dir" VEL_0.png
+
 case_name="a table whose N changes"
 dir=$work/changing-n
 write_run "$dir"
@@ -382,7 +388,7 @@ pressao.dat|1|one ; 0.0352305 ; 0.0296384 ; 0.0351971|the measurement number is 
 pressao.dat|2||the line is empty
 pvt.dat|2|976.25133 ; 980.20003|one number is expected, 2 fields separated by " ; " were found
 VEL_0.DAT|10|-80 ; 1|the label is "-80" where -91 is expected
-VEL_-3.DAT|200|99 ; 1001|the count is "1001", not a whole number from 0 to 1000
+VEL_-3.DAT|200|99 ; 10000001|the count is "10000001", not a whole number from 0 to 10000000
 VEL_0.DAT|151|cut|the file ends after 150 lines; a histogram file has 200
 VEL_0.DAT|1|empty|the file ends after 0 lines; a histogram file has 200
 EOF
@@ -606,6 +612,45 @@ if [ -n "$program" ]; then
     expect_err "my table.csv is not the table of the run in $dir/pressao.dat: its line 6 is not measurement 5 there"
     [ -e "$dir/VEL_1.png" ] && fail "the first run's VEL_1.png is still beside the second run's plots"
     [ -e "$dir/pv.png" ] && fail "pv.png was drawn from the first run's table"
+    # Hard spheres: the histograms drawn with the Gaussian of the run's T,
+    # the table's (its collisions column says the particles collide); of
+    # each histogram's own T where the run's changed (heat, a moving
+    # piston, whose adiabat is then the monatomic gas's); without
+    # collisions, none.  The script gnuplot is handed says which.
+    real_gnuplot=$(command -v gnuplot)
+    mkdir -p "$work/recording-gnuplot"
+    printf '#!/bin/sh\ncp "$1" "%s"\nexec "%s" "$@"\n' "$work/plot.gp" "$real_gnuplot" >"$work/recording-gnuplot/gnuplot"
+    chmod +x "$work/recording-gnuplot/gnuplot"
+    while IFS='|' read -r what options gaussian; do
+        case_name="a run of spheres: $what"
+        sdir=$work/spheres
+        rm -rf "$sdir"
+        mkdir "$sdir"
+        # shellcheck disable=SC2086 # the options are words
+        (cd "$sdir" && "$program" --headless --quiet --seed 3 --sweeps 1000 --key 900:H $options \
+            --table t.csv) || fail "the program failed"
+        PATH=$work/recording-gnuplot:$PATH run "$sdir"
+        expect_status 0
+        expect_pngs "$sdir" VEL_0.png
+        run_t=$(tail -n 1 "$sdir/t.csv" | cut -d, -f10 | LC_ALL=C awk '{ printf "%.4g", $1 }')
+        case $gaussian in
+            none) grep -q 'Gaussian' "$work/plot.gp" && fail "a Gaussian drawn for free particles" ;;
+            run) grep -qF "equilibrium: Gaussian of T = $run_t, the run’s" "$work/plot.gp" ||
+                fail "no Gaussian of the run's T = $run_t" ;;
+            own) grep -qF ", their own'" "$work/plot.gp" || fail "no Gaussian of the histogram's own T"
+                grep -qF "Gaussian of T = $run_t," "$work/plot.gp" && fail "the run's last T drawn for a T that changed" ;;
+        esac
+        case $what in
+            *pressed*) grep -qF "adiabat: T·V^(2/3) constant" "$work/plot.gp" || fail "no adiabat of a monatomic gas" ;;
+            *) grep -qF "V^(2/3)" "$work/plot.gp" && fail "an adiabat of spheres for $what" ;;
+        esac
+    done <<'EOF'
+free particles|--piston-speed 0|none
+spheres at a held T|--piston-speed 0 --collisions 10|run
+spheres heated|--piston-speed 0 --collisions 10 --key 500:heat|own
+spheres pressed by the elastic piston|--piston elastic --collisions 5|own
+EOF
+
     case_name="an earlier table from another gas"
     (cd "$dir" && "$program" --headless --seed 41 --sweeps 800 2>/dev/null) || fail "the program failed"
     run "$dir"

@@ -33,8 +33,11 @@ TEST(CommandLine, TheTableIsWhatHelpListsAndWhatIsTaken) {
         const std::string value = option.name == "--key"      ? "1:H"
                                   : option.name == "--height" ? "150"
                                   : option.name == "--piston" ? "elastic"
+                                  : option.name == "--lang"   ? "pt"
                                                               : "7";
         if (!option.value.empty()) args.push_back(value);
+        // --skip is taken only with the file whose statistics it changes.
+        if (option.name == "--skip") args.insert(args.end(), {"--summary", "s.txt"});
         EXPECT_EQ(parse(args).error, "") << option.name;
     }
     EXPECT_TRUE(parse({"-h"}).options.help);
@@ -83,6 +86,28 @@ TEST(CommandLine, OptionsAndTheirValues) {
     EXPECT_EQ(replay.options.replay, "r.txt");
     EXPECT_EQ(replay.options.sweeps, 50);
     EXPECT_EQ(parse({"--key", "2::"}).options.keys.at(0).codes, (std::vector<std::uint8_t>{':'}));
+    const auto summary = parse({"--summary", "s.txt", "--skip=12"});
+    ASSERT_EQ(summary.error, "");
+    EXPECT_EQ(summary.options.summary, "s.txt");
+    EXPECT_EQ(summary.options.skip, 12);
+}
+
+// The panel's language, and a run from the menu, which makes its own
+// folder and so takes no --output.
+TEST(CommandLine, TheLanguageAndARunFromTheMenu) {
+    EXPECT_FALSE(parse({}).options.language) << "the locale's, unless --lang says";
+    EXPECT_EQ(parse({"--lang", "pt"}).options.language, Language::portuguese);
+    EXPECT_EQ(parse({"--lang=en"}).options.language, Language::english);
+    for (const char* bad : {"PT", "pt_BR", "de", ""}) {
+        EXPECT_EQ(parse({"--lang", bad}).error,
+                  "invalid language '" + std::string(bad) + "': pt (Portuguese) or en (English) is expected");
+    }
+    EXPECT_FALSE(parse({}).options.from_menu);
+    const auto menu = parse({"--from-menu", "--seed", "42"});
+    ASSERT_EQ(menu.error, "");
+    EXPECT_TRUE(menu.options.from_menu);
+    EXPECT_EQ(parse({"--from-menu", "--output", "runs"}).error,
+              "--output cannot be given with --from-menu: a run from the menu makes a folder of its own");
 }
 
 // The pace is bounded as text is read, before anything turns it into a
@@ -143,6 +168,11 @@ TEST(CommandLine, BadValuesSayWhatIsExpected) {
         // A replay's seed and keys are its record's.
         {{"--replay", "r.txt", "--seed", "4"}, "--seed cannot be given with --replay"},
         {{"--key", "3:H", "--replay=r.txt"}, "--key cannot be given with --replay"},
+        {{"--summary="}, "option --summary needs a file name"},
+        {{"--summary", "s.txt", "--skip", "-1"}, "invalid measurement count '-1'"},
+        {{"--summary", "s.txt", "--skip", "1.5"}, "invalid measurement count"},
+        // --skip changes nothing but the summary file.
+        {{"--skip", "3"}, "--skip needs --summary"},
     };
     for (const auto& [args, words] : cases) {
         const auto p = parse(args);

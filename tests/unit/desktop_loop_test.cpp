@@ -63,8 +63,12 @@ public:
         return std::nullopt;
     }
     void after_pass(const Run&) override { pass_times.push_back(clock_.time); }
+    void waiting(const Run& run) override {
+        if (run.front().pace.paused) paused_at.push_back(clock_.time);
+    }
     double stop_at = 1e9;
     std::vector<double> pass_times;
+    std::vector<double> paused_at;  // the waits that saw the run paused
 
 private:
     const TestClock& clock_;
@@ -163,6 +167,11 @@ TEST_F(DesktopLoopTest, APauseHoldsThePassesUntilItEnds) {
     EXPECT_EQ(watcher.pass_times[0], 0);
     EXPECT_NEAR(watcher.pass_times[1], 3, kWaitSliceSeconds) << "the first pass after the pause comes at once";
     EXPECT_DOUBLE_EQ(watcher.pass_times[2], watcher.pass_times[1] + 1.0 / 200);
+    // The watcher hears of the pause while the passes wait, with no pass
+    // to tell it (a terminal's status line says "paused" at once).
+    ASSERT_FALSE(watcher.paused_at.empty());
+    EXPECT_LT(watcher.paused_at.front(), 1);
+    EXPECT_LT(watcher.paused_at.back(), 3 + kWaitSliceSeconds);
 }
 
 // An ESC in the key buffer cuts every wait short, paced or paused: the

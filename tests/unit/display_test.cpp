@@ -324,6 +324,40 @@ TEST_F(DisplayTest, ParticlesWithoutAScreenPositionDrawNothing) {
     EXPECT_EQ(pixels_of(15), frame_only);
 }
 
+// Spheres of diameter 10 are circles of radius 5, each pixel of which is
+// the one a circle of that radius lights, but only inside the frame and
+// above the piston: a sphere against a wall or the piston draws over
+// neither.
+TEST_F(DisplayTest, SpheresAreDrawnAtTheirSizeWithinTheBox) {
+    EXPECT_EQ(particle_radius(10), 5);
+    EXPECT_EQ(particle_radius(2.5), 1);  // halves up: 1.25 to 1
+    EXPECT_EQ(particle_radius(3), 2);    // 1.5 to 2
+    EXPECT_EQ(particle_radius(0.5), 0);  // a pixel
+    gas.Ly = 200;
+    redraw_box(screen, gas, 5);
+    const std::set<Pixel> frame_only = pixels_of(15);
+    // Against the top-left corner, the right wall, the piston's face, and
+    // in the open.
+    const float places[][2] = {{0, 0}, {300, 120}, {150, 200}, {60, 60}};
+    for (int n = 0; n < 4; ++n) gas.x[n] = places[n][0], gas.y[n] = places[n][1];
+    redraw_box(screen, gas, 5);
+    auto circles = std::make_unique<Graphics>();
+    for (const auto& p : places) circle(*circles, static_cast<int>(p[0]) + 100, static_cast<int>(p[1]) + 100, 5);
+    const int piston_top = 303;
+    std::set<Pixel> want = frame_only;
+    std::set<Pixel> clipped;
+    for (const Pixel& p : pixels_where(*circles, [](int colour) { return colour == 15; })) {
+        const bool inside = p.first >= 99 && p.first <= 401 && p.second >= 99 && p.second < piston_top;
+        (inside ? want : clipped).insert(p);
+    }
+    EXPECT_EQ(pixels_of(15), want);
+    EXPECT_FALSE(clipped.empty()) << "no sphere reached past the box: the clipping went untested";
+
+    // Free points keep their circles of radius 2.
+    redraw_box(screen, gas);
+    EXPECT_TRUE(region_matches(screen, 158, 158, {".###.", "#...#", "#...#", "#...#", ".###."}, "points"));
+}
+
 // --- box view: redraw over an earlier picture -----------------------------
 
 TEST_F(DisplayTest, RedrawLeavesNoTraceOfTheEarlierPicture) {

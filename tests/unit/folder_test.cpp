@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
+#include <regex>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "5-os/documents_folder.h"
 #include "5-os/folder.h"
 #include "tests/support/scratch_folder.h"
 
@@ -59,6 +62,51 @@ TEST_F(FolderTest, WhatCannotBeMadeLeavesNothingBehind) {
         EXPECT_TRUE(made.empty());
         EXPECT_FALSE(fs::exists("new")) << "a folder made on the way was left";
     }
+}
+
+// A folder no other run has: the name, or the name with " (2)", " (3)"...
+// after it; something in the way that is no folder is skipped the same way.
+TEST_F(FolderTest, ANewFolderTakesANameNoneHas) {
+    std::vector<std::string> made;
+    EXPECT_EQ(make_new_folder("run", made, nullptr), "run");
+    EXPECT_EQ(make_new_folder("run", made, nullptr), "run (2)");
+    std::ofstream("run (3)") << "a file";
+    EXPECT_EQ(make_new_folder("run", made, nullptr), "run (4)");
+    EXPECT_EQ(made, (std::vector<std::string>{"run", "run (2)", "run (4)"}));
+    FolderFault fault;
+    EXPECT_EQ(make_new_folder("no/such/run", made, &fault), "");
+    EXPECT_EQ(fault.folder, "no/such/run");
+    EXPECT_EQ(fault.error, ENOENT);
+    EXPECT_EQ(made.size(), 3u);
+}
+
+// The two forms a user-dirs.dirs file writes, and what is not one of them.
+TEST(DocumentsFolder, UserDirsNamesItUnderTheHomeOrWhole) {
+    const struct {
+        const char* text;
+        std::optional<std::string> documents;
+    } cases[] = {
+        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\n",
+         "/home/ana/Documentos"},
+        {"XDG_DOCUMENTS_DIR=\"/srv/school/ana\"", "/srv/school/ana"},
+        {"  XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\"\"\r\n", "/home/ana/My \"Docs\""},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/\"", "/home/ana/"},  // no documents folder of its own: the home
+        {"XDG_DOCUMENTS_DIR=\"$HOME/A\"\nXDG_DOCUMENTS_DIR=\"$HOME/B\"", "/home/ana/B"},
+        {"#XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"", std::nullopt},
+        {"XDG_DOCUMENTS_DIR=$HOME/Documentos", std::nullopt},
+        {"XDG_DOCUMENTS_DIR=\"Documentos\"", std::nullopt},
+        {"XDG_DOCUMENTS_DIR=\"$HOMEWORK/x\"", std::nullopt},
+        {"XDG_MUSIC_DIR=\"$HOME/Music\"", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(user_dirs_documents(c.text, "/home/ana"), c.documents) << c.text;
+}
+
+TEST(DocumentsFolder, ARunsFolderIsNamedByItsDateTimeAndSeed) {
+    const std::string name = run_folder_name(1798833303, 42);
+    EXPECT_TRUE(std::regex_match(name, std::regex("20[0-9]{2}-[01][0-9]-[0-3][0-9] [0-2][0-9]-[0-5][0-9]-[0-6][0-9] seed 42")))
+        << name;
+    EXPECT_EQ(name.find(':'), std::string::npos);
 }
 
 }  // namespace

@@ -111,12 +111,14 @@ Sweep exhausted_at(long at) {
 // std::bad_alloc (status 134), the record without its end line.  The run
 // now ends as on ESC: the pass under way is its last, every file is
 // closed complete in its order, the record ends there and replays to the
-// same data; one line says so, with a status of its own.  Here the memory
+// same data; one line says so, with a status of its own, and so does the
+// summary file, which takes little memory.  Here the memory
 // goes in the sweep of pass 1001, and the poll of its key H is the first
 // to ask for more.
 TEST_F(OutOfMemory, ARunEndsAsOnEscWithEveryFileCompleteAndSaysSoInOneLine) {
     const std::vector<std::string> run_of = {"--headless", "--seed", "42",       "--sweeps", "3000",  "--key",
-                                             "1001:H",     "--table", "t.csv",   "--record", "r.rec"};
+                                             "1001:H",     "--table", "t.csv",   "--record", "r.rec",
+                                             "--summary",  "s.txt"};
     const Ended ended = run(run_of, exhausted_at(1001));
     EXPECT_EQ(ended.status, kStatusOutOfMemory);
     EXPECT_EQ(ended.err,
@@ -129,6 +131,14 @@ TEST_F(OutOfMemory, ARunEndsAsOnEscWithEveryFileCompleteAndSaysSoInOneLine) {
     EXPECT_EQ(parse.record.end_cause, RunEndCause::memory);
     const std::string table = read_file("t.csv");
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 6) << "the header and five rows, as in pvt.dat";
+    // The summary file is whole (its files= line last) and tells that end,
+    // with the status the program ended with.
+    const std::string summary = read_file("s.txt");
+    EXPECT_NE(summary.find("\npasses=1001\nend=memory\nended_by=running out of memory\nstatus=5\n"),
+              std::string::npos)
+        << summary;
+    const std::size_t last = summary.rfind('\n', summary.size() - 2);
+    EXPECT_EQ(summary.compare(last + 1, 6, "files="), 0) << summary;
 
     // The record runs again to the same data, all memory at hand.
     const std::string pressures = read_file("pressao.dat"), pvt = read_file("pvt.dat");

@@ -14,10 +14,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "7-desktop/cli.h"
 #include "6-run/table_file.h"
 #include "3-canvas/graphics.h"
+#include "4-view/panel.h"
 #include "7-web/page_api.h"
 #include "6-run/run_record.h"
 #include "tests/support/libpng_read.h"
@@ -171,7 +173,7 @@ TEST_P(PageRunTest, WritesTheGoldenFilesAndShowsTheGoldenPicture) {
     std::istringstream table(read_file(folder / kPageTable));
     std::string row;
     std::getline(table, row);
-    EXPECT_EQ(row, std::string(kTableHeader) + "\r");
+    EXPECT_EQ(row, std::string(kTableHeader) + (options.gas.diameter ? ",collisions" : "") + "\r");
     long k = 0;
     while (std::getline(table, row)) {
         ++k;
@@ -210,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(GoldenRuns, PageRunTest,
                          ::testing::Values(PageCase{"first-picture", kOneByOne}, PageCase{"first-picture", kUneven},
                                            PageCase{"two-code-keys", kOneByOne}, PageCase{"two-code-keys", kUneven},
                                            PageCase{"seed42-keys", kUneven}, PageCase{"piston-bounds", kUneven},
-                                           PageCase{"elastic-heat", kUneven}, PageCase{"held-volume", kOneByOne}),
+                                           PageCase{"elastic-heat", kUneven}, PageCase{"held-volume", kOneByOne},
+                                           PageCase{"spheres-held", kUneven}, PageCase{"spheres-elastic", kOneByOne}),
                          case_name);
 
 class PageRunStart : public testing::InScratchFolder {};
@@ -247,7 +250,7 @@ TEST_F(PageRunStart, KeepsEveryMeasurementForThePlots) {
     for (long frame : {1L, 198L, 1L, 7L, 400L, 1000L}) page_frame(run, 0, frame);
     ASSERT_EQ(page_ended(run), 1);
     const long fields = page_measurement_fields();
-    ASSERT_EQ(fields, 10);
+    ASSERT_EQ(fields, 13);
     ASSERT_EQ(page_measurement_count(run), 5);
     const double* m = page_measurements(run);
     const std::string pvt = read_file(folder_ / "run" / "pvt.dat");
@@ -258,6 +261,7 @@ TEST_F(PageRunStart, KeepsEveryMeasurementForThePlots) {
         EXPECT_EQ(m[1], 200 * k) << "the pass whose sweep made it";
         EXPECT_EQ(m[3], 90000 * m[2]) << "V = 90000 Ly";
         EXPECT_NEAR(m[7], (m[4] + m[5] + m[6]) / 3, 1e-9 * m[7]) << "P, the mean of the pressures";
+        EXPECT_NEAR(m[8], (m[10] + m[11] + m[12]) / 3, 1e-9 * m[8]) << "T, the mean of Tx, Ty and Tz";
         // pvt.dat's first field is P.V/T as written, to its digits.
         ASSERT_TRUE(std::getline(lines, line));
         EXPECT_NEAR(std::stod(line), m[9], 1e-4 * m[9]) << line;
@@ -265,6 +269,86 @@ TEST_F(PageRunStart, KeepsEveryMeasurementForThePlots) {
     const std::int32_t* counts = page_velocity_counts(run);
     ASSERT_NE(counts, nullptr);
     EXPECT_EQ(std::accumulate(counts, counts + 200, 0), 1000) << "every particle in one bin";
+}
+
+// A run with settings tells the page its N, its sweeps per measurement and
+// its starting T, for the page's words and plots; a run without them, the
+// default's.
+TEST_F(PageRunStart, TellsThePageItsGas) {
+    PageRun* run = page_new_run_with_settings(5, 100, 0, 1, 0, "set", "particles=300&measure-every=50&temperature=500");
+    ASSERT_NE(run, nullptr);
+    std::unique_ptr<PageRun, void (*)(PageRun*)> owned(run, page_free_run);
+    EXPECT_EQ(page_particles(run), 300);
+    EXPECT_EQ(page_measure_every(run), 50);
+    EXPECT_EQ(page_start_temperature(run), 500);
+    EXPECT_EQ(page_default_settings(run), 0);
+    page_frame(run, 0, 100);
+    ASSERT_EQ(page_measurement_count(run), 2);
+    EXPECT_EQ(page_measurements(run)[page_measurement_fields() + 1], 100) << "the second at pass 100";
+    const std::int32_t* counts = page_velocity_counts(run);
+    EXPECT_EQ(std::accumulate(counts, counts + 200, 0), 300);
+    PageRun* plain = page_new_run(5, 0, 0, 1, 0, "plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(page_particles(plain), 1000);
+    EXPECT_EQ(page_measure_every(plain), 200);
+    EXPECT_EQ(page_start_temperature(plain), 0);
+    EXPECT_EQ(page_default_settings(plain), 1);
+    page_free_run(plain);
+    // Each setting given as its default is the default gas.
+    PageRun* spelled = page_new_run_with_settings(5, 0, 0, 1, 0, "spelled", "particles=1000&piston=truvan&measure-every=200");
+    ASSERT_NE(spelled, nullptr);
+    EXPECT_EQ(page_default_settings(spelled), 1);
+    page_free_run(spelled);
+    EXPECT_EQ(page_particles(nullptr), 0);
+}
+
+// The page hands in the browser's language: the panel speaks Portuguese for
+// pt-BR and English for en-US, and nothing else of the run changes.
+TEST_F(PageRunStart, ThePanelSpeaksTheBrowsersLanguage) {
+    PageRun* run = page_new_run(5, 0, 0, 1, 0, "run");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(page_frame(run, 1.0, 450), 450);
+    auto panel = [run] {
+        const std::uint8_t* pixels = page_draw_panel(run);
+        return std::vector<std::uint8_t>(pixels, pixels + kPanelWidth * kPanelHeight);
+    };
+    const std::vector<std::uint8_t> before = panel();
+    EXPECT_EQ(page_set_language(run, "pt-BR"), 1);
+    const std::vector<std::uint8_t> portuguese = panel();
+    EXPECT_EQ(page_set_language(run, "en-US"), 0);
+    EXPECT_TRUE(portuguese != before);
+    EXPECT_TRUE(panel() == before) << "English, as before the page said";
+    EXPECT_EQ(page_set_language(nullptr, "pt"), 0);
+    EXPECT_EQ(page_set_language(run, nullptr), 0);
+    page_free_run(run);
+}
+
+// A gas of spheres from the page's address: the diameter read and checked
+// as --collisions is, and what the page's histograms need for their
+// curves: the diameter, each measurement's collisions, the speeds now.
+TEST_F(PageRunStart, TakesTheDiameterAndGivesWhatTheCurvesNeed) {
+    EXPECT_EQ(page_settings_good("collisions=10"), 1);
+    EXPECT_EQ(page_settings_good("particles=4000&piston-speed=0&collisions=10"), 1);
+    for (const char* bad : {"collisions=0", "collisions=-1", "collisions=wide", "particles=4000&collisions=10"}) {
+        EXPECT_EQ(page_settings_good(bad), 0) << bad;
+    }
+    PageRun* run = page_new_run_with_settings(5, 600, 0, 1, 0, "run", "collisions=10&piston-speed=0");
+    ASSERT_NE(run, nullptr);
+    std::unique_ptr<PageRun, void (*)(PageRun*)> owned(run, page_free_run);
+    EXPECT_EQ(page_diameter(run), 10);
+    EXPECT_EQ(page_collisions(run), 0) << "before the first measurement";
+    page_frame(run, 0, 600);
+    ASSERT_EQ(page_measurement_count(run), 3);
+    // Some 3.8 a sweep at this density: 760 a measurement.
+    EXPECT_GT(page_collisions(run), 500);
+    EXPECT_LT(page_collisions(run), 1000);
+    const std::int32_t* speeds = page_speed_counts(run);
+    ASSERT_NE(speeds, nullptr);
+    EXPECT_EQ(std::accumulate(speeds, speeds + 200, 0), 1000) << "every speed below 200 at this T";
+
+    PageRun* points = page_new_run(5, 0, 0, 1, 0, "points");
+    std::unique_ptr<PageRun, void (*)(PageRun*)> owned_points(points, page_free_run);
+    EXPECT_EQ(page_diameter(points), 0);
 }
 
 // The window's pace, in frames: the passes due by each frame's time and no

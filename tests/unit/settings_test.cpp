@@ -53,6 +53,22 @@ TEST(Settings, EachBadValueGetsOneLineNamingIt) {
         // ... and 1000 of them every 10^6 sweeps: 6.25e6.
         {"a measurement too long for the momentum sums", [](GasSettings& s) { s.measure_every = 1'000'000; },
          "measure-every", "measure every 320000 sweeps or fewer"},
+        {"a diameter of 0", [](GasSettings& s) { s.diameter = 0; }, "collisions",
+         "collisions is 0: the particles' diameter, a positive finite number"},
+        {"a negative diameter", [](GasSettings& s) { s.diameter = -10; }, "collisions", "collisions is -10"},
+        {"a diameter not a number", [](GasSettings& s) { s.diameter = kNan; }, "collisions", "collisions is nan"},
+        {"an infinite diameter", [](GasSettings& s) { s.diameter = kInf; }, "collisions", "collisions is inf"},
+        // The piston goes down to 20: a sphere of 21 fits nowhere in it ...
+        {"a sphere wider than the box", [](GasSettings& s) { s.particles = 1; s.diameter = 21; }, "collisions",
+         "collisions is 21: a sphere that wide does not fit in the box of 300 x 20 x 300 the run reaches; at most 20"},
+        // ... and 1000 spheres of 12 fill 50.3 % of that box.
+        {"spheres filling more than half the box", [](GasSettings& s) { s.diameter = 12; }, "collisions",
+         "1000 spheres that wide would fill 50.3 % of the box of 300 x 20 x 300 the run reaches, more than 50 %; "
+         "a diameter of at most 11.97"},
+        // Held at 150, 4000 spheres of 16 fill 63.6 % of it.
+        {"spheres filling more than half the held box",
+         [](GasSettings& s) { s.particles = 4000; s.piston_speed = 0; s.height = 150; s.diameter = 16; },
+         "collisions", "fill 63.6 % of the box of 300 x 150 x 300"},
         // A hit every step for each of 5e6 particles.
         {"a gas too hot and too large for any measurement",
          [](GasSettings& s) { s.particles = 5'000'000; s.temperature = 1e8; s.measure_every = 1; },
@@ -77,9 +93,10 @@ TEST(Settings, SeveralBadValuesGetALineEach) {
     settings.height = 10;
     settings.piston_speed = -2;
     settings.measure_every = 0;
+    settings.diameter = -1;
     const auto faults = settings_faults(settings);
-    ASSERT_EQ(faults.size(), 5u);
-    const char* order[] = {"particles", "temperature", "height", "piston-speed", "measure-every"};
+    ASSERT_EQ(faults.size(), 6u);
+    const char* order[] = {"particles", "temperature", "height", "piston-speed", "measure-every", "collisions"};
     for (std::size_t i = 0; i < faults.size(); ++i) EXPECT_STREQ(faults[i].setting, order[i]);
 }
 
@@ -100,6 +117,13 @@ TEST(Settings, GoodValuesAtTheEdgesPass) {
         // Held at 300, 10^7 particles every 200 sweeps hit a wall some
         // 8.3e5 times: as many as the sums hold.
         [](GasSettings& s) { s.particles = 10'000'000; s.piston_speed = 0; },
+        [](GasSettings& s) { s.diameter = 1e-300; },
+        [](GasSettings& s) { s.particles = 1; s.diameter = 20; },
+        // As wide as the refusal of 12 says: 11.97 fills 49.98 % of the box.
+        [](GasSettings& s) { s.diameter = 11.97; },
+        // Held at 300 the box is 15 times larger: 4000 spheres of 10 fill
+        // 7.8 % of it, where a moving piston would crowd them into 116 %.
+        [](GasSettings& s) { s.particles = 4000; s.piston_speed = 0; s.diameter = 10; },
     };
     int n = 0;
     for (const auto& set : good) {

@@ -1,5 +1,6 @@
-// The terminal's texts: a status line that always fits its terminal, and a
-// summary that says what a teacher needs to find the run again.
+// The terminal's texts: a status line that always fits its terminal and
+// says where the piston is and whether the run is paused, and a summary
+// that says what a teacher needs to find the run again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,26 +27,44 @@ Readings some_readings() {
 
 // Fault: on a terminal narrower than 20 columns the line was cut to 19
 // characters, and each showing wrapped onto a new line.  It is narrower than
-// its terminal at every width, down to nothing at 1 column.
+// its terminal at every width, down to nothing at 1 column, paused or not.
 TEST(StatusLine, FitsEveryWidthAndShowsTheBarOnlyWithAnEnd) {
     const Readings none;
     const Readings three = some_readings();
     for (int width = 1; width <= 200; ++width) {
         for (long last : {0L, 20000L}) {
-            const std::string line = status_line_text(12000, last, three, width);
-            EXPECT_LT(static_cast<int>(line.size()), width) << width << ": " << line;
-            EXPECT_EQ(line.find_first_of("\r\n\x1b"), std::string::npos);
-            if (width >= 100) {
-                EXPECT_EQ(line.find('[') != std::string::npos, last > 0) << line;
-                EXPECT_NE(line.find("P.V/T 1000"), std::string::npos) << line;
+            for (bool paused : {false, true}) {
+                const std::string line = status_line_text({12000, last, 179.605, paused}, three, width);
+                EXPECT_LT(static_cast<int>(line.size()), width) << width << ": " << line;
+                EXPECT_EQ(line.find_first_of("\r\n\x1b"), std::string::npos);
+                if (width >= 100) {
+                    EXPECT_EQ(line.find('[') != std::string::npos, last > 0) << line;
+                    EXPECT_NE(line.find("Ly 179.6  "), std::string::npos) << line;
+                    EXPECT_NE(line.find("P.V/T 1000"), std::string::npos) << line;
+                }
+                // "paused" comes right after the pass: a terminal wide
+                // enough for the pass shows it.
+                const std::string pass = last > 0 ? "pass 12000/20000" : "pass 12000";
+                if (width > static_cast<int>(pass.size() + 7)) {
+                    EXPECT_EQ(line.rfind(pass + (paused ? " paused" : ""), 0), 0u) << line;
+                }
+                if (!paused) {
+                    EXPECT_EQ(line.find("paused"), std::string::npos) << line;
+                }
             }
         }
     }
-    EXPECT_EQ(status_line_text(12000, 20000, three, 100),
-              "pass 12000/20000 [##################............] 60%  P 0.0325907  T 832.149  P.V/T 1000");
-    EXPECT_EQ(status_line_text(150, 0, none, 80), "pass 150  first measurement at pass 200");
+    EXPECT_EQ(status_line_text({12000, 20000, 179.605, false}, three, 100),
+              "pass 12000/20000 [##################............] 60%  Ly 179.6  P 0.03259  T 832.1  P.V/T 1000");
+    EXPECT_EQ(status_line_text({11790, 20000, 179.605, false}, three, 80),
+              "pass 11790/20000 [########......] 58%  Ly 179.6  P 0.03259  T 832.1  P.V/T 1000");
+    // Paused, the bar gives way to the word.
+    EXPECT_EQ(status_line_text({11790, 20000, 179.605, true}, three, 80),
+              "pass 11790/20000 paused 58%  Ly 179.6  P 0.03259  T 832.1  P.V/T 1000");
+    EXPECT_EQ(status_line_text({150, 0, 299.25, false}, none, 80), "pass 150  Ly 299.2  first measurement at pass 200");
+    EXPECT_EQ(status_line_text({150, 0, 299.25, true}, none, 30), "pass 150 paused  Ly 299.2  fi");
     // A replay shortened past its end, or a bar at its end, is never over.
-    EXPECT_NE(status_line_text(30000, 20000, three, 100).find("100%"), std::string::npos);
+    EXPECT_NE(status_line_text({30000, 20000, 300, false}, three, 100).find("100%"), std::string::npos);
 }
 
 TEST(Summary, SaysHowTheRunEndedWhatItMeasuredAndHowToFindItAgain) {

@@ -5,9 +5,19 @@
 //                       that run, opened from a file and from a web server,
 //                       at the largest whole scale that fits with the
 //                       controls beside or below it, smoothly scaled below one
-//   screens             a phone, a landscape phone, a tablet and a desktop:
-//                       every control on the screen, the readings in words,
-//                       and axe-core finds no violation
+//   screens             a phone (also of three device pixels a CSS pixel), a
+//                       landscape phone, a tablet and a desktop: every
+//                       control on the screen, the readings in words, and
+//                       axe-core finds no violation
+//   settings            the gas's settings from the address and from the
+//                       form, with the heat and cool buttons: the downloads
+//                       equal the files the desktop program and node's
+//                       command line write for the same settings, seed and
+//                       keys; bad values said next to the form, in the
+//                       command line's words, to a screen reader too
+//   language            the browser's language, or ?lang=, for the panel and
+//                       the page's own words: Portuguese as the desktop's
+//                       --lang pt, English as --lang en
 //   full_screen         1920 x 1080 and 4K in full screen: scales 2 and 4, the
 //                       controls over the picture shown on a move or by Tab
 //   keyboard            Tab goes round every control; Enter and Space do each
@@ -66,10 +76,13 @@ function freshFolder(name) {
 
 // The machine has no network: nothing that would reach for one, and a
 // profile of its own that starts empty.
-async function launch(extra = []) {
+// The browser speaks `language` (its navigator.language: headless
+// Chromium takes it from --accept-lang), English unless told.
+async function launch(extra = [], language = 'en-US') {
   const args = [
     '--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--no-first-run', '--user-data-dir=' + freshFolder('profile'), ...extra,
+    '--disable-sync', '--no-first-run', '--user-data-dir=' + freshFolder('profile'),
+    '--lang=' + language, '--accept-lang=' + language, ...extra,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: chromium, headless: true, args: args, timeout: 60000 });
@@ -160,7 +173,10 @@ function desktopRun(folder, args) {
 
 test('picture: ?seed=7&sweeps=25 shows the screenshot of the same run, from a file and from a server', async () => {
   const folder = freshFolder('picture');
-  desktopRun(folder, ['--seed', '7', '--sweeps', '25', '--screenshot', 'screen.png', '--screenshot-window', 'window.png']);
+  // English, as the page's panel is in headless Chromium, whatever the
+  // locale of the machine the tests run on.
+  desktopRun(folder, ['--seed', '7', '--sweeps', '25', '--lang', 'en', '--screenshot', 'screen.png',
+    '--screenshot-window', 'window.png']);
   const server = await serveSite();
   const browser = await launch();
   try {
@@ -198,8 +214,13 @@ test('picture: the largest whole scale that fits, with crisp pixels', async () =
     // device pixels per picture pixel that fit with the controls beside the
     // picture or below it, with the panel beside the picture, below it, or
     // hidden (its button).  Where not even one fits the picture alone is
-    // scaled down, smoothly, to fit.  The page scrolls down to its plots,
-    // never across.
+    // scaled down, smoothly, to fit, the panel apart from it at one CSS
+    // pixel a pixel where the page is as wide; and where a whole scale
+    // would fill less than about two thirds of the width (`fills`: a phone
+    // of three device pixels a CSS pixel, a large screen at one) the
+    // picture is scaled smoothly to fill it, with the panel where its
+    // letters stay as large as at one CSS pixel a pixel.  The page scrolls
+    // down to its plots, never across.
     const cases = [
       { width: 1300, height: 700, ratio: 1, scale: 1, panel: 'beside' },
       { width: 1400, height: 1150, ratio: 1, scale: 1, panel: 'beside' },
@@ -211,8 +232,11 @@ test('picture: the largest whole scale that fits, with crisp pixels', async () =
       { width: 1024, height: 768, ratio: 1, scale: 1, panel: 'beside' },
       { width: 700, height: 1200, ratio: 1, scale: 1, panel: 'below' },
       { width: 900, height: 650, ratio: 1.5, scale: 1, panel: 'below' },
-      { width: 800, height: 560, ratio: 1, scale: 0.8125, panel: 'below' },
-      { width: 390, height: 844, ratio: 1, scale: 390 / 640, panel: 'below' },
+      { width: 800, height: 560, ratio: 1, scale: 0.8125, panel: 'below', panelScale: 1 },
+      { width: 390, height: 844, ratio: 1, scale: 390 / 640, panel: 'below', panelScale: 1 },
+      { width: 390, height: 844, ratio: 3, fills: true, panel: 'below', panelScale: 3 },
+      { width: 1920, height: 1080, ratio: 1, fills: true, panel: 'beside' },
+      { width: 1920, height: 1080, ratio: 2, scale: 3, panel: 'beside' },
     ];
     for (const c of cases) {
       const viewport = { width: c.width, height: c.height, deviceScaleFactor: c.ratio };
@@ -225,7 +249,8 @@ test('picture: the largest whole scale that fits, with crisp pixels', async () =
       const seen = await seenPicture(page);
       const name = c.width + 'x' + c.height + '@' + c.ratio + ' with the panel ' + c.panel;
       assert.equal(seen.panel, c.panel, name);
-      assertScale(seen, c.scale, c.panel !== 'hidden', name);
+      if (c.fills) assertFills(seen, c, name);
+      else assertScale(seen, c.scale, c.panel !== 'hidden', name, c.panelScale);
       assert.equal(seen.sideways, false, name + ': the page scrolls sideways');
       await page.close();
     }
@@ -242,6 +267,7 @@ async function seenPicture(page) {
     const panel = document.getElementById('panel').getBoundingClientRect();
     const root = document.documentElement;
     return {
+      shownWidth: (panel.width > 0 && panel.top < box.bottom - 0.5 ? panel.right : box.right) - box.left,
       width: box.width * window.devicePixelRatio,
       height: box.height * window.devicePixelRatio,
       inside: box.left >= 0 && box.top >= 0 && box.right <= window.innerWidth + 0.5 && box.bottom <= window.innerHeight + 0.5,
@@ -254,14 +280,25 @@ async function seenPicture(page) {
 }
 
 // At a whole scale the pixels stay crisp; below one, smooth, never dropped.
-function assertScale(seen, scale, withPanel, name) {
+// The panel is at the picture's scale, or at `panelScale` apart from it.
+function assertScale(seen, scale, withPanel, name, panelScale = scale) {
   // Layout keeps sizes to 1/64 of a CSS pixel: a whole scale may come out
   // a hair short of the device pixels it means.
   assert.ok(Math.abs(seen.width - 640 * scale) < 0.05 && Math.abs(seen.height - 480 * scale) < 0.05,
             name + ': the picture is ' + seen.width + ' x ' + seen.height + ' device pixels, not ' + scale + ' times 640 x 480');
-  if (withPanel) assert.ok(Math.abs(seen.panelWidth - 320 * scale) < 0.05, name + ': the panel is not at the picture\'s scale');
-  assert.equal(seen.rendering, scale >= 1 ? 'pixelated' : 'auto', name);
+  if (withPanel) assert.ok(Math.abs(seen.panelWidth - 320 * panelScale) < 0.05, name + ': the panel is ' + seen.panelWidth + ' device pixels wide');
+  assert.equal(seen.rendering, scale === Math.round(scale) ? 'pixelated' : 'auto', name);
   assert.ok(seen.inside, name + ': the picture is not inside the window');
+}
+
+// Scaled smoothly to fill the width: the picture, with the panel beside it
+// where it is, at least two thirds of the window's width, inside it.
+function assertFills(seen, c, name) {
+  assert.ok(seen.shownWidth >= 0.65 * c.width - 0.5, name + ': the picture fills ' + seen.shownWidth + ' of ' + c.width + ' CSS pixels');
+  assert.equal(seen.rendering, 'auto', name);
+  assert.ok(seen.inside, name + ': the picture is not inside the window');
+  if (c.panelScale) assert.ok(Math.abs(seen.panelWidth - 320 * c.panelScale) < 0.05, name + ': the panel is ' + seen.panelWidth + ' device pixels wide');
+  else assert.ok(Math.abs(seen.panelWidth / seen.width - 0.5) < 0.01, name + ': the panel is not at the picture\'s scale');
 }
 
 // Whether closing the page asks first (the dialog is dismissed, and the
@@ -418,7 +455,7 @@ test('background_tab: a tab in the background pauses, and says so when it comes 
 
 // Every control of the page a user can reach: buttons, links, the seed.
 async function controls(page) {
-  return page.$$eval('#app button, #app a[href], #app input', (all) => all.map((element) => {
+  return page.$$eval('#app button, #app a[href], #app input, #app select', (all) => all.map((element) => {
     const box = element.getBoundingClientRect();
     return { name: element.id || element.dataset.key || element.dataset.file || element.textContent.trim(),
              left: box.left, right: box.right, width: box.width, height: box.height };
@@ -441,6 +478,7 @@ test('screens: on a phone, a landscape phone and a tablet every control is on th
   try {
     const sizes = [
       { name: 'phone', width: 390, height: 844 },
+      { name: 'phone of three device pixels a CSS pixel', width: 390, height: 844, deviceScaleFactor: 3 },
       { name: 'landscape phone', width: 844, height: 390 },
       { name: 'tablet', width: 768, height: 1024 },
       { name: 'desktop', width: 1300, height: 700 },
@@ -449,7 +487,7 @@ test('screens: on a phone, a landscape phone and a tablet every control is on th
       const { page, errors } = await openPage(browser, fileAddress('?seed=7&sweeps=600'), size);
       await waitForState(page, ['ended']);
       await page.waitForFunction(() => /Measurement 3 /.test(document.getElementById('readings').textContent), { timeout: 10000 });
-      await page.screenshot({ path: path.join(folder, size.width + 'x' + size.height + '.png') });
+      await page.screenshot({ path: path.join(folder, size.width + 'x' + size.height + '@' + (size.deviceScaleFactor || 1) + '.png') });
       const seen = await seenPicture(page);
       assert.equal(seen.sideways, false, size.name + ': the page scrolls sideways');
       assert.ok(seen.inside, size.name + ': the picture does not fit the screen');
@@ -566,8 +604,10 @@ test('keyboard: Tab reaches every control; Enter and Space do their job on each;
       if (at !== 'body') order.push(at);
     }
     const expected = ['#picture[]', '#seed[]', '#new-run[]', '#fullscreen[]',
-      '#[H]', '#[I]', '#[ESC]', '#[-]', '#pause[ ]', '#[+]', '#panel-toggle[TAB]',
+      '#[H]', '#[I]', '#[ESC]', '#[-]', '#pause[ ]', '#[+]', '#heat[]', '#cool[]', '#panel-toggle[TAB]',
       '#[pressao.dat]', '#[pvt.dat]', '#[table.csv]', '#[record.txt]', '#save-all[]', '#save-picture[]',
+      '#set-particles[]', '#set-temperature[]', '#set-height[]', '#set-piston-speed[]', '#set-piston[]',
+      '#set-measure-every[]', '#set-collisions[]',
       '#[pressures.png]', '#[pressures.svg]', '#[pvt.png]', '#[pvt.svg]', '#[pv.png]', '#[pv.svg]',
       '#[velocities.png]', '#[velocities.svg]'];
     assert.deepEqual(order, expected, 'the order Tab takes');
@@ -590,6 +630,8 @@ test('keyboard: Tab reaches every control; Enter and Space do their job on each;
       record: Number(document.querySelector('#file-list a[data-file="record.txt"]').title.split(' ')[0]),
       fullScreen: document.fullscreenElement !== null,
       seed: document.getElementById('readout').textContent.split(' ')[1],
+      address: window.location.search,
+      problems: document.getElementById('settings-problems').textContent,
     }));
     const waitFor = async (what, test) => {
       const started = Date.now();
@@ -606,6 +648,8 @@ test('keyboard: Tab reaches every control; Enter and Space do their job on each;
     const checks = [
       { selector: 'button[data-key="H"]', job: 'a histogram', done: (s, b) => s.histograms === b.histograms + 1 },
       { selector: 'button[data-key="I"]', job: 'the piston reversed (a key in the record)', done: (s, b) => s.record > b.record },
+      { selector: '#heat', job: 'the gas heated (an event in the record)', done: (s, b) => s.record > b.record },
+      { selector: '#cool', job: 'the gas cooled (an event in the record)', done: (s, b) => s.record > b.record },
       { selector: 'button[data-key="-"]', job: 'slower', done: (s) => /\b100 sweeps\/s/.test(s.readout) },
       { selector: 'button[data-key="+"]', job: 'faster', done: (s) => /\b200 sweeps\/s/.test(s.readout) },
       // A toggle, pressed again, goes back.
@@ -673,6 +717,24 @@ test('keyboard: Tab reaches every control; Enter and Space do their job on each;
     assert.equal(now.histograms, before.histograms, 'typing a seed wrote a histogram');
     assert.match(await page.$eval('#seed', (input) => input.value), /9h$/);
     await page.$eval('#seed', (input) => { input.value = ''; });
+
+    // Enter in a setting starts a run with it, or says what is wrong
+    // with it and starts none.
+    await tabTo('#set-particles');
+    await page.keyboard.type('0');
+    before = await state();
+    await page.keyboard.press('Enter');
+    now = await waitFor('Enter on a bad setting', (s) => s.problems !== '');
+    assert.equal(now.problems, 'particles is 0: a whole number from 1 to 10000000');
+    assert.equal(now.address, before.address, 'a bad setting started a run');
+    assert.equal(await page.$eval('#set-particles', (input) => input.getAttribute('aria-invalid')), 'true');
+    await page.$eval('#set-particles', (input) => { input.value = ''; });
+    await tabTo('#set-particles');
+    await page.keyboard.type('300');
+    await page.keyboard.press('Enter');
+    await waitFor('Enter on a setting', (s) => /particles=300/.test(s.address) && s.state === 'running' && s.problems === '');
+    assert.equal(await page.$eval('#set-particles', (input) => input.hasAttribute('aria-invalid')), false);
+    await page.$eval('#set-particles', (input) => { input.value = ''; });
 
     // New run, by Enter and by Space: a new run from the seed typed; then
     // Esc's button ends it.
@@ -783,6 +845,199 @@ test('plots: the pressures, P.V/T, P against V and the velocities, live and afte
     assert.deepEqual(errors, [], 'the page reported errors');
   } finally {
     await browser.close();
+  }
+});
+
+// The desktop program's lines on stderr for a command line it refuses.
+function desktopRefuses(args) {
+  try {
+    execFileSync(binary, ['--headless', ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
+  } catch (error) {
+    assert.equal(error.status, 2, args.join(' '));
+    return String(error.stderr).trim().split('\n').map((line) => line.replace(/^particulas: /, ''));
+  }
+  assert.fail(args.join(' ') + ' was not refused');
+}
+
+// Every file of `a` is the same file in `b`, and they hold the same names.
+function assertSameFiles(a, b, what) {
+  assert.deepEqual(fs.readdirSync(b).sort(), fs.readdirSync(a).sort(), what + ': the files');
+  for (const name of fs.readdirSync(a)) {
+    assert.ok(fs.readFileSync(path.join(a, name)).equals(fs.readFileSync(path.join(b, name))),
+              name + ' differs from ' + what + ': ' + path.join(a, name) + ' ' + path.join(b, name));
+  }
+}
+
+test('settings: the gas of the address and of the form, heated and cooled, writes the desktop\'s and node\'s bytes', async () => {
+  const folder = freshFolder('settings');
+  const browser = await launch();
+  try {
+    // A small gas held at Ly 150, measured every 50 sweeps, heated and
+    // cooled by the buttons while it runs.
+    const settings = { particles: '300', temperature: '500', height: '150', 'piston-speed': '0', 'measure-every': '50' };
+    const query = new URLSearchParams(Object.assign({ seed: '7', sweeps: '1500' }, settings));
+    const { page, errors } = await openPage(browser, fileAddress('?' + query.toString()));
+    await waitForState(page, ['running']);
+    for (const [name, value] of Object.entries(settings)) {
+      assert.equal(await page.$eval('#set-' + name, (input) => input.value), value, 'the form shows the address\'s ' + name);
+    }
+    let pass = await waitForPass(page, 100);
+    await page.click('#heat');
+    pass = await waitForPass(page, pass + 200);
+    await page.click('#cool');
+    await page.click('#heat');
+    await waitForState(page, ['ended', 'failed']);
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'ended', errors.join('; '));
+    await page.waitForFunction(() => /N = 300 particles/.test(document.getElementById('readings').textContent) &&
+                               /T along x: [0-9.]+, y: [0-9.]+, z: [0-9.]+/.test(document.getElementById('readings').textContent),
+                               { timeout: 10000 });
+    const paged = path.join(folder, 'page');
+    fs.mkdirSync(paged);
+    await downloadInto(browser, page, paged, (await offeredFiles(page)).selectors);
+
+    // The record holds the settings and the three events, each at its pass.
+    const record = fs.readFileSync(path.join(paged, 'record.txt'), 'latin1');
+    assert.match(record, /^particulas record 2\r\nseed 7\r\nparticles 300\r\ntemperature 500\r\nheight 150\r\npiston-speed 0\r\nmeasure-every 50\r\n/);
+    const events = [...record.matchAll(/^(heat|cool) (\d+)\r$/gm)].map((m) => m[2] + ':' + m[1]);
+    assert.equal(events.length, 3, record);
+
+    // The same settings, seed and keys on the desktop's command line, and
+    // under node, write the same bytes; so does a replay of the record.
+    const options = Object.entries(settings).flatMap(([name, value]) => ['--' + name, value]);
+    const args = ['--seed', '7', '--sweeps', '1500', ...options, ...events.flatMap((event) => ['--key', event]),
+                  '--table', 'table.csv', '--record', 'record.txt'];
+    const desktop = path.join(folder, 'desktop');
+    fs.mkdirSync(desktop);
+    desktopRun(desktop, args);
+    assertSameFiles(paged, desktop, 'the desktop program\'s');
+    const node = path.join(folder, 'node');
+    fs.mkdirSync(node);
+    execFileSync(process.execPath, [path.join(site, 'particulas-cli.js'), '--headless', ...args], { cwd: node, stdio: 'pipe' });
+    assertSameFiles(paged, node, 'node\'s command line');
+    const replay = path.join(folder, 'replay');
+    fs.mkdirSync(replay);
+    desktopRun(replay, ['--replay', path.join(paged, 'record.txt'), '--table', 'table.csv']);
+    fs.copyFileSync(path.join(paged, 'record.txt'), path.join(replay, 'record.txt'));
+    assertSameFiles(paged, replay, 'the replay\'s');
+
+    // Bad values in the form: the command line's own lines next to it, the
+    // fields at fault marked and described by them, and no run started.
+    page.on('dialog', (dialog) => dialog.accept());
+    await page.$eval('#set-particles', (input) => { input.value = '0'; });
+    await page.$eval('#set-temperature', (input) => { input.value = '-3'; });
+    await page.click('#new-run');
+    await page.waitForFunction(() => document.getElementById('settings-problems').textContent !== '', { timeout: 10000 });
+    const said = await page.evaluate(() => ({
+      problems: document.getElementById('settings-problems').textContent.split('\n'),
+      live: document.getElementById('settings-problems').getAttribute('aria-live'),
+      invalid: [...document.querySelectorAll('#settings [aria-invalid="true"]')].map((field) => field.id),
+      described: document.getElementById('set-particles').getAttribute('aria-describedby'),
+      state: document.body.dataset.state,
+      notice: document.getElementById('notice').textContent,
+    }));
+    assert.deepEqual(said.problems, desktopRefuses(['--particles', '0', '--temperature', '-3']));
+    assert.equal(said.live, 'polite');
+    assert.deepEqual(said.invalid, ['set-particles', 'set-temperature']);
+    assert.match(said.described, /\bsettings-problems\b/);
+    assert.equal(said.state, 'ended', 'a run started from bad settings');
+    assert.match(said.notice, /not all good/);
+    await assertAccessible(page, 'settings at fault');
+
+    // Mended, the form starts its run, and the address says so.
+    await page.$eval('#set-particles', (input) => { input.value = '200'; });
+    await page.$eval('#set-temperature', (input) => { input.value = ''; });
+    await page.select('#set-piston', 'elastic');
+    await page.$eval('#set-collisions', (input) => { input.value = '10'; });
+    await page.click('#new-run');
+    await waitForState(page, ['running']);
+    const started = await page.evaluate(() => ({
+      address: window.location.search, problems: document.getElementById('settings-problems').textContent,
+    }));
+    assert.equal(started.problems, '');
+    assert.deepEqual(Object.fromEntries(new URLSearchParams(started.address)),
+                     { seed: '7', particles: '200', height: '150', 'piston-speed': '0', piston: 'elastic', 'measure-every': '50',
+                       collisions: '10' });
+    assert.deepEqual(errors, [], 'the page reported errors');
+    await page.close();
+
+    // An address with a value that does not read starts nothing, and says
+    // why beside the form.
+    const bad = await openPage(browser, fileAddress('?seed=7&particles=abc'));
+    await bad.page.waitForFunction(() => document.getElementById('settings-problems').textContent !== '', { timeout: 30000 });
+    assert.equal(await bad.page.$eval('#settings-problems', (p) => p.textContent), 'particles=abc: a whole number is expected');
+    assert.equal(await bad.page.evaluate(() => document.body.dataset.state), 'idle');
+    assert.deepEqual(bad.errors, [], 'the page reported errors');
+  } finally {
+    await browser.close();
+  }
+});
+
+test('language: the browser\'s language, or ?lang=, speaks in the panel and in the page\'s own words', async () => {
+  const folder = freshFolder('language');
+  for (const lang of ['pt', 'en']) {
+    desktopRun(folder, ['--seed', '7', '--sweeps', '25', '--lang', lang, '--screenshot-window', 'window-' + lang + '.png']);
+  }
+  const blank = (pixels) => pixels.fill(0, 24 * 320 * 4, 32 * 320 * 4);  // the pace each run reached
+  const panelOf = (lang) => blank(pngPixels(path.join(folder, 'window-' + lang + '.png'), ['-crop', '320x480+640+0', '+repage']));
+  const cases = [
+    { browser: 'pt-BR', query: '', lang: 'pt' },
+    { browser: 'pt-BR', query: '&lang=en', lang: 'en' },
+    { browser: 'en-US', query: '&lang=pt', lang: 'pt' },
+    { browser: 'de-DE', query: '', lang: 'en' },
+  ];
+  for (const c of cases) {
+    const browser = await launch([], c.browser);
+    try {
+      const { page, errors } = await openPage(browser, fileAddress('?seed=7&sweeps=600' + c.query));
+      await waitForState(page, ['ended']);
+      const name = c.browser + c.query;
+      // The panel as the desktop's --lang draws it: compared at pass 25.
+      const early = await openPage(browser, fileAddress('?seed=7&sweeps=25' + c.query));
+      await waitForState(early.page, ['ended']);
+      await pause(300);
+      const panel = blank(await canvasPixels(early.page, 'panel'));
+      if (!panel.equals(panelOf(c.lang))) {
+        const actual = path.join(folder, c.browser + '.panel.png');
+        execFileSync('convert', ['-size', '320x480', '-depth', '8', 'rgba:-', actual], { input: panel });
+        assert.fail(name + ': the panel is not the desktop\'s --lang ' + c.lang + ' (the page\'s: ' + actual + ')');
+      }
+      await early.page.close();
+      await page.waitForFunction(() => /\(pass 600/.test(document.getElementById('readings').textContent) ||
+                                 /\(passo 600/.test(document.getElementById('readings').textContent), { timeout: 10000 });
+      const seen = await page.evaluate(() => ({
+        lang: document.documentElement.lang,
+        readings: document.getElementById('readings').textContent,
+        histogram: document.querySelector('button[data-key="H"]').textContent,
+        readout: document.getElementById('readout').textContent,
+        plot: document.querySelector('#plot-pressures svg title').textContent,
+        plotButton: document.querySelector('button[data-plot="pv"]').textContent,
+        address: window.location.search,
+      }));
+      if (c.lang === 'pt') {
+        assert.equal(seen.lang, 'pt-BR', name);
+        assert.match(seen.readings, /^Medição 3 \(passo 600; uma a cada 200 passos\).*pressão nas paredes x = 0: [0-9,]+.*P·V\/T: [0-9,]+/s, name);
+        assert.equal(seen.histogram, 'H histograma', name);
+        assert.match(seen.readout, /^semente 7 · passo 600/, name);
+        assert.equal(seen.plot, 'Pressão nas três paredes pela origem', name);
+        assert.equal(seen.plotButton, 'P em função de V (PNG)', name);
+      } else {
+        assert.equal(seen.lang, 'en', name);
+        assert.match(seen.readings, /^Measurement 3 \(pass 600; one every 200 sweeps\)/, name);
+        assert.equal(seen.histogram, 'H histogram', name);
+        assert.match(seen.readout, /^seed 7 · pass 600/, name);
+      }
+      if (c.lang === 'pt') await assertAccessible(page, name);
+      // A new run keeps the address's language (the files of the one
+      // before are not downloaded: the page asks first).
+      page.on('dialog', (dialog) => dialog.accept());
+      await page.click('#new-run');
+      await waitForState(page, ['running']);
+      assert.equal(new URLSearchParams(await page.evaluate(() => window.location.search)).get('lang'),
+                   c.query ? c.query.slice(6) : null, name);
+      assert.deepEqual(errors, [], name + ': the page reported errors');
+    } finally {
+      await browser.close();
+    }
   }
 });
 

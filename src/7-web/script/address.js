@@ -1,6 +1,10 @@
 // The run the page's address asks for: ?seed=N (0 to 65535), ?sweeps=N
 // and ?pace=N (sweeps a second, as --pace takes it) or ?pace=max; a seed
-// from the clock and the window's pace without them.
+// from the clock and the window's pace without them; the gas's settings
+// (settings.js: ?particles=4000&piston=elastic), checked by the module;
+// and ?lang=pt or ?lang=en, the panel's and the page's language, which
+// else is the browser's.
+import { addressSettings } from './settings.js';
 
 export const WINDOW_PACE = -1;  // the module's: the pace a window starts at
 const LARGEST_SWEEPS = 2147483647;
@@ -13,9 +17,10 @@ export function wholeNumber(text, low, high) {
   return value >= low && value <= high ? value : null;
 }
 
-// { seed, sweeps, pace, problems } from the address's query (`search`);
-// `paceAllowed` says whether --pace would take a number.  Each problem
-// says what was asked and what may be.
+// { seed, sweeps, pace, settings, lang, problems } from the address's
+// query (`search`); `paceAllowed` says whether --pace would take a number.
+// Each problem says what was asked and what may be.  `settings` are the
+// (name, value) pairs given, `lang` "pt", "en" or null.
 export function addressRun(search, paceAllowed) {
   const query = new URLSearchParams(search);
   let seed = -1;
@@ -37,5 +42,10 @@ export function addressRun(search, paceAllowed) {
     pace = text === 'max' ? 0 : decimal && paceAllowed(Number(text)) ? Number(text) : null;
     if (pace === null) problems.push(asked('pace') + ', but a pace is a number of sweeps a second from 0.001 to 1000000, or max');
   }
-  return { seed: seed, sweeps: sweeps, pace: pace, problems: problems };
+  let lang = null;
+  if (query.has('lang')) {
+    lang = query.get('lang');
+    if (lang !== 'pt' && lang !== 'en') problems.push(asked('lang') + ', but a language is pt or en');
+  }
+  return { seed: seed, sweeps: sweeps, pace: pace, settings: addressSettings(query), lang: lang, problems: problems };
 }

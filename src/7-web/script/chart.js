@@ -3,9 +3,10 @@
 // the same text into a PNG (plots.js), so both downloads show one picture.
 //
 //   chart({ id, title, x: { low, high, label }, y: { ... }, caption,
-//           items: [...] }, width, height)
+//           items: [...], mark }, width, height)
 //
-// title and caption are text, wrapped to the width (height 0: as high as
+// mark is the decimal mark of the axes' numbers ('.' by default); title
+// and caption are text, wrapped to the width (height 0: as high as
 // they and a frame half as high as wide need); each item is one of
 //   { kind: 'line',  name, color, width, dash, xs, ys }   a polyline
 //   { kind: 'band',  color, xs, lows, highs }             a shaded band
@@ -42,13 +43,14 @@ export function niceRange(low, high, count = 5, least = 0) {
   return { low: Math.floor(low / step + 1e-9) * step, high: Math.ceil(high / step - 1e-9) * step, step: step };
 }
 
-function ticks(range) {
+// The ticks of `range`, their numbers with the decimal mark `mark`.
+function ticks(range, mark) {
   const out = [];
   const decimals = Math.max(0, -Math.floor(Math.log10(range.step) + 1e-9));
   for (let n = 0; ; ++n) {
     const value = range.low + n * range.step;
     if (value > range.high + range.step * 1e-6) break;
-    out.push({ value: value, text: value.toFixed(decimals) });
+    out.push({ value: value, text: value.toFixed(decimals).replace('.', mark || '.') });
   }
   return out;
 }
@@ -167,8 +169,8 @@ function drawItem(item, px, py) {
 export function chart(spec, width, height) {
   const titleLines = wrap(spec.title, width - 2 * PAD, TITLE);
   const captionLines = wrap(spec.caption, width - 2 * PAD, SMALL);
-  const xTicks = ticks(spec.x);
-  const yTicks = ticks(spec.y);
+  const xTicks = ticks(spec.x, spec.mark);
+  const yTicks = ticks(spec.y, spec.mark);
   const named = spec.items.filter((item) => item.name);
 
   const line = Math.round(TEXT * 1.3);

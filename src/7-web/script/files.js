@@ -6,6 +6,7 @@ import { crc32, wasm } from './wasm.js';
 import { hasRun, pass, runFolder, seed, writePicture } from './run.js';
 import { notice } from './status.js';
 import { zipArchive } from './zip.js';
+import { fill, words } from './words.js';
 
 const downloaded = {};  // file name -> its size when last downloaded
 let fileNames = '';     // the names the list shows, joined
@@ -85,7 +86,7 @@ function download(name) {
   try {
     bytes = readFile(name);
   } catch (e) {
-    notice(name + ' cannot be read: ' + e);
+    notice(fill(words().unreadable, { file: name, why: e }));
     return;
   }
   downloaded[name] = bytes.length;
@@ -96,7 +97,7 @@ export function savePicture() {
   if (!hasRun()) return;
   const path = '/picture.png';
   if (!writePicture(path)) {
-    notice('The picture cannot be written.');
+    notice(words().noPicture);
     return;
   }
   const M = wasm();

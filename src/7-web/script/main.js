@@ -3,7 +3,10 @@
 // The run itself lives in the WebAssembly module (7-web/page_api.h); the
 // page's script, one module a job, only
 //   - starts runs (run.js): at load from the address (address.js:
-//     ?seed=N&sweeps=N) or the clock, and from the seed field's "New run";
+//     ?seed=N&sweeps=N, the gas's settings, ?lang=) or the clock, and from
+//     the seed field's "New run" with the settings' fields (settings.js);
+//   - speaks the panel's language, the browser's or the address's, in its
+//     own words too (words.js);
 //   - asks the run in each animation frame (here) to run the passes that
 //     are due, for a share of the frame: the module keeps the window's pace
 //     and pause (6-run/pace.h), and the page pauses it while the tab is in
@@ -29,11 +32,13 @@ import { translate } from './keys.js';
 import { fit, keepFitting, panelIsShown, showPanel } from './layout.js';
 import { checkFields } from './measurements.js';
 import { forgetPicture, paint, paintPanel, panelPaintedAt, pictureStale, startPainting } from './picture.js';
-import { ended, endedBy, hasRun, hold, pace, panelOn, pass, paused, press, runDuePasses, startRun } from './run.js';
+import { cool, ended, endedBy, hasRun, heat, hold, pace, panelOn, pass, paused, press, runDuePasses, startRun } from './run.js';
 import { refreshPlots, startPlots } from './plots.js';
 import { forgetReadings, refreshReadings } from './readings.js';
+import { checkSettings, formSettings, settingsText, showSettings, startSettings } from './settings.js';
 import { fail, notice, refreshStatus } from './status.js';
 import { loadModule, wasm } from './wasm.js';
+import { chooseWords, fill, portugueseTag, words } from './words.js';
 
 const STATUS_INTERVAL_MS = 250;
 const $ = (id) => document.getElementById(id);
@@ -44,14 +49,20 @@ let shownFront = '';          // the pace, pause and panel the page last showed
 let lastStatus = 0;
 let lastFrame = 0;
 let frameInterval = 1000 / 60;  // a running mean of the time between frames
+let languageTag = '';  // ?lang=, else the browser's language
+let addressLang = null;  // ?lang=, kept in the address of later runs
 
 // --- runs -------------------------------------------------------------------
 
-function newRun(seed, sweeps) {
-  if (!startRun(seed, sweeps, firstPace, panelIsShown())) {
-    fail('The run could not be started: its files have nowhere to go.');
+// A run of the gas `settings` ((name, value) pairs, good as checkSettings
+// has them).
+function newRun(seed, sweeps, settings) {
+  const started = startRun(seed, sweeps, firstPace, panelIsShown(), settingsText(settings), languageTag);
+  if (!started) {
+    fail(words().noStart);
     return;
   }
+  chooseWords(started.portuguese);
   hiddenPause = false;
   forgetPicture();
   forgetFiles();
@@ -68,7 +79,7 @@ function runEnded() {
   // The plots at once; the readings' last words within the second, as a
   // live region may change no more often.
   refreshPlots(performance.now(), true);
-  notice('The run ended at pass ' + pass() + ' (' + endedBy() + '). Its files stay here to download; "New run" starts another.');
+  notice(fill(words().ended, { pass: pass(), by: endedBy() }));
 }
 
 // What the frames have made of the front end's keys: a new pace, a pause
@@ -110,14 +121,17 @@ function toggleFullscreen() {
   if (document.fullscreenElement) {
     document.exitFullscreen();
   } else if (root.requestFullscreen) {
-    root.requestFullscreen().catch(() => notice('This browser does not allow full screen here.'));
+    root.requestFullscreen().catch(() => notice(words().noFullscreen));
   } else {
-    notice('This browser has no full screen for pages.');
+    notice(words().noFullscreenAtAll);
   }
 }
 
 function onButton(event) {
-  press(event.currentTarget.dataset.key);
+  const button = event.currentTarget;
+  if (button.dataset.gas === 'heat') heat();
+  else if (button.dataset.gas === 'cool') cool();
+  else press(button.dataset.key);
 }
 
 function onNewRun(event) {
@@ -127,31 +141,39 @@ function onNewRun(event) {
   if (text !== '') {
     seed = wholeNumber(text, 0, 65535);
     if (seed === null) {
-      notice('The seed ' + JSON.stringify(text) + ' is not a whole number from 0 to 65535; left empty, it comes from the clock.');
+      notice(fill(words().badSeed, { seed: JSON.stringify(text) }));
       return;
     }
   }
-  const waiting = unsaved();
-  if (hasRun() && waiting.length > 0 &&
-      !window.confirm('Start a new run? The files of this run (' + waiting.join(', ') +
-                      ') are not downloaded yet, and will be gone.')) {
+  const settings = formSettings();
+  if (!checkSettings(settings)) {
+    notice(words().badSettings);
     return;
   }
+  const waiting = unsaved();
+  if (hasRun() && waiting.length > 0 && !window.confirm(fill(words().confirmNew, { files: waiting.join(', ') }))) {
+    return;
+  }
+  // The address starts the same run again.
+  const query = new URLSearchParams();
+  if (seed >= 0) query.set('seed', String(seed));
+  for (const [name, value] of settings) query.set(name, value);
+  if (addressLang) query.set('lang', addressLang);
   const address = new URL(window.location.href);
-  address.search = seed >= 0 ? '?seed=' + seed : '';
+  address.search = query.toString();
   try {
     window.history.replaceState(null, '', address.href);
   } catch (e) {
     // Some file:// pages may not change their address; the run needs it not.
   }
-  newRun(seed, 0);
+  newRun(seed, 0, settings);
 }
 
 function onVisibility() {
   if (document.hidden) {
     if (hold()) hiddenPause = true;
   } else if (hiddenPause && paused()) {
-    notice('Paused while this tab was in the background: Space or the button goes on.');
+    notice(words().background);
   }
   refreshStatus();
 }
@@ -215,16 +237,23 @@ function begin() {
     event.returnValue = '';
     return '';
   });
-  keepFitting();
+  startSettings();
   const asked = addressRun(window.location.search, (p) => wasm()._page_pace_allowed(p) !== 0);
+  addressLang = asked.lang === 'pt' || asked.lang === 'en' ? asked.lang : null;
+  languageTag = addressLang || navigator.language || '';
+  chooseWords(portugueseTag(languageTag));
+  keepFitting();
   if (asked.seed !== null && asked.seed >= 0) $('seed').value = String(asked.seed);
+  showSettings(asked.settings);
+  const good = checkSettings(asked.settings);
   if (asked.problems.length > 0) {
     // Nothing is started from an address that says something else.
-    notice('This address asks for ' + asked.problems.join('; and for ') +
-           '. No run is started: "New run" starts one from the seed field.');
+    notice(fill(words().address, { problems: asked.problems.join(words().and) }));
+  } else if (!good) {
+    notice(words().badSettings);
   } else {
     firstPace = asked.pace;
-    newRun(asked.seed, asked.sweeps);
+    newRun(asked.seed, asked.sweeps, asked.settings);
     if (document.hidden) onVisibility();
   }
   // Sized again with the run's first files listed and its readings shown.

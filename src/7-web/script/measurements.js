@@ -6,9 +6,8 @@ import { wasm } from './wasm.js';
 import { hasRun, measurementCount, measurementsAt, velocityCountsAt } from './run.js';
 
 // The fields of each measurement, in the module's order.
-export const FIELDS = ['k', 'pass', 'Ly', 'V', 'Pre_x', 'Pre_y', 'Pre_z', 'P', 'T', 'PVT'];
+export const FIELDS = ['k', 'pass', 'Ly', 'V', 'Pre_x', 'Pre_y', 'Pre_z', 'P', 'T', 'PVT', 'Tx', 'Ty', 'Tz'];
 export const BINS = 200;     // of VEL_n.DAT: bin j holds j - 100 < Vy <= j - 99
-export const PARTICLES = 1000;
 
 // Stops the page at its start if the module keeps other fields than these.
 export function checkFields() {
@@ -49,23 +48,26 @@ export function last() {
 
 // The particles in each bin of the y velocities now.
 export function velocityCounts() {
-  if (!hasRun()) return new Int16Array(BINS);
+  if (!hasRun()) return new Int32Array(BINS);
   const at = velocityCountsAt() / 4;
   return wasm().HEAP32.slice(at, at + BINS);
 }
 
 // The share of particles the start puts in each bin: every y velocity is
 // drawn as 50 - r * 100 / 32767 for a whole r from 0 to 32767, each as
-// likely, so bin v (v < Vy <= v + 1, v from -100) holds the share of the r
-// that land there, about a hundredth for v from -50 to 49.  Piston bounces
-// change a velocity by 0.01 at most and the particles never collide, so a
-// histogram taken later is expected to keep this shape.
-export function predictedShares() {
+// likely, then scaled by `scale` (sqrt(T / (2500/3)) for a starting T
+// asked for, else 1), so bin v (v < Vy <= v + 1, v from -100) holds the
+// share of the r that land there, about a hundredth for v from -50 to 49
+// unscaled.  Piston bounces change a velocity by 0.01 at most and the
+// particles never collide, so a histogram taken later is expected to keep
+// this shape (not after heating or cooling, nor with the elastic piston,
+// which change the velocities).
+export function predictedShares(scale = 1) {
   const shares = new Float64Array(BINS);
   for (let r = 0; r <= 32767; ++r) {
-    const v = 50 - (r * 100) / 32767;
+    const v = (50 - (r * 100) / 32767) * scale;
     const bin = v === Math.trunc(v) ? v - 1 : Math.floor(v);
-    shares[bin + 100] += 1 / 32768;
+    if (bin >= -100 && bin < 100) shares[bin + 100] += 1 / 32768;
   }
   return shares;
 }

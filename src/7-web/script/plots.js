@@ -2,9 +2,11 @@
 // on and after it ends, with what particulas-plot draws from the files:
 //   pressures   the pressures on the walls x = 0, y = 0, z = 0 against the
 //               measurement number, both from 0
-//   pvt         P.V/T, its running mean and the ideal gas's N = 1000
+//   pvt         P.V/T, its running mean and the ideal gas's N, the run's
 //   pv          P against V, with the isotherm P = N.T/V of the run's mean T
 //   velocities  the y velocities now, against the counts the start predicts
+// in the page's words (words.js), with the run's N and sweeps per
+// measurement.
 // Each is shown as SVG at the width of its place and saved as SVG or PNG
 // at 960 x 720, the plot tool's size.  Beyond 4000 measurements the
 // pressures and P.V/T are binned (each bin's mean and the band from its
@@ -12,9 +14,10 @@
 // as the plot tool does, and the title says so.
 import { chart, niceRange } from './chart.js';
 import { save } from './download.js';
-import { BINS, columns, count, PARTICLES, predictedShares, velocityCounts } from './measurements.js';
-import { hasRun, pass, seed } from './run.js';
+import { BINS, columns, count, predictedShares, velocityCounts } from './measurements.js';
+import { hasRun, measureEvery, particles, pass, seed, startTemperature } from './run.js';
 import { notice } from './status.js';
+import { fill, number, words } from './words.js';
 
 const INTERVAL_MS = 1000;
 const MOST_POINTS = 4000;
@@ -25,19 +28,18 @@ const FILE_HEIGHT = 720;
 // The plot tool's colours, which the colour-blind tell apart too (Okabe
 // and Ito): the three walls, the ideal-gas value (black, dashed), the
 // running mean (thick, solid) and the line of a theory.
-const WALLS = [['Pre_x', 'wall x = 0', '#0072b2'], ['Pre_y', 'wall y = 0', '#d55e00'], ['Pre_z', 'wall z = 0', '#009e73']];
+const WALLS = [['Pre_x', 'x', '#0072b2'], ['Pre_y', 'y', '#d55e00'], ['Pre_z', 'z', '#009e73']];
 const IDEAL = { color: '#000', width: 2, dash: '7 4' };
 const MEAN = { color: '#e69f00', width: 3 };
 const THEORY = { color: '#d55e00', width: 2 };
 
-const UNITS = 'Scaled units: lengths in the box\u2019s units (the box is 300 \u00d7 Ly \u00d7 300); time in the particles\u2019 unit, ' +
-  'of which a sweep (every particle moved once) is 0.01; a particle\u2019s mass and Boltzmann\u2019s constant are 1, so T is ' +
-  'the mean squared speed / 3 and an ideal gas has P\u00b7V/T = N = 1000.';
-const PRESSURE_UNITS = 'Pressure: the momentum the particles hand a wall per time unit, per unit of its area.';
-const PVT_UNITS = 'P: the mean pressure on the three walls; V = 90000 \u00b7 Ly cubic length units.';
-const MEASUREMENT_AXIS = 'measurement number (one every 200 sweeps, that is every 2 time units)';
+const units = () => fill(words().units, { n: particles() });
+const measurementAxis = () => fill(words().measurementAxis, { every: measureEvery(), time: number(measureEvery() / 100) });
+// The draw's expected T, which a starting T scales the velocities from.
+const DRAW_TEMPERATURE = 2500 / 3;
 
-const shares = predictedShares();
+let shares = null;  // the start's shares of the bins, for the run's starting T
+let sharesFor = -1;
 let drawnAt = -Infinity;
 let drawnKey = '';
 
@@ -82,9 +84,9 @@ function extent(arrays, start) {
   return { low: low, high: high };
 }
 
-const measurementsWord = (n) => (n === 1 ? '1 measurement' : n + ' measurements');
+const measurementsWord = (n) => (n === 1 ? words().oneMeasurement : fill(words().measurements, { n: n }));
 const binSize = (n) => (n > MOST_POINTS ? Math.ceil(n / BINNED) : 1);
-const binnedNote = (n, size) => n + ' measurements in bins of ' + size + ': each line is the mean of a bin, the band its lowest to highest value';
+const binnedNote = (n, size) => fill(words().binned, { n: n, size: size });
 
 // Every bin's line and band, or every point's line: { items, range }.
 function series(xs, named, size) {
@@ -101,14 +103,15 @@ function series(xs, named, size) {
 
 function pressures(c, n) {
   const size = binSize(n);
-  const named = WALLS.map(([field, name, color]) => ({ name: name, color: color, ys: c[field] }));
+  const w = words();
+  const named = WALLS.map(([field, axis, color]) => ({ name: fill(w.wall, { axis: axis }), color: color, ys: c[field] }));
   const y = niceRange(0, Math.max(extent(named.map((s) => s.ys), 0).high, 1e-3));
   return {
     id: 'pressures',
-    title: 'Pressure on the three walls through the origin' + (size > 1 ? '\n' + binnedNote(n, size) : ''),
-    x: Object.assign(niceRange(0, Math.max(n, 1), 5, 1), { label: MEASUREMENT_AXIS }),
-    y: Object.assign(y, { low: 0, label: 'pressure (scaled units)' }),
-    caption: UNITS + ' ' + PRESSURE_UNITS,
+    title: w.pressuresTitle + (size > 1 ? '\n' + binnedNote(n, size) : ''),
+    x: Object.assign(niceRange(0, Math.max(n, 1), 5, 1), { label: measurementAxis() }),
+    y: Object.assign(y, { low: 0, label: w.pressureAxis }),
+    caption: units() + ' ' + w.pressureUnits,
     items: series(c.k, named, size),
   };
 }
@@ -121,19 +124,21 @@ function pvt(c, n) {
     sum += c.PVT[i];
     running[i] = sum / (i + 1);
   }
+  const w = words();
+  const N = particles();
   const items = series(c.k, [{ name: 'P\u00b7V/T', color: '#0072b2', width: 1, ys: c.PVT }], size);
   const last = n > 0 ? c.k[n - 1] : 1;
-  if (n > 0) items.push(Object.assign({ kind: 'line', name: 'running mean', xs: c.k, ys: running }, MEAN));
-  items.push(Object.assign({ kind: 'line', name: 'ideal gas: N = 1000', xs: [0, Math.max(last, n, 1)], ys: [1000, 1000] }, IDEAL));
-  const values = extent([c.PVT], 1000);  // the ideal value always in sight
-  const title = n === 0 ? 'P\u00b7V/T: no measurement yet (there is one every 200 sweeps)'
-                        : 'P\u00b7V/T: mean ' + Number((sum / n).toPrecision(6)) + ' over ' + measurementsWord(n);
+  if (n > 0) items.push(Object.assign({ kind: 'line', name: w.runningMean, xs: c.k, ys: running }, MEAN));
+  items.push(Object.assign({ kind: 'line', name: fill(w.ideal, { n: N }), xs: [0, Math.max(last, n, 1)], ys: [N, N] }, IDEAL));
+  const values = extent([c.PVT], N);  // the ideal value always in sight
+  const title = n === 0 ? fill(w.pvtNone, { every: measureEvery() })
+                        : fill(w.pvtTitle, { mean: decimal(Number((sum / n).toPrecision(6))), measurements: measurementsWord(n) });
   return {
     id: 'pvt',
     title: title + (size > 1 ? '\n' + binnedNote(n, size) : ''),
-    x: Object.assign(niceRange(0, Math.max(n, 1), 5, 1), { label: MEASUREMENT_AXIS }),
-    y: Object.assign(niceRange(values.low, values.high), { label: 'P\u00b7V/T (scaled units)' }),
-    caption: UNITS + ' ' + PVT_UNITS,
+    x: Object.assign(niceRange(0, Math.max(n, 1), 5, 1), { label: measurementAxis() }),
+    y: Object.assign(niceRange(values.low, values.high), { label: w.pvtAxis }),
+    caption: units() + ' ' + w.pvtUnits,
     items: items,
   };
 }
@@ -151,7 +156,7 @@ function pv(c, n) {
   const meanT = n > 0 ? tSum / n : 0;
   const v = n > 0 ? extent([xs]) : { low: 1.8, high: 27 };
   const x = niceRange(v.low * 0.95, v.high * 1.05);
-  const isotherm = (millions) => (PARTICLES * meanT) / (millions * 1e6);
+  const isotherm = (millions) => (particles() * meanT) / (millions * 1e6);
   const samples = 200;
   const curve = { xs: [], ys: [] };
   for (let s = 0; s <= samples; ++s) {
@@ -162,22 +167,35 @@ function pv(c, n) {
     }
   }
   const top = Math.max(n > 0 ? extent([ys]).high : 0, n > 0 ? isotherm(v.low) : 0, 1e-3) * 1.05;
-  const items = [{ kind: 'marks', name: 'measurements', color: '#0072b2', xs: xs, ys: ys }];
-  if (n > 0) items.push(Object.assign({ kind: 'line', name: 'isotherm P = N\u00b7T/V', xs: curve.xs, ys: curve.ys }, THEORY));
-  let title = 'P against V: ' + measurementsWord(n);
-  if (n > 0) title += '\nthe isotherm P = N\u00b7T/V for N = 1000 particles and the run\u2019s mean T = ' + Number(meanT.toPrecision(6));
-  if (every > 1) title += '; 1 measurement in ' + every + ' drawn';
+  const w = words();
+  const items = [{ kind: 'marks', name: w.measured, color: '#0072b2', xs: xs, ys: ys }];
+  if (n > 0) items.push(Object.assign({ kind: 'line', name: w.isotherm, xs: curve.xs, ys: curve.ys }, THEORY));
+  let title = fill(w.pvTitle, { measurements: measurementsWord(n) });
+  if (n > 0) title += '\n' + fill(w.isothermTitle, { n: particles(), t: decimal(Number(meanT.toPrecision(6))) });
+  if (every > 1) title += fill(w.oneIn, { every: every });
   return {
     id: 'pv',
     title: title,
-    x: Object.assign(x, { label: 'V = 90000 \u00b7 Ly, in millions of cubic length units' }),
-    y: Object.assign(niceRange(0, top), { low: 0, label: 'P, the mean of the pressures on the three walls (scaled units)' }),
-    caption: UNITS + ' ' + PVT_UNITS,
+    x: Object.assign(x, { label: w.vAxis }),
+    y: Object.assign(niceRange(0, top), { low: 0, label: w.pAxis }),
+    caption: units() + ' ' + w.pvtUnits,
     items: items,
   };
 }
 
+// The start's shares of the bins for the run's starting T.
+function startShares() {
+  const t = startTemperature();
+  if (!shares || sharesFor !== t) {
+    shares = predictedShares(t > 0 ? Math.sqrt(t / DRAW_TEMPERATURE) : 1);
+    sharesFor = t;
+  }
+  return { shares: shares, top: t > 0 ? 50 * Math.sqrt(t / DRAW_TEMPERATURE) : 50 };
+}
+
 function velocities() {
+  const w = words();
+  const start = startShares();
   const counts = velocityCounts();
   let total = 0;
   for (const n of counts) total += n;
@@ -189,35 +207,37 @@ function velocities() {
   for (let b = 0; b < BINS; ++b) {
     lefts[b] = b - 100;
     rights[b] = b - 99;
-    const predicted = shares[b] * total;
+    const predicted = start.shares[b] * total;
     stepX.push(b - 100, b - 99);
     stepY.push(predicted, predicted);
     top = Math.max(top, counts[b], predicted);
   }
   return {
     id: 'velocities',
-    title: 'y velocities of ' + total + ' particles at pass ' + pass() + ', which the start draws uniform in [\u221250, 50]',
-    x: Object.assign(niceRange(-100, 100), { label: 'y velocity (length units per time unit); the bar from v to v + 1 counts v < Vy <= v + 1' }),
-    y: Object.assign(niceRange(0, top * 1.05), { low: 0, label: 'particles' }),
-    caption: UNITS + ' Velocities: length units per time unit.',
+    title: fill(w.velocitiesTitle, { n: total, pass: pass(), top: number(start.top) }),
+    x: Object.assign(niceRange(-100, 100), { label: w.velocityAxis }),
+    y: Object.assign(niceRange(0, top * 1.05), { low: 0, label: w.particlesAxis }),
+    caption: units() + ' ' + w.velocityUnits,
     items: [
-      { kind: 'bars', name: 'particles found', color: '#0072b2', lefts: lefts, rights: rights, ys: counts },
-      Object.assign({ kind: 'line', name: 'predicted by the start: ' + Number((total / 100).toPrecision(3)) + ' a bin', xs: stepX, ys: stepY }, THEORY),
+      { kind: 'bars', name: w.found, color: '#0072b2', lefts: lefts, rights: rights, ys: counts },
+      Object.assign({ kind: 'line', name: fill(w.predicted, { n: decimal(Number((total / (2 * start.top)).toPrecision(3))) }), xs: stepX, ys: stepY }, THEORY),
     ],
   };
 }
 
 const PLOTS = [
-  { id: 'pressures', name: 'pressures', make: pressures },
-  { id: 'pvt', name: 'P\u00b7V/T', make: pvt },
-  { id: 'pv', name: 'P against V', make: pv },
-  { id: 'velocities', name: 'y velocities', make: velocities },
+  { id: 'pressures', name: 'plotPressures', make: pressures },
+  { id: 'pvt', name: 'plotPvt', make: pvt },
+  { id: 'pv', name: 'plotPv', make: pv },
+  { id: 'velocities', name: 'plotVelocities', make: velocities },
 ];
+
+const decimal = (x) => String(x).replace('.', words().mark);
 
 function specs() {
   const c = columns();
   const n = count();
-  return PLOTS.map((plot) => plot.make(c, n));
+  return PLOTS.map((plot) => Object.assign(plot.make(c, n), { mark: words().mark }));
 }
 
 // The figures, once: a place for each plot and its two downloads.
@@ -236,7 +256,7 @@ export function startPlots() {
       button.className = 'save-plot';
       button.dataset.plot = plot.id;
       button.dataset.type = type;
-      button.textContent = plot.name + ' (' + type.toUpperCase() + ')';
+      button.dataset.name = plot.name;
       button.addEventListener('click', () => savePlot(plot.id, type));
       caption.appendChild(button);
     }
@@ -250,10 +270,13 @@ export function startPlots() {
 // at once when `atOnce` says so (a run's start or end), when the run has
 // moved since.
 export function refreshPlots(time, atOnce = false) {
-  const key = [hasRun() ? seed() : -1, pass(), count(), window.innerWidth].join();
+  const key = [hasRun() ? seed() : -1, pass(), count(), window.innerWidth, words().lang].join();
   if (key === drawnKey || (!atOnce && time - drawnAt < INTERVAL_MS)) return;
   drawnKey = key;
   drawnAt = time;
+  for (const button of document.querySelectorAll('.save-plot')) {
+    button.textContent = words()[button.dataset.name] + ' (' + button.dataset.type.toUpperCase() + ')';
+  }
   specs().forEach((spec) => {
     const place = document.querySelector('#plot-' + spec.id + ' .plot');
     const width = Math.max(280, Math.min(FILE_WIDTH, Math.floor(place.clientWidth || FILE_WIDTH)));
@@ -283,10 +306,9 @@ export function savePlot(id, type) {
     canvas.getContext('2d').drawImage(image, 0, 0);
     canvas.toBlob((png) => {
       if (png) save(name, png, 'image/png');
-      else notice('The plot could not be made into a PNG in this browser; its SVG can be saved.');
+      else notice(words().noPng);
     }, 'image/png');
   };
-  image.onerror = () => notice('The plot could not be made into a PNG here (the site\u2019s security policy may not allow ' +
-                               'images from data: addresses, img-src data:); its SVG can be saved.');
+  image.onerror = () => notice(words().noPngHere);
   image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
 }

@@ -3,7 +3,8 @@
 // most once a second) and for a screen too small to read the panel's
 // pixels.  Four significant digits tell the story of each.
 import { columns, count, last } from './measurements.js';
-import { hasRun } from './run.js';
+import { hasRun, measureEvery, particles, withSettings } from './run.js';
+import { fill, number, words } from './words.js';
 
 const INTERVAL_MS = 1000;
 
@@ -12,11 +13,9 @@ let shownCount = -1;
 let pvtSum = 0;      // of the measurements counted so far, for their mean
 let pvtCounted = 0;
 
-// `x` to four significant digits, the volume's millions in words.
-export function figure(x) {
-  if (!Number.isFinite(x)) return String(x);
-  if (Math.abs(x) >= 1e5) return (x / 1e6).toPrecision(4) + ' million';
-  return x.toPrecision(4);
+// The volume's millions in words.
+function volume(v) {
+  return Math.abs(v) >= 1e5 ? fill(words().million, { m: number(v / 1e6) }) : number(v);
 }
 
 // A new run: nothing measured yet.
@@ -29,16 +28,20 @@ export function forgetReadings() {
 }
 
 // One line a quantity, its digits always as many: the lines keep their
-// length as the values change.
+// length as the values change.  A run with settings of its own also has the
+// temperature along each axis, as its panel does.
 function describe(m, mean) {
-  return [
-    'Measurement ' + m.k + ' (pass ' + m.pass + '; one every 200 sweeps), in the model\u2019s scaled units:',
-    'pressure on the walls x = 0: ' + figure(m.Pre_x) + ', y = 0: ' + figure(m.Pre_y) + ', z = 0: ' + figure(m.Pre_z) + ';',
-    'their mean P: ' + figure(m.P) + ';',
-    'volume V = 90000 \u00b7 Ly: ' + figure(m.V) + ' (piston at Ly = ' + figure(m.Ly) + ');',
-    'temperature T: ' + figure(m.T) + ';',
-    'P\u00b7V/T: ' + figure(m.PVT) + ', mean so far ' + figure(mean) + ' (an ideal gas: N = 1000 particles).',
-  ].join('\n');
+  const w = words();
+  const lines = [
+    fill(w.measurement, { k: m.k, pass: m.pass, every: measureEvery() }),
+    fill(w.walls, { x: number(m.Pre_x), y: number(m.Pre_y), z: number(m.Pre_z) }),
+    fill(w.meanP, { p: number(m.P) }),
+    fill(w.volume, { v: volume(m.V), ly: number(m.Ly) }),
+    fill(w.temperatureIs, { t: number(m.T) }),
+  ];
+  if (withSettings()) lines.push(fill(w.byAxis, { x: number(m.Tx), y: number(m.Ty), z: number(m.Tz) }));
+  lines.push(fill(w.pvt, { pvt: number(m.PVT), mean: number(mean), n: particles() }));
+  return lines.join('\n');
 }
 
 // The words, when a measurement has come since they were last changed,
@@ -54,7 +57,7 @@ export function refreshReadings(atOnce = false) {
   const m = last();
   const text = document.getElementById('readings');
   if (!m) {
-    text.textContent = 'No measurement yet: there is one every 200 sweeps.';
+    text.textContent = fill(words().none, { every: hasRun() ? measureEvery() : 200 });
     return;
   }
   for (const value of columns(pvtCounted).PVT) pvtSum += value;

@@ -2,7 +2,8 @@
 // ending it, the passes of each animation frame, and what the page asks it.
 // Its files are written into a folder of the module's file system, a new
 // one for each run.
-import { wasm, withString } from './wasm.js';
+import { captureErrors, wasm, withString } from './wasm.js';
+import { words } from './words.js';
 
 // The share of each animation frame that passes may take, so that the
 // page stays quick to answer however fast the pace and the screen.
@@ -29,6 +30,12 @@ export function paceReached() { return wasm()._page_pace_reached(run); }
 export function panelOn() { return wasm()._page_panel(run) !== 0; }
 export function filesFailed() { return wasm()._page_files_failed(run) !== 0; }
 export function runFolder() { return folder; }
+// The run's gas: N, the sweeps per measurement, the starting T asked for
+// (0: as drawn), and whether it has settings of its own at all.
+export function particles() { return run ? wasm()._page_particles(run) : 1000; }
+export function measureEvery() { return run ? wasm()._page_measure_every(run) : 200; }
+export function startTemperature() { return run ? wasm()._page_start_temperature(run) : 0; }
+export function withSettings() { return run !== 0 && wasm()._page_default_settings(run) === 0; }
 // Where the module keeps the picture's and the panel's colour numbers.
 export function pictureAt() { return wasm()._page_picture(run); }
 export function panelAt() { return wasm()._page_draw_panel(run); }
@@ -55,9 +62,12 @@ function removeFolder(path) {
 }
 
 // Ends the run there is, its folder removed, and starts one in a new
-// folder: at the pace the one before had, or at `firstPace` for the first.
-// False when the module could not start it.
-export function startRun(seed, sweeps, firstPace, panelShown) {
+// folder: at the pace the one before had, or at `firstPace` for the first,
+// with the gas's `settings` ("particles=4000&piston=elastic", good as
+// page_settings_good has them), its panel in the language `tag` names.
+// False when the module could not start it; else whether the panel speaks
+// Portuguese.
+export function startRun(seed, sweeps, firstPace, panelShown, settings, tag) {
   const M = wasm();
   const startPace = run ? M._page_pace(run) : firstPace;
   if (run) M._page_free_run(run);
@@ -65,10 +75,19 @@ export function startRun(seed, sweeps, firstPace, panelShown) {
   removeFolder(folder);
   runs += 1;
   folder = '/run' + runs;
-  run = withString(folder, (at) => M._page_new_run(seed, sweeps, startPace, panelShown ? 1 : 0, clock(), at));
+  run = withString(folder, (at) => withString(settings, (text) =>
+    M._page_new_run_with_settings(seed, sweeps, startPace, panelShown ? 1 : 0, clock(), at, text)));
   if (!run) return false;
   sweepCount = sweeps;
-  return true;
+  return { portuguese: withString(tag, (at) => M._page_set_language(run, at)) !== 0 };
+}
+
+// The lines that say what is wrong with `settings`, as the command line
+// says them of its options without "particulas: "; none when all are good.
+export function settingsProblems(settings) {
+  const lines = [];
+  const good = captureErrors(lines, () => withString(settings, (at) => wasm()._page_settings_good(at)));
+  return good ? [] : lines.map((line) => line.replace(/^particulas: /, ''));
 }
 
 // The passes of this frame: the module runs those its pace has made due
@@ -94,13 +113,22 @@ export function runDuePasses(now, frameInterval) {
 
 // What ended the run, in words.
 export function endedBy() {
-  return sweepCount > 0 && pass() === sweepCount ? 'its last sweep' : 'ESC';
+  return sweepCount > 0 && pass() === sweepCount ? words().byLast : words().byEsc;
 }
 
 // The key, as --key names it, waits in the module for the next frame.
 export function press(name) {
   if (!run) return;
   if (!withString(name, (at) => wasm()._page_key(run, at))) console.warn('particulas: no key ' + name);
+}
+
+// Heats or cools the gas by 10 % in the next pass's key poll, recorded as
+// the desktop's keys > and < are.
+export function heat() {
+  if (run) wasm()._page_heat(run);
+}
+export function cool() {
+  if (run) wasm()._page_cool(run);
 }
 
 // Pauses the run, as the tab goes to the background; true when this paused it.

@@ -2,6 +2,7 @@
 // and for the tests), the readout beside the seed, the notices, and the
 // message when the simulation cannot go on.
 import { ended, filesFailed, hasRun, pace, paceReached, pass, paused, seed } from './run.js';
+import { fill, words } from './words.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -13,25 +14,26 @@ export function notice(text) {
 }
 
 export function refreshStatus() {
+  const w = words();
   const state = !hasRun() ? 'idle' : ended() ? 'ended' : paused() ? 'paused' : 'running';
   document.body.dataset.state = state;
   document.body.dataset.pass = String(pass());
-  $('pause-label').textContent = paused() ? 'go on' : 'pause';
+  $('pause-label').textContent = paused() ? w.goOn : w.pause;
   $('pause').setAttribute('aria-pressed', paused() ? 'true' : 'false');
   for (const button of document.querySelectorAll('#controls button')) {
     button.disabled = ended() && button.dataset.key !== 'TAB';
   }
   const asked = hasRun() ? pace() : 0;
-  const parts = ['seed ' + (hasRun() ? seed() : '-'), 'pass ' + pass()];
+  const parts = [fill(w.seedIs, { seed: hasRun() ? seed() : '-' }), fill(w.passIs, { pass: pass() })];
   if (state === 'paused') {
-    parts.push('paused');
+    parts.push(w.paused);
   } else if (state === 'running') {
     const shown = Math.round(paceReached());
-    if (asked === 0) parts.push('flat out' + (shown > 0 ? ', ' + shown + ' sweeps/s' : ''));
-    else if (shown > 0 && shown < 0.9 * asked) parts.push(asked + ' sweeps/s asked, ' + shown + ' reached');
-    else parts.push(asked + ' sweeps/s');
+    if (asked === 0) parts.push(w.flatOut + (shown > 0 ? ', ' + fill(w.pace, { pace: shown }) : ''));
+    else if (shown > 0 && shown < 0.9 * asked) parts.push(fill(w.paceAsked, { asked: asked, reached: shown }));
+    else parts.push(fill(w.pace, { pace: asked }));
   }
-  if (hasRun() && filesFailed()) parts.push('a file could not be written (the console says which)');
+  if (hasRun() && filesFailed()) parts.push(w.fileFailed);
   $('readout').textContent = parts.join(' \u00b7 ');
 }
 

@@ -3,13 +3,14 @@
 // module's own CRC-32 for the page's archives.
 
 let M = null;
+let captured = null;  // where the module's lines on stderr go, while captureErrors runs
 
 // Loads the module (its code is inside the page, as base64: the module's
 // script defines createParticulas); resolves to it.
 export function loadModule() {
   return createParticulas({
     print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
+    printErr: (text) => (captured ? captured.push(text) : console.error(text)),
   }).then((module) => {
     M = module;
     return module;
@@ -31,6 +32,18 @@ export function withString(text, use) {
     return use(at);
   } finally {
     M._free(at);
+  }
+}
+
+// `use`'s result, the lines the module writes on stderr meanwhile pushed
+// onto `lines` rather than to the console: each is written whole as its
+// newline comes, within the call.
+export function captureErrors(lines, use) {
+  captured = lines;
+  try {
+    return use();
+  } finally {
+    captured = null;
   }
 }
 
