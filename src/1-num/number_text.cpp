@@ -1,12 +1,12 @@
 #include "1-num/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
-#include <type_traits>
 
 #include "1-num/exact_decimal.h"
+#include "1-num/shortest_digits.h"
 
 namespace particulas {
 
@@ -20,9 +20,47 @@ char* put(char* out, const char* text) {
     return out + n;
 }
 
-char* put_digits(char* out, const DecimalDigits& d, int from, int to) {
+// Digits as the texts take them: d0.d1d2... x 10^exponent, zeros beyond
+// the `count` held.
+struct Digits {
+    const std::uint8_t* digit;
+    int count;
+    int exponent;
+};
+
+Digits view(const DecimalDigits& d) { return {d.digit, d.count, d.exponent}; }
+
+char* put_digits(char* out, const Digits& d, int from, int to) {
     for (int i = from; i < to; ++i) *out++ = static_cast<char>('0' + (i < d.count ? d.digit[i] : 0));
     return out;
+}
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// "00" to "99", two digits at a time.
+constexpr char kTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "4041424344454647484950515253545556575859606162636465666768697071727374757677787980"
+    "81828384858687888990919293949596979899";
+
+// The decimal digits of `whole`, no leading zero (a lone "0" for 0):
+// counted first, then written from the last, two at a time.
+char* put_whole(char* out, std::uint64_t whole) {
+    int count = 1;
+    for (std::uint64_t rest = whole; rest >= 10; rest /= 10) ++count;
+    char* const end = out + count;
+    char* at = end;
+    for (; whole >= 100; whole /= 100) {
+        at -= 2;
+        std::memcpy(at, kTwoDigits + 2 * (whole % 100), 2);
+    }
+    if (whole >= 10) {
+        std::memcpy(at - 2, kTwoDigits + 2 * whole, 2);
+    } else {
+        at[-1] = static_cast<char>('0' + whole);
+    }
+    return end;
 }
 
 char* put_zeros(char* out, int count) {
@@ -42,7 +80,7 @@ char* put_exponent(char* out, int exponent) {
 }
 
 // d0.d1...d(n-1) x 10^X, the n digits significant.
-char* put_plain(char* out, const DecimalDigits& d, int n) {
+char* put_plain(char* out, const Digits& d, int n) {
     const int x = d.exponent;
     if (x < 0) {
         out = put(out, "0.");
@@ -57,7 +95,7 @@ char* put_plain(char* out, const DecimalDigits& d, int n) {
     return out;
 }
 
-char* put_scientific(char* out, const DecimalDigits& d, int n) {
+char* put_scientific(char* out, const Digits& d, int n) {
     out = put_digits(out, d, 0, 1);
     if (n > 1) {
         *out++ = '.';
@@ -68,7 +106,12 @@ char* put_scientific(char* out, const DecimalDigits& d, int n) {
 
 }  // namespace
 
-char* gcvt(double value, int digits, char* buffer) {
+namespace {
+
+// gcvt() of any value but a whole number of at most P digits.  Apart, so
+// that the whole numbers, most of what the data files write, need none of
+// its room.
+[[gnu::noinline]] char* rounded_text(double value, int digits, char* buffer) {
     if (std::isnan(value)) {
         std::memcpy(buffer, std::signbit(value) ? "-NAN" : "+NAN", 5);
         return buffer;
@@ -77,17 +120,9 @@ char* gcvt(double value, int digits, char* buffer) {
         std::memcpy(buffer, value < 0 ? "-INF" : "+INF", 5);
         return buffer;
     }
-    if (digits == 0) digits = 1;
-    if (digits < 0 || digits > kLargestCount) digits = kLargestCount;
-
     char* out = buffer;
     if (std::signbit(value)) *out++ = '-';
-    const double magnitude = std::fabs(value);
-    if (magnitude == 0) {
-        *out++ = '0';
-        *out = '\0';
-        return buffer;
-    }
+    const double magnitude = std::fabs(value);  // not 0, a whole number
 
     // Rounded to P digits first: the form is chosen on the rounded
     // exponent (999999.5 at 6 digits is 1e+06).
@@ -96,12 +131,37 @@ char* gcvt(double value, int digits, char* buffer) {
     int significant = digits;  // trailing zeros go
     while (significant > 1 && d.digit[significant - 1] == 0) --significant;
     if (d.exponent >= -4 && d.exponent < digits) {
-        out = put_plain(out, d, significant);
+        out = put_plain(out, view(d), significant);
     } else {
-        out = put_scientific(out, d, significant);
+        out = put_scientific(out, view(d), significant);
     }
     *out = '\0';
     return buffer;
+}
+
+}  // namespace
+
+char* gcvt(double value, int digits, char* buffer) {
+    if (digits == 0) digits = 1;
+    if (digits < 0 || digits > kLargestCount) digits = kLargestCount;
+
+    // A whole number of at most P digits is its digits: nothing to round,
+    // plain form, no point.  Below 10^15 every whole number is a double, so
+    // the test is exact.  (The histogram's labels and counts, the
+    // measurement numbers: most of what the data files write.)  False for
+    // infinities and not-a-numbers.
+    const double magnitude = std::fabs(value);
+    if (magnitude < kPowersOfTen[std::min(digits, 15)]) {
+        const auto whole = static_cast<std::uint64_t>(magnitude);
+        if (static_cast<double>(whole) == magnitude) {
+            char* out = buffer;
+            if (std::signbit(value)) *out++ = '-';
+            out = put_whole(out, whole);
+            *out = '\0';
+            return buffer;
+        }
+    }
+    return rounded_text(value, digits, buffer);
 }
 
 std::string gcvt_text(double value, int digits) {
@@ -111,52 +171,23 @@ std::string gcvt_text(double value, int digits) {
 
 namespace {
 
-// The n-digit decimal nearest `magnitude` that reads back as it, if one
-// does, in `found`: of the two n-digit decimals beside the value, the
-// nearest first, then the other.
-template <typename Floating>
-bool reads_back_in(const DecimalDigits& exact, int n, Floating magnitude, DecimalDigits& found) {
-    DecimalDigits nearest = exact;
-    round_digits(nearest, n);
-    DecimalDigits toward_zero = exact;
-    toward_zero.count = n < exact.count ? n : exact.count;
-    round_digits(toward_zero, n);  // nothing beyond: no rounding, just padding
-    bool truncated = exact.more;
-    for (int i = n; i < exact.count && !truncated; ++i) truncated = exact.digit[i] != 0;
-    DecimalDigits away = toward_zero;
-    if (truncated) add_unit(away, n);  // one unit of the n-th digit up
-    const DecimalDigits& other =
-        std::memcmp(nearest.digit, toward_zero.digit, n) == 0 && nearest.exponent == toward_zero.exponent
-            ? away
-            : toward_zero;
-    for (const DecimalDigits* c : {static_cast<const DecimalDigits*>(&nearest), &other}) {
-        std::uint64_t whole = 0;
-        for (int i = 0; i < n; ++i) whole = whole * 10 + c->digit[i];
-        if (reads_back_as(whole, n, c->exponent, magnitude)) {
-            found = *c;
-            return true;
-        }
-    }
-    return false;
+// How many digits a whole number that is a double or a float has, and
+// all of them.
+int whole_length(double magnitude) {
+    if (magnitude >= 0x1p64) return exact_digits(magnitude, 0).count;
+    int length = 1;
+    for (auto whole = static_cast<std::uint64_t>(magnitude); whole >= 10; whole /= 10) ++length;
+    return length;
 }
 
-// The n digits of `found` in the shorter of the plain and the exponent
-// form; a whole number in plain form is all the digits of the value
-// itself (`exact`), the plain form nearest it.
-char* put_shortest(char* out, const DecimalDigits& exact, const DecimalDigits& found, int n) {
-    const int x = found.exponent;
-    const int exponent_length = (x <= -100 || x >= 100) ? 5 : 4;
-    const int scientific_length = n + (n > 1 ? 1 : 0) + exponent_length;
-    const int plain_length = x >= n - 1 ? exact.count : x >= 0 ? n + 1 : 1 - x + n;
-    if (plain_length > scientific_length) return put_scientific(out, found, n);
-    return x >= n - 1 ? put_digits(out, exact, 0, exact.count) : put_plain(out, found, n);
+char* put_whole_value(char* out, double magnitude) {
+    if (magnitude < 0x1p64) return put_whole(out, static_cast<std::uint64_t>(magnitude));
+    const DecimalDigits all = exact_digits(magnitude, 0);
+    return put_digits(out, view(all), 0, all.count);
 }
 
-// A double or a float: the fewest digits that always read back (17 or 9)
-// are the only difference, and the interval that reads back as it.
 template <typename Floating>
 char* shortest_text(Floating value, char* buffer) {
-    constexpr int kEnough = std::is_same_v<Floating, float> ? 9 : 17;
     char* out = buffer;
     if (std::signbit(value)) *out++ = '-';
     if (std::isnan(value) || std::isinf(value)) {
@@ -169,25 +200,34 @@ char* shortest_text(Floating value, char* buffer) {
         return buffer;
     }
 
-    // The fewest digits n (kEnough always do) for which a text of n digits
-    // reads back; if any does, one of the two n-digit decimals beside the
-    // value does, since the interval that reads back is whole.  If n digits
-    // do, so do n + 1, so n is found by halving.
-    const DecimalDigits exact = exact_digits(magnitude, kEnough + 1);
-    DecimalDigits found;
-    int low = 1, high = kEnough;
-    while (low < high) {
-        const int n = (low + high) / 2;
-        if (reads_back_in(exact, n, magnitude, found)) {
-            high = n;
-        } else {
-            low = n + 1;
-        }
+    const ShortDecimal found = shortest_decimal(magnitude);
+    std::uint8_t digit[20];
+    std::uint64_t rest = found.digits;
+    for (int i = found.count - 1; i >= 0; --i, rest /= 10) digit[i] = static_cast<std::uint8_t>(rest % 10);
+    const Digits d{digit, found.count, found.exponent};
+    const int n = found.count, x = found.exponent;
+
+    // Plain or exponent form, whichever is shorter, plain on a tie.  A whole
+    // number is written plain with all its digits, not only the n
+    // significant ones: the plain form nearest the value is the value.  It
+    // is whole when its shortest decimal is (a whole decimal that read back
+    // as a value with a fraction would be a second number of its kind).
+    const bool whole = x >= n - 1;
+    const int exponent_length = (x <= -100 || x >= 100) ? 5 : 4;
+    const int scientific_length = n + (n > 1 ? 1 : 0) + exponent_length;
+    int plain_length;
+    if (whole) {
+        plain_length = whole_length(magnitude);
+    } else if (x >= 0) {
+        plain_length = n + 1;
+    } else {
+        plain_length = 1 - x + n;
     }
-    reads_back_in(exact, low, magnitude, found);
-    int n = low;
-    while (n > 1 && found.digit[n - 1] == 0) --n;  // "1e+22", not "1.0e+22"
-    out = put_shortest(out, exact, found, n);
+    if (plain_length <= scientific_length) {
+        out = whole ? put_whole_value(out, magnitude) : put_plain(out, d, n);
+    } else {
+        out = put_scientific(out, d, n);
+    }
     *out = '\0';
     return buffer;
 }

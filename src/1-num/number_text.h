@@ -4,8 +4,8 @@
 // the shortest text that reads back as a double, for tables.
 //
 // Both are made from the exact binary value by the program itself
-// (1-num/exact_decimal), not by the C library: the same text on every
-// machine, whatever its C library or its locale.
+// (1-num/exact_decimal, 1-num/shortest_digits), not by the C library: the
+// same text on every machine, whatever its C library or its locale.
 #pragma once
 
 #include <cstddef>

@@ -10,10 +10,13 @@ VelocityCounts count_velocities(const Gas& gas) {
     VelocityCounts counts{};
     // One pass: a velocity in (-100, 100] belongs to bin ceil(Vy) + 99.  The
     // edges are whole numbers, exact in every precision, so this is the same
-    // count as testing velo < Vy <= velo + 1 bin by bin.
+    // count as testing velo < Vy <= velo + 1 bin by bin.  ceil(Vy) is the
+    // velocity cut toward zero, plus one when that cut something off a
+    // positive one: exact for every float in the range, and no call.
     for (const float v : gas.Vy) {
         if (v > -100.0f && v <= 100.0f) {
-            const int bin = static_cast<int>(std::ceil(v)) + 99;
+            const int toward_zero = static_cast<int>(v);
+            const int bin = toward_zero + (v > static_cast<float>(toward_zero) ? 1 : 0) + 99;
             ++counts[static_cast<std::size_t>(bin)];
         }
     }

@@ -7,17 +7,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "5-os/clock.h"
+
 namespace particulas {
 
 namespace {
 
-// What a record's write() asks for; the records of the data files are far
-// shorter, so that building one never allocates once the file is open.
-constexpr std::size_t kRecordRoom = 512;
+// Room for a record as it is built: twice its length (a CR before every
+// character at most).  The records of the data files and the table's rows
+// are shorter than half of it, so that building one never allocates once
+// the file is open.
+constexpr std::size_t kRecordRoom = 1024;
 
 }  // namespace
 
 TextFile::~TextFile() { close(); }
+
+void TextFile::make_room(std::size_t bytes) {
+    if (record_room_ >= bytes) return;
+    record_.reset(new char[bytes]);  // not cleared: every byte is written before it is read
+    record_room_ = bytes;
+}
 
 void TextFile::fail(int error, const char* reason) {
     if (error_ != 0) return;
@@ -27,17 +37,21 @@ void TextFile::fail(int error, const char* reason) {
 
 std::string TextFile::reason() const { return reason_ != nullptr ? reason_ : std::strerror(error_); }
 
-bool TextFile::open(const std::string& name) { return open_file(name, false) == Opened::yes; }
+bool TextFile::open(const std::string& name, Emptying emptying) {
+    return open_file(name, false, emptying) == Opened::yes;
+}
 
-TextFile::Opened TextFile::open_locked(const std::string& name) { return open_file(name, true); }
+TextFile::Opened TextFile::open_locked(const std::string& name) { return open_file(name, true, Emptying::at_open); }
 
-TextFile::Opened TextFile::open_file(const std::string& name, bool lock) {
+TextFile::Opened TextFile::open_file(const std::string& name, bool lock, Emptying emptying) {
     close();
     name_ = name;
     error_ = 0;
     reason_ = nullptr;
     complete_ = 0;
-    record_.reserve(kRecordRoom);
+    stale_ = 0;
+    checked_in_ = -1;
+    make_room(kRecordRoom);
 
     // Not emptied on open: a file that another run has locked must be left
     // as it is, so the lock comes first and the emptying after it.  Without
@@ -67,26 +81,42 @@ TextFile::Opened TextFile::open_file(const std::string& name, bool lock) {
         fd_ = -1;
         return Opened::locked;
     }
-    if (regular_ && ::ftruncate(fd_, 0) != 0) {
-        fail(errno);
-        return Opened::failed;
+    // A file that is already empty (one just made, above all) is not
+    // emptied again: a file cut to length 0 is one that ext4 and others
+    // write out to the disk when it is closed (lest a file replaced by
+    // truncating it be lost in a crash), some 200 µs for a histogram.
+    if (regular_ && st.st_size != 0) {
+        if (emptying == Emptying::by_first_record) {
+            stale_ = st.st_size;
+        } else if (::ftruncate(fd_, 0) != 0) {
+            fail(errno);
+            return Opened::failed;
+        }
     }
     // A reader that is slow is waited for, as by any program that writes
-    // into a pipe; only the open must not wait.
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    // into a pipe; only the open must not wait.  The flag means nothing to
+    // a regular file (open(2)), which is spared the two system calls.
+    if (!regular_) {
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    }
     return Opened::yes;
 }
 
 void TextFile::write(const char* text, std::size_t length) {
     if (fd_ < 0 || failed()) return;
-    record_.clear();
+    // A byte at a time, a CR before each "\n", into room for a CR before
+    // every character: the lines are short (a histogram's are some ten
+    // bytes), so a search for each line's end would cost more than it saves.
+    make_room(2 * length);
+    char* out = record_.get();
     for (std::size_t n = 0; n < length; ++n) {
-        if (text[n] == '\n') record_ += '\r';
-        record_ += text[n];
+        if (text[n] == '\n') *out++ = '\r';
+        *out++ = text[n];
     }
-    const char* rest = record_.data();
-    std::size_t left = record_.size();
+    const auto size = static_cast<std::size_t>(out - record_.get());
+    const char* rest = record_.get();
+    std::size_t left = size;
     while (left > 0) {
         const ssize_t wrote = ::write(fd_, rest, left);
         if (wrote > 0) {
@@ -97,16 +127,24 @@ void TextFile::write(const char* text, std::size_t length) {
         // The system took part of the record, or none: what it took is
         // taken back, so that the file ends in the last whole record.
         const int error = wrote < 0 ? errno : EIO;
-        if (regular_ && left < record_.size()) {
+        if (regular_ && (left < size || stale_ > complete_)) {
             if (::ftruncate(fd_, complete_) == 0) ::lseek(fd_, complete_, SEEK_SET);
         }
+        stale_ = 0;
         // Only a stop signal interrupts a write (the fatal ones end the
         // process): it came while a FIFO's reader had stopped reading, and
         // the run ends without the record.
         fail(error, error == EINTR ? "its reader stopped reading, and the run was stopped while it waited" : nullptr);
         return;
     }
-    complete_ += static_cast<off_t>(record_.size());
+    complete_ += static_cast<off_t>(size);
+    cut_stale();
+}
+
+// What the file held beyond the records written over it is cut off.
+void TextFile::cut_stale() {
+    if (stale_ > complete_ && ::ftruncate(fd_, complete_) != 0) fail(errno);
+    stale_ = 0;
 }
 
 void TextFile::overwrite(off_t offset, std::string_view bytes) {
@@ -143,8 +181,13 @@ void TextFile::check_in_place() {
     if (st.st_dev != device_ || st.st_ino != inode_) fail(EEXIST, "it was replaced while the run was writing it");
 }
 
+void TextFile::check_in_place_once_a_tick() {
+    if (first_in_tick(checked_in_)) check_in_place();
+}
+
 void TextFile::discard() {
     if (fd_ < 0) return;
+    stale_ = 0;
     struct stat st {};
     // The name itself, not what it may point to: a link is left alone, and
     // the file it leads to is emptied instead.
@@ -157,6 +200,7 @@ void TextFile::discard() {
 
 bool TextFile::close() {
     if (fd_ >= 0) {
+        cut_stale();  // no record came: emptied now
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0 && errno != EINTR) fail(errno);

@@ -1,5 +1,6 @@
-// Text files as the data files are written: created or emptied on open,
-// every "\n" written as the two bytes CR LF, one record per write().
+// Text files as the data files are written: created or emptied on open (or
+// by the first record: Emptying), every "\n" written as the two bytes
+// CR LF, one record per write().
 //
 // A record reaches the file whole or not at all: it goes out in one write()
 // (continued where the system stopped, if it took only part), and when the
@@ -15,6 +16,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -29,6 +32,18 @@ public:
         locked,  // another process holds its lock; the file was left as it was
     };
 
+    // How a file that holds something is emptied: as it is opened, or by
+    // its first record, written over what it held, which is then cut off
+    // after it.  The second is for a file written whole in one record (a
+    // histogram): a file cut to length 0 is written out to the disk at its
+    // close by ext4 and others, and cutting one that is still on its way
+    // there (the same histogram of the run before) waits for the disk,
+    // some milliseconds.  Meanwhile the name shows what the file held.
+    enum class Emptying {
+        at_open,
+        by_first_record,
+    };
+
     TextFile() = default;
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
@@ -37,7 +52,7 @@ public:
     // Creates or empties `name`.  A FIFO or a device is opened without
     // waiting for a reader: a FIFO that nobody reads fails at once.  False
     // (and failed()) when it cannot be opened.
-    bool open(const std::string& name);
+    bool open(const std::string& name, Emptying emptying = Emptying::at_open);
     // As open(), but first takes an exclusive lock on the file, so that two
     // processes never write it at once; a file another process has locked
     // is neither emptied nor failed.  A file system that has no locks opens
@@ -57,6 +72,13 @@ public:
     // Fails the file if its name no longer leads to it: it was removed or
     // replaced while it was written, and what goes on being written is lost.
     void check_in_place();
+    // check_in_place(), but at most once a tick of the coarse clock
+    // (5-os/clock.h, 1 to 10 ms): for a check after every record, which
+    // would otherwise cost a system call a record.  A file removed or
+    // replaced is failed at the first call a tick or more after the last
+    // check: at the next record when records come less often than that, at
+    // most a tick late when they come faster.
+    void check_in_place_once_a_tick();
     // Removes a file that failed part-way, so that no damaged file is left:
     // the file itself if its name still leads to it, else its contents.
     // Nothing happens to a file that could not be opened.
@@ -74,7 +96,9 @@ public:
     const std::string& name() const { return name_; }
 
 private:
-    Opened open_file(const std::string& name, bool lock);
+    Opened open_file(const std::string& name, bool lock, Emptying emptying);
+    void cut_stale();
+    void make_room(std::size_t bytes);
     void fail(int error, const char* reason = nullptr);
 
     int fd_ = -1;
@@ -82,10 +106,15 @@ private:
     dev_t device_ = 0;          // what the name led to when the file was opened
     ino_t inode_ = 0;
     off_t complete_ = 0;        // bytes of the records written whole
+    off_t stale_ = 0;           // what the file held, while it is not yet cut off (Emptying::by_first_record)
     std::string name_;
-    std::string record_;        // the record being written, with its CR LF
+    // The record being written, with its CR LF, in room that only grows
+    // (and is not cleared first, as a string's would be).
+    std::unique_ptr<char[]> record_;
+    std::size_t record_room_ = 0;
     int error_ = 0;
     const char* reason_ = nullptr;
+    std::int64_t checked_in_ = -1;  // the tick of the last check_in_place_once_a_tick (first_in_tick)
 };
 
 }  // namespace particulas

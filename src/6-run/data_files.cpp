@@ -35,8 +35,10 @@ void write_line(TextFile& file, const char* line) {
     // goes on, and a full disk is noticed at the record that meets it.
     file.write(line, std::strlen(line));
     // A file deleted or replaced under the run would take every further
-    // record with it, unseen.
-    file.check_in_place();
+    // record with it, unseen.  Looked at once a tick of the clock, not after
+    // every record: the records of a few milliseconds at most go to the
+    // file that is gone before the run says so, and closing looks again.
+    file.check_in_place_once_a_tick();
 }
 
 }  // namespace

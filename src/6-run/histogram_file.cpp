@@ -7,6 +7,23 @@
 
 namespace particulas {
 
+namespace {
+
+// A line: the label ("-100" the longest), " ; ", the count, "\n"; room
+// for gcvt's longest text at the count (its zero included).
+constexpr std::size_t kLongestHistogramLine = 4 + 3 + text_capacity(kDigitsHistogram) + 1;
+
+// gcvt() at `out`, which it returns moved past the text: found a byte at a
+// time, as it was just written (strlen's wider reads of bytes still on
+// their way to memory would wait for them, some 6 ns a number).
+char* put_count(char* out, double value) {
+    gcvt(value, kDigitsHistogram, out);
+    while (*out != '\0') ++out;
+    return out;
+}
+
+}  // namespace
+
 std::string histogram_name(std::int16_t index) { return "VEL_" + gcvt_text(index, kDigitsHistogram) + ".DAT"; }
 
 void write_histogram(HistogramFiles& histograms, LineBuffers& lines, FileFaults& faults, std::int16_t index,
@@ -18,18 +35,20 @@ void write_histogram(HistogramFiles& histograms, LineBuffers& lines, FileFaults&
     append(lines.txtaux, lines.texto);
     append(lines.txtaux, ".DAT");
 
+    // The file's whole text in one write, over what the file held: a
+    // fraction of the cost of 200 writes of a line after emptying it
+    // (5-os/text_file.h).
     TextFile file;
-    file.open(lines.txtaux);
+    file.open(lines.txtaux, TextFile::Emptying::by_first_record);
+    char text[kBins * kLongestHistogramLine];
+    char* end = text;
     for (int j = 0; j < kBins; ++j) {
-        lines.txtaux[0] = '\0';
-        lines.texto[0] = '\0';
-        gcvt(j - 100, kDigitsHistogram, lines.txtaux);
-        gcvt(histo[static_cast<std::size_t>(j)], kDigitsHistogram, lines.texto);
-        append(lines.txtaux, kSeparator);
-        append(lines.txtaux, lines.texto);
-        append(lines.txtaux, "\n");
-        file.write(lines.txtaux, std::strlen(lines.txtaux));
+        end = put_count(end, j - 100);
+        std::memcpy(end, kSeparator, std::strlen(kSeparator));
+        end = put_count(end + std::strlen(kSeparator), histo[static_cast<std::size_t>(j)]);
+        *end++ = '\n';
     }
+    file.write(text, static_cast<std::size_t>(end - text));
     // Written whole or not at all: a histogram short of lines would pass
     // for a histogram of fewer particles.
     const bool opened = file.is_open();

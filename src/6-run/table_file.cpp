@@ -68,7 +68,7 @@ void write_table_row(TableFile& table, FileFaults& faults, const Reading& readin
     char row[kTableRowCapacity];
     table_row(reading, row, table.collisions);
     table.file.write(row, std::strlen(row));
-    table.file.check_in_place();
+    table.file.check_in_place_once_a_tick();  // as the data files (6-run/data_files.cpp)
     check(table, faults);
 }
 

@@ -164,6 +164,39 @@ TEST_F(DataFilesTest, AFileRemovedOrReplacedUnderTheRunIsNamedOnce) {
     }
 }
 
+// The per-record check looks at most once a tick of the coarse clock, so
+// a file removed under the run is named by the first record a tick later,
+// while the run goes on, not only when it closes.
+TEST_F(DataFilesTest, AFileRemovedIsNoticedWhileTheRunGoesOn) {
+    ASSERT_TRUE(open_data_files(files, faults));
+    records();
+    std::filesystem::remove("pvt.dat");
+    usleep(30000);  // longer than the coarsest tick (10 ms)
+    records();
+    EXPECT_TRUE(faults.failed);
+    EXPECT_NE(said().find("pvt.dat: it was removed"), std::string::npos) << said();
+    close_data_files(files, faults);
+}
+
+// A histogram is written over what an earlier file of its name held, and
+// ends where its own text ends, whatever was there: longer, shorter, empty.
+TEST_F(DataFilesTest, AHistogramOverAnEarlierFileIsItsOwnText) {
+    for (int i = 0; i < kParticles; ++i) gas.Vy[i] = (i % 2 == 0) ? -0.5f : 49.5f;
+    histograma(0);
+    const std::string own = read_file("VEL_0.DAT");
+    for (const std::string& earlier : {std::string(own.size() * 3, 'x'), std::string("short\n"), std::string()}) {
+        SCOPED_TRACE(earlier.size());
+        {
+            std::FILE* old = std::fopen("VEL_1.DAT", "wb");
+            std::fwrite(earlier.data(), 1, earlier.size(), old);
+            std::fclose(old);
+        }
+        histograma(1);
+        EXPECT_EQ(read_file("VEL_1.DAT"), own);
+    }
+    EXPECT_FALSE(faults.failed);
+}
+
 TEST(DataFileNames, AreTheNamesTheRunWrites) {
     for (const char* name : {"pressao.dat", "pvt.dat", "VEL_0.DAT", "VEL_7.DAT", "VEL_32767.DAT", "VEL_-1.DAT",
                              "VEL_-32768.DAT", "earlier-histograms.txt"}) {

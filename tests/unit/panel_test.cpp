@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "3-canvas/font8x8.h"
@@ -364,6 +366,9 @@ TEST_F(PanelRun, RedIsForAFailingFileAlone) {
     // before the measurement of pass 800.
     std::filesystem::create_directory("VEL_1.DAT");
     std::filesystem::remove("pvt.dat");
+    // The run looks at its files once a tick of the coarse clock (10 ms
+    // at most), so the first measurement a tick later sees it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     run_to(800);
     draw();
     EXPECT_TRUE(shows(*panel, layout::kLabelColumn, layout::kRowFirstFailing, layout::kFailing,
