@@ -10,6 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import zlib from 'node:zlib';
 
 const [site, program, sweepsText] = process.argv.slice(2);
 const sweeps = Number(sweepsText);
@@ -28,9 +29,13 @@ try {
 
   // The module alone, in a page that runs nothing of its own: the address
   // asks for a pace there is not, so the page starts no run.
+  // Its code, packed in the page, inflated here as the page's script does.
   await page.goto('file://' + path.resolve(site, 'index.html') + '?pace=none');
-  const alone = await page.evaluate(async (n) => {
-    const M = await createParticulas();
+  const packed = /<script id="module-code"[^>]*>([^<]*)</.exec(fs.readFileSync(path.join(site, 'index.html'), 'latin1'));
+  if (!packed) throw new Error('the page holds no module code');
+  const code = zlib.inflateRawSync(Buffer.from(packed[1], 'base64')).toString('base64');
+  const alone = await page.evaluate(async (n, code) => {
+    const M = await createParticulas({ wasmBinary: Uint8Array.from(atob(code), (c) => c.charCodeAt(0)) });
     const folder = '/bench';
     const at = M._malloc(16);
     M.stringToUTF8(folder, at, 16);
@@ -40,7 +45,7 @@ try {
     M._page_frame(run, 0, n);
     const seconds = (performance.now() - started) / 1000;
     return { seconds, pressures: Array.from(M.FS.readFile(folder + '/pressao.dat')) };
-  }, sweeps);
+  }, sweeps, code);
 
   // The desktop program's bytes for the same run, first.
   fs.mkdirSync(path.join(work, 'desktop'));

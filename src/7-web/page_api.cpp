@@ -39,7 +39,8 @@ struct PageRun {
                                         if (measured) keep_measurement(read_measurement(gas, run.passes()));
                                         return measured;
                                     },
-                                    [this] { forget_steps(cache); }}) {}
+                                    [this] { forget_steps(cache); },
+                                    [this](const std::vector<int>& written) { forget_particles(cache, written); }}) {}
     void keep_measurement(const Reading& r) {
         const double fields[] = {static_cast<double>(r.k), static_cast<double>(r.pass), r.Ly, r.V, r.Pre_x,
                                  r.Pre_y, r.Pre_z, r.P, r.T, r.PVT, r.Tx, r.Ty, r.Tz};

@@ -4,6 +4,7 @@
 // every position of chosen binades.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -61,9 +63,9 @@ struct SideBySide {
 
     explicit SideBySide(SweepPass p) : pass(p) {}
     // A new gas on both sides, and on the fast one nothing learnt kept.
-    void start(std::int32_t seed) {
+    void start(std::int32_t seed, const GasSettings& settings = {}) {
         *plain = Gas{};
-        init_gas(*plain, seed);
+        init_gas(*plain, seed, settings);
         *fast = *plain;
         forget_steps(*cache);
     }
@@ -246,13 +248,19 @@ TEST_P(FastSweep, EqualsThePlainStepThroughBothBoundsAndTheUsersReversals) {
     }
 }
 
-// Every setting of a gas, fast against plain from the same start: the gas
-// fast_sweep_serves names is swept fast (its cache learns), every other
-// one plainly (nothing learnt), and both ways the state is the plain step's
-// after every sweep.  Each row runs through both bounds (but where the
-// piston stands still), and the user's I is pressed twice at a third of
-// the way, which turns the piston for one sweep.
+// Every setting of a gas, fast against plain from the same start, the
+// state compared after every sweep: N from 1 to 100 000 (odd, even, a
+// power of two, chunks of the sweep and not), the piston held, slow, at the
+// default speed and at the fastest, at and between both bounds, both rules,
+// a measurement every sweep and every 200.  The user's I is pressed twice
+// at a third of the way, which turns the piston for one sweep.  The fast
+// sweep serves every row, and learns in every one.  Where a row's piston
+// goes: through both bounds; held where it started; a few sweeps' way; or,
+// started on the bound 20 and moving, trapped there until the I lets it
+// go: Ly exactly 20 turns the piston as a position below it does, so from
+// 20 it turns down, back to 20, and down again.
 TEST_P(FastSweep, EqualsThePlainStepForEverySetting) {
+    enum class Way { both_bounds, held, a_few_sweeps, trapped_on_20 };
     struct Row {
         const char* what;
         int particles;
@@ -260,21 +268,36 @@ TEST_P(FastSweep, EqualsThePlainStepForEverySetting) {
         std::optional<double> temperature;
         int measure_every;
         PistonRule piston;
-        bool served;
         long sweeps;
+        Way way;
     };
     const auto truvan = PistonRule::truvan, elastic = PistonRule::elastic;
+    const auto both = Way::both_bounds, held = Way::held, few = Way::a_few_sweeps, trapped = Way::trapped_on_20;
     const Row rows[] = {
-        {"one particle", 1, 5, 300, {}, 200, truvan, true, 12000},
-        {"seven, fast, hot, measured every 7 sweeps", 7, 50, 21.5, 3200, 7, truvan, true, 1300},
-        {"eight at the fastest piston, measured every sweep", 8, 1000, 300, {}, 1, truvan, true, 300},
-        {"1000 held at 150, cold", 1000, 0, 150, 200, 200, truvan, true, 400},
-        {"1000 held on the bound 20", 1000, 0, 20, {}, 200, truvan, true, 400},
-        {"1000 from the binade's edge 256", 1000, 20, 256, {}, 50, truvan, true, 3200},
-        {"1000 very hot, measured every 3 sweeps", 1000, 137.5, 300, 1e6, 3, truvan, true, 900},
-        {"1000 with the elastic piston", 1000, 50, 300, {}, 200, elastic, false, 1300},
-        {"4096", 4096, 300, 300, {}, 100, truvan, false, 250},
-        {"10007 with the elastic piston", 10007, 300, 200, 800, 13, elastic, false, 250},
+        {"one particle", 1, 5, 300, {}, 200, truvan, 12000, both},
+        {"one particle, elastic, the fastest piston", 1, 1000, 150, {}, 1, elastic, 200, both},
+        {"one particle from the bound 20", 1, 1000, 20, {}, 1, truvan, 100, trapped},
+        {"seven, slow, elastic, hot, measured every 7 sweeps", 7, 1, 150, 3200, 7, elastic, 42000, both},
+        {"seven, fast, hot, measured every 7 sweeps", 7, 50, 21.5, 3200, 7, truvan, 1300, both},
+        {"eight at the fastest piston, measured every sweep", 8, 1000, 300, {}, 1, truvan, 300, both},
+        {"eight held on the bound 20, elastic", 8, 0, 20, {}, 200, elastic, 400, held},
+        {"seven held on the bound 20, turned at every step", 7, 0, 20, {}, 3, truvan, 400, held},
+        {"1000 held at 150, cold", 1000, 0, 150, 200, 200, truvan, 400, held},
+        {"1000 held on the bound 20", 1000, 0, 20, {}, 200, truvan, 400, held},
+        {"1000 held at the top, 300, elastic", 1000, 0, 300, {}, 1, elastic, 300, held},
+        {"1000 slow from 150, measured every sweep", 1000, 1, 150, {}, 1, truvan, 800, few},
+        {"1000 from the binade's edge 256", 1000, 20, 256, {}, 50, truvan, 3200, both},
+        {"1000 very hot, measured every 3 sweeps", 1000, 137.5, 300, 1e6, 3, truvan, 900, both},
+        {"1000 with the elastic piston", 1000, 5, 300, {}, 200, elastic, 11500, both},
+        {"1000 elastic at the fastest piston from 150", 1000, 1000, 150, {}, 1, elastic, 150, both},
+        {"1000 elastic from the bound 20", 1000, 5, 20, {}, 200, elastic, 300, trapped},
+        {"4096", 4096, 300, 300, {}, 100, truvan, 250, both},
+        {"4096, elastic", 4096, 50, 300, {}, 200, elastic, 1250, both},
+        {"10007 with the elastic piston", 10007, 300, 200, 800, 13, elastic, 250, both},
+        {"10007 at the fastest piston from the bound 20", 10007, 1000, 20, {}, 1, truvan, 70, trapped},
+        {"100 000 at the fastest piston", 100000, 1000, 300, {}, 200, truvan, 70, both},
+        {"100 000, elastic, at the fastest piston", 100000, 1000, 150, {}, 1, elastic, 70, both},
+        {"100 000, elastic, from 150", 100000, 5, 150, {}, 1, elastic, 6, few},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -286,17 +309,16 @@ TEST_P(FastSweep, EqualsThePlainStepForEverySetting) {
         settings.measure_every = row.measure_every;
         settings.piston = row.piston;
         ASSERT_TRUE(settings_faults(settings).empty());
-        EXPECT_EQ(fast_sweep_serves(settings), row.served);
+        EXPECT_TRUE(fast_sweep_serves(settings));
 
         SideBySide run(GetParam().pass);
-        init_gas(*run.plain, 7, settings);
-        *run.fast = *run.plain;
-        forget_steps(*run.cache);
-        double lowest = row.height, highest = row.height;
+        run.start(7, settings);
+        double lowest = row.height, highest = row.height, highest_unpressed = row.height;
         long measured = 0;
         for (long s = 0; s < row.sweeps; ++s) {
             ASSERT_EQ(run.sweep(false), "");
             if (run.plain->tempo == 0) ++measured;
+            if (s < row.sweeps / 3) highest_unpressed = std::fmax(highest_unpressed, run.plain->Ly);
             if (s == row.sweeps / 3 || s == row.sweeps / 3 + 1) run.press_I();
             lowest = std::fmin(lowest, run.plain->Ly);
             highest = std::fmax(highest, run.plain->Ly);
@@ -305,98 +327,248 @@ TEST_P(FastSweep, EqualsThePlainStepForEverySetting) {
         for (const AxisCache& axis : run.cache->axis) {
             for (float step : axis.delta) learnt = learnt || !std::isnan(step);
         }
-        EXPECT_EQ(learnt, row.served) << "swept fast where served, plainly elsewhere";
-        EXPECT_GE(measured, 2);
-        if (row.piston_speed > 0) {
-            const double sweep_move = row.piston_speed * 0.01;
-            EXPECT_LE(lowest, 20 + sweep_move) << "the piston never came within a sweep of 20";
-            EXPECT_GE(highest, 300 - sweep_move) << "the piston never came within a sweep of 300";
-        } else {
-            EXPECT_EQ(run.plain->Ly, row.height) << "held";
+        EXPECT_TRUE(learnt);
+        EXPECT_GE(measured, std::min<long>(2, row.sweeps / row.measure_every));
+        const double sweep_move = row.piston_speed * 0.01;
+        switch (row.way) {
+            case Way::both_bounds:
+                EXPECT_LE(lowest, 20 + sweep_move) << "the piston never came within a sweep of 20";
+                EXPECT_GE(highest, 300 - sweep_move) << "the piston never came within a sweep of 300";
+                break;
+            case Way::held: EXPECT_EQ(run.plain->Ly, row.height); break;
+            case Way::a_few_sweeps: EXPECT_NE(run.plain->Ly, row.height); break;
+            case Way::trapped_on_20: EXPECT_LE(highest_unpressed, 20.0); break;
         }
     }
 }
 
-// A piston the keys have walked down towards 0 (pressing I at the bound 20
-// sweep after sweep, with an odd N, moves it one step further out each
-// time) is not the fast sweep's to sweep: the gas is swept plainly, to the
-// same state.  (Below 20 by more than a move the piston reverses at every
-// step and stays where it is.)
-TEST_P(FastSweep, APistonNearZeroIsSweptPlainly) {
-    GasSettings settings;
-    settings.particles = 7;
+// The user's I pressed at the bound 20 every sweep with an odd N: a piston
+// below 20 by more than a move reverses at every step and comes back where
+// it was, so that an odd number of steps leaves it one move lower, turned,
+// and the I turns it down again.  Sweep after sweep it walks down, past 0
+// and on, below the particles: every step then meets the wall through the
+// origin and the piston at once.  The plain step has the rule; the fast
+// sweep follows it, at the default speed (a move of 5/7 of 0.01) and at the
+// fastest, for both pistons.  With an even N the walk does not happen: the
+// sweep ends where it began.
+TEST_P(FastSweep, APistonTheKeysWalkBelowZeroIsThePlainStepsToo) {
+    struct Walk {
+        const char* what;
+        int particles;
+        double piston_speed;
+        PistonRule piston;
+        long sweeps;
+    };
+    const Walk walks[] = {
+        {"seven at the default speed", 7, 5, PistonRule::truvan, 3200},
+        {"seven at the fastest piston, elastic", 7, 1000, PistonRule::elastic, 200},
+        {"1001 at the fastest piston", 1001, 1000, PistonRule::truvan, 2200},
+        {"1000 stays where it was", 1000, 1000, PistonRule::truvan, 100},
+    };
+    for (const Walk& walk : walks) {
+        SCOPED_TRACE(walk.what);
+        GasSettings settings;
+        settings.particles = walk.particles;
+        settings.piston_speed = walk.piston_speed;
+        // The bound met in the last step of the first sweep.
+        const double move = walk.piston_speed / walk.particles * 0.01;
+        settings.height = 20 + (walk.particles - 0.5) * move;
+        settings.piston = walk.piston;
+        SideBySide run(GetParam().pass);
+        run.start(5, settings);
+        long pressed = 0;
+        double lowest = settings.height;
+        while (run.sweeps < walk.sweeps) {
+            const double before = run.plain->Vtruvan;
+            ASSERT_EQ(run.sweep(false), "");
+            if (pressed > 0 || run.plain->Vtruvan != before) {
+                run.press_I();
+                ++pressed;
+            }
+            lowest = std::fmin(lowest, run.plain->Ly);
+        }
+        if (walk.particles % 2 != 0) {
+            EXPECT_LT(lowest, -move) << "the piston never walked below 0";
+        } else {
+            EXPECT_GT(lowest, 20 - 2 * move) << "an even N walked";
+        }
+    }
+}
+
+// Argument 8: particles riding the descending piston, stepped by the list of
+// riders, in a gas at rest (which the piston catches, every particle at
+// once, when it comes down to 150), from 300 down to the bound at 20 and
+// back up, through the binade edges 256, 128, 64 and 32, while the piston
+// is moved up within its binade and down across 256, slowed and sped up
+// again, and turned by the user.  The riders planted start just below the piston: up faster than
+// it and slower, with partners that ride and partners that escape it, and
+// velocities so slow that the reflection of the partner does not give the
+// velocity back.
+TEST_P(FastSweep, RidersOfThePistonStepAsThePlainStep) {
+    const float slow_velocities[] = {0x1.a36e2ep-14f, 0x1.10a138p-13f, 0.0039f, 0.00392f, 0.0078f, 0.005f, 0, -0.0f};
+    const float velocities[] = {1, 2.5f, 4.98f, 4.995f, 5.005f, 4.9999f, -2, -4.98f, -4.995f, -5.01f, 12, -12};
+    int unpaired = 0;
+    for (float v : slow_velocities) {
+        unpaired += bit_cast<std::uint32_t>(extended_reflection(extended_reflection(v, kInitialVtruvan), kInitialVtruvan)) !=
+                    bit_cast<std::uint32_t>(v);
+    }
+    ASSERT_GE(unpaired, 2) << "no planted velocity whose partner's reflection is another";
+
+    struct Change {
+        long after;  // sweeps
+        const char* what;
+        std::function<void(Gas&)> make;
+    };
+    const Change changes[] = {
+        {100, "the piston moved up within its binade", [](Gas& gas) { gas.Ly += 0.3; }},
+        {400, "the piston slowed", [](Gas& gas) { gas.Vtruvan = -0.004; }},
+        {500, "the piston as fast as before", [](Gas& gas) { gas.Vtruvan = kInitialVtruvan; }},
+        {855, "the piston moved down across 256", [](Gas& gas) { gas.Ly -= 2.75; }},
+        {2000, "I", [](Gas& gas) { gas.Vtruvan = -gas.Vtruvan; }},
+        {2050, "I again", [](Gas& gas) { gas.Vtruvan = -gas.Vtruvan; }},
+    };
     SideBySide run(GetParam().pass);
-    init_gas(*run.plain, 3, settings);
-    run.plain->Ly = 0.08;
+    testing::quiet_gas(*run.plain);
+    int n = 0;
+    for (const float* list : {slow_velocities, velocities}) {
+        const std::size_t size = list == slow_velocities ? std::size(slow_velocities) : std::size(velocities);
+        for (std::size_t i = 0; i < size; ++i, ++n) {
+            run.plain->y[n] = 299.96f - 0.002f * static_cast<float>(i);
+            run.plain->Vy[n] = list[i];
+        }
+    }
     *run.fast = *run.plain;
     forget_steps(*run.cache);
-    EXPECT_TRUE(fast_sweep_serves(settings));
-    EXPECT_FALSE(fast_sweep_serves(*run.fast));
-    for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(false), "");
-    EXPECT_FALSE(fast_sweep_serves(*run.fast));
+    std::size_t next = 0;
+    double lowest = kInitialLy;
+    while (run.sweeps < 6200) {
+        ASSERT_EQ(run.sweep(false), "");
+        if (next < std::size(changes) && run.sweeps == changes[next].after) {
+            SCOPED_TRACE(changes[next].what);
+            changes[next].make(*run.fast);
+            changes[next].make(*run.plain);
+            ++next;
+        }
+        lowest = std::fmin(lowest, run.plain->Ly);
+    }
+    EXPECT_LE(lowest, kPistonBottom + 0.05) << "the piston never came within a sweep of 20";
+    EXPECT_GT(run.plain->Ly, lowest + 10) << "the piston did not go back up";
 }
 
 // The rule of the fast sweep's cache: whatever writes a particle between
-// sweeps (a test, init_gas, another gas altogether) forgets the steps, and
-// from there the sweeps go on bit for bit equal to the plain step, whatever
-// state the write left; writes that touch no particle (the I key, the piston,
-// the count of steps) need nothing.  Each write is made on both gases after
-// the cache has learnt.
+// sweeps (a test, init_gas, another gas altogether, collisions) forgets the
+// steps, all at once or of the particles it wrote, and from there the
+// sweeps go on bit for bit equal to the plain step, whatever state the write
+// left; writes that touch no particle (the I key, the piston, the count of
+// steps) need nothing.  Each write is made on both gases after the cache has
+// learnt, once forgetting every step and once the written particles' only.
 TEST_P(FastSweep, AfterAnyWriteTheSweepsGoOnAsThePlainSteps) {
     struct Write {
         const char* what;
-        bool particles;  // so the steps are forgotten
+        std::vector<int> particles;  // written, so their steps are forgotten
         std::function<void(Gas&)> make;
     };
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<int> everyone(kParticles);
+    for (int n = 0; n < kParticles; ++n) everyone[n] = n;
     const Write writes[] = {
-        {"a particle moved within its binade", true, [](Gas& gas) { gas.x[3] = 140.25f; gas.y[3] = 129.5f; }},
-        {"a particle moved to another binade", true, [](Gas& gas) { gas.z[4] = 3.0f; gas.x[4] = 299.75f; }},
-        {"a velocity reversed", true, [](Gas& gas) { gas.Vx[5] = -gas.Vx[5]; }},
-        {"a velocity changed by one bit", true, [](Gas& gas) { gas.Vy[6] = std::nextafter(gas.Vy[6], 100.0f); }},
-        {"a velocity made -0 and +0", true, [](Gas& gas) { gas.Vx[7] = -0.0f; gas.Vz[7] = 0.0f; }},
-        {"two particles swapped", true,
+        {"a particle moved within its binade", {3}, [](Gas& gas) { gas.x[3] = 140.25f; gas.y[3] = 129.5f; }},
+        {"a particle moved to another binade", {4}, [](Gas& gas) { gas.z[4] = 3.0f; gas.x[4] = 299.75f; }},
+        {"a velocity reversed", {5}, [](Gas& gas) { gas.Vx[5] = -gas.Vx[5]; }},
+        {"a velocity changed by one bit", {6}, [](Gas& gas) { gas.Vy[6] = std::nextafter(gas.Vy[6], 100.0f); }},
+        {"a velocity made -0 and +0", {7}, [](Gas& gas) { gas.Vx[7] = -0.0f; gas.Vz[7] = 0.0f; }},
+        {"two particles swapped", {8, 900},
          [](Gas& gas) {
              std::swap(gas.x[8], gas.x[900]);
              std::swap(gas.Vx[8], gas.Vx[900]);
              std::swap(gas.y[8], gas.y[900]);
          }},
-        {"a new gas drawn in its place", true, [](Gas& gas) { init_gas(gas, 77); }},
-        {"a particle on a wall and one beyond it", true, [](Gas& gas) { gas.x[9] = 0; gas.z[10] = -0.5f; }},
-        {"a velocity made halfway, a position put on an edge", true,
+        {"velocities exchanged along y, as a collision does", {20, 21, 22, 999},
+         [](Gas& gas) {
+             std::swap(gas.Vy[20], gas.Vy[21]);
+             std::swap(gas.Vy[22], gas.Vy[999]);
+         }},
+        {"a new gas drawn in its place", everyone, [](Gas& gas) { init_gas(gas, 77); }},
+        {"a particle on a wall and one beyond it", {9, 10}, [](Gas& gas) { gas.x[9] = 0; gas.z[10] = -0.5f; }},
+        {"a velocity made halfway, a position put on an edge", {11},
          [](Gas& gas) { gas.x[11] = 280; gas.Vx[11] = kHalfwayIn256; gas.z[11] = 128; }},
-        {"positions made subnormal, infinite and NaN", true,
+        {"positions made subnormal, infinite and NaN", {12, 13, 14},
          [inf, nan](Gas& gas) { gas.x[12] = 0x1p-140f; gas.y[13] = inf; gas.z[14] = nan; }},
-        {"velocities made infinite and NaN", true, [inf, nan](Gas& gas) { gas.Vx[15] = -inf; gas.Vy[16] = nan; }},
-        {"the piston reversed (I) and moved", false, [](Gas& gas) { gas.Vtruvan = -gas.Vtruvan; gas.Ly = 20.00001; }},
-        {"a measurement due inside the sweep", false, [](Gas& gas) { gas.tempo = 199500; }},
+        {"velocities made infinite and NaN", {15, 16}, [inf, nan](Gas& gas) { gas.Vx[15] = -inf; gas.Vy[16] = nan; }},
+        {"the piston reversed (I) and moved", {}, [](Gas& gas) { gas.Vtruvan = -gas.Vtruvan; gas.Ly = 20.00001; }},
+        {"a measurement due inside the sweep", {}, [](Gas& gas) { gas.tempo = 199500; }},
     };
     SideBySide run(GetParam().pass);
     for (const Write& write : writes) {
-        SCOPED_TRACE(write.what);
-        run.start(12);
-        for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(), "");
-        write.make(*run.fast);
-        write.make(*run.plain);
-        if (write.particles) forget_steps(*run.cache);
-        for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(false), "") << "after the write";
+        for (const bool one_by_one : {false, true}) {
+            SCOPED_TRACE(std::string(write.what) + (one_by_one ? ", forgotten one by one" : ", all forgotten"));
+            run.start(12);
+            for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(), "");
+            write.make(*run.fast);
+            write.make(*run.plain);
+            if (one_by_one) {
+                forget_particles(*run.cache, write.particles);
+            } else if (!write.particles.empty()) {
+                forget_steps(*run.cache);
+            }
+            for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(false), "") << "after the write";
+        }
     }
 }
 
+// Collisions change the particles they pair, riders of the piston among
+// them: forgetting a rider takes it off the list of riders, whatever of it
+// was written (its y and Vy, or only its x), and the sweeps go on as the
+// plain step's.  The piston is brought down to 150 first, where riders
+// gather under it.
+TEST_P(FastSweep, ForgettingARiderTakesItOffTheList) {
+    SideBySide run(GetParam().pass);
+    run.start(12);
+    run.fast->Ly = run.plain->Ly = 151;
+    for (int s = 0; s < 300; ++s) ASSERT_EQ(run.sweep(false), "");
+    std::vector<int> riders;
+    for (int n = 0; n < kParticles; ++n) {
+        if (run.cache->riders.listed[n / 64] >> (n % 64) & 1) riders.push_back(n);
+    }
+    ASSERT_GE(riders.size(), 4u) << "too few riders under the piston";
+    const std::int64_t listed = run.cache->riders.count;
+    ASSERT_EQ(listed, static_cast<std::int64_t>(riders.size()));
+    for (Gas* gas : {run.fast.get(), run.plain.get()}) {
+        gas->Vy[riders[0]] = -gas->Vy[riders[0]];
+        gas->y[riders[1]] = gas->y[riders[1]] - 1;
+        std::swap(gas->Vy[riders[2]], gas->Vy[riders[3]]);
+        gas->x[riders[3]] = 10;
+    }
+    forget_particles(*run.cache, std::vector<int>(riders.begin(), riders.begin() + 4));
+    EXPECT_EQ(run.cache->riders.count, listed - 4);
+    for (int n : {riders[0], riders[1], riders[2], riders[3]}) {
+        EXPECT_EQ(run.cache->riders.listed[n / 64] >> (n % 64) & 1, 0u) << "particle " << n;
+    }
+    for (int s = 0; s < 200; ++s) ASSERT_EQ(run.sweep(false), "");
+}
+
 // The rule checked, in a build with PARTICULAS_CHECK_STEPS: a particle
-// written between sweeps without forgetting the steps stops the next sweep
-// with a message, where it could have gone wrong in silence.
+// written between sweeps without forgetting its steps stops the next sweep
+// with a message naming it, where it could have gone wrong in silence; a
+// particle forgotten on its own is the sweep's to learn from.
 TEST(FastSweepRule, AWriteThatForgetsNothingIsCaught) {
 #if defined(PARTICULAS_CHECK_STEPS)
     SideBySide run(best_sweep_pass());
     run.start(12);
     ASSERT_EQ(run.sweep(), "");
-    run.fast->Vx[5] = -run.fast->Vx[5];
-    run.plain->Vx[5] = -run.plain->Vx[5];
-    EXPECT_DEATH(fast_sweep(*run.fast, *run.cache), "were written between two sweeps");
+    for (Gas* gas : {run.fast.get(), run.plain.get()}) {
+        gas->Vx[5] = -gas->Vx[5];
+        gas->y[9] = 33;
+    }
+    forget_particle(*run.cache, 5);
+    EXPECT_DEATH(fast_sweep(*run.fast, *run.cache), "particle 9 was written between two sweeps");
+    forget_particle(*run.cache, 9);
+    EXPECT_EQ(run.sweep(false), "") << "forgotten, the writes are the sweep's to learn from";
+    run.fast->Vz[700] = run.plain->Vz[700] = 1;
+    EXPECT_DEATH(fast_sweep(*run.fast, *run.cache), "particle 700 was written between two sweeps");
     forget_steps(*run.cache);
-    EXPECT_EQ(run.sweep(false), "") << "forgotten, the write is the sweep's to learn from";
+    EXPECT_EQ(run.sweep(false), "") << "all forgotten";
 #else
     GTEST_SKIP() << "the rule is checked in builds with PARTICULAS_CHECK_STEPS (the sanitizer stage)";
 #endif
@@ -407,29 +579,86 @@ TEST(FastSweepRule, AWriteThatForgetsNothingIsCaught) {
 TEST(FastSweepPasses, AgreeLaneForLane) {
     const std::vector<PassCase> passes = machine_passes();
     if (passes.size() < 2) GTEST_SKIP() << "this machine has only the portable pass";
-    SideBySide run(sweep_pass_portable);
-    run.start(12);
-    const std::pair<int, int> ranges[] = {{0, 1000}, {0, 499}, {499, 1000}, {3, 997}, {8, 16}, {5, 6}, {999, 1000}, {0, 0}};
-    for (int stage = 0; stage < 4; ++stage) {
-        for (int s = 0; s < 37; ++s) ASSERT_EQ(run.sweep(false), "");
-        for (const auto& [begin, end] : ranges) {
-            for (const PassCase& pass : passes) {
-                if (pass.pass == sweep_pass_portable) continue;
-                SCOPED_TRACE(std::string(pass.name) + " after " + std::to_string(run.sweeps) + " sweeps, particles " +
-                             std::to_string(begin) + " to " + std::to_string(end));
-                auto portable = std::make_unique<Gas>(*run.fast);
-                auto other = std::make_unique<Gas>(*run.fast);
-                PassMarks marks_portable, marks_other;
-                std::memset(&marks_portable, 0, sizeof marks_portable);
-                std::memset(&marks_other, 0, sizeof marks_other);
-                const float threshold = float_below(run.fast->Ly - 0.05);
-                sweep_pass_portable(*portable, *run.cache, begin, end, threshold, marks_portable);
-                pass.pass(*other, *run.cache, begin, end, threshold, marks_other);
-                EXPECT_EQ(first_difference(*portable, *other), "");
-                EXPECT_EQ(std::memcmp(&marks_portable, &marks_other, sizeof marks_portable), 0);
+    struct Gases {
+        int particles;
+        std::vector<std::pair<int, int>> ranges;
+    };
+    // The default gas, and one of more particles than a chunk of the sweep
+    // and not a whole number of groups, cut within and across chunks.
+    const Gases gases[] = {
+        {1000, {{0, 1000}, {0, 499}, {499, 1000}, {3, 997}, {8, 16}, {5, 6}, {999, 1000}, {0, 0}}},
+        {kChunk + 909, {{0, kChunk + 909}, {0, kChunk}, {kChunk - 3, kChunk + 909}, {61, kChunk + 67}}},
+    };
+    for (const Gases& of : gases) {
+        GasSettings settings;
+        settings.particles = of.particles;
+        SideBySide run(sweep_pass_portable);
+        run.start(12, settings);
+        for (int stage = 0; stage < 4; ++stage) {
+            for (int s = 0; s < 37; ++s) ASSERT_EQ(run.sweep(false), "");
+            for (const auto& [begin, end] : of.ranges) {
+                for (const PassCase& pass : passes) {
+                    if (pass.pass == sweep_pass_portable) continue;
+                    SCOPED_TRACE(std::string(pass.name) + " after " + std::to_string(run.sweeps) +
+                                 " sweeps, particles " + std::to_string(begin) + " to " + std::to_string(end) +
+                                 " of " + std::to_string(of.particles));
+                    auto portable = std::make_unique<Gas>(*run.fast);
+                    auto other = std::make_unique<Gas>(*run.fast);
+                    PassMarks marks_portable(of.particles), marks_other(of.particles);
+                    const float threshold = float_below(run.fast->Ly - 0.05);
+                    sweep_pass_portable(*portable, *run.cache, begin, end, threshold, marks_portable);
+                    pass.pass(*other, *run.cache, begin, end, threshold, marks_other);
+                    EXPECT_EQ(first_difference(*portable, *other), "");
+                    for (int a = 0; a < 3; ++a) EXPECT_EQ(marks_portable.moved[a], marks_other.moved[a]);
+                }
             }
         }
     }
+}
+
+// The exact steps run four at a time (lanes::Doubles), and the tests below
+// hold them to Real one at a time: the two must agree lane for lane, masks
+// and all, over positions and velocities of every kind (ordinary, at the
+// binades' edges, halfway, 0 and -0, subnormal, huge, infinite and NaN).
+TEST(FastSweepShortcuts, FourLanesAtATimeAreOneAtATime) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> values = {0.0f, -0.0f, 1, 128, 256, 300, 0x1p-126f, 0x1p-140f, 3e38f, inf, -inf, nan,
+                                 kHalfwayIn256, -kHalfwayIn256, kNearlyHalfwayIn64, 0.01f, -49.99f, 255.99998f};
+    std::uint32_t bits = 12345;
+    while (values.size() < 4096) {
+        bits = bits * 1664525u + 1013904223u;  // every pattern of sign, exponent and mantissa
+        values.push_back(bit_cast<float>(bits));
+        values.push_back(static_cast<float>(bits % 60000) / 100 - 300);  // positions and velocities of a run
+    }
+    const auto same = [](double a, double b) { return bit_cast<std::uint64_t>(a) == bit_cast<std::uint64_t>(b); };
+    long compared = 0;
+    for (std::size_t i = 0; i + 8 <= values.size(); i += 4) {
+        double pos[4], vel[4];
+        for (int l = 0; l < 4; ++l) {
+            pos[l] = values[i + l];
+            vel[l] = values[(i * 7 + 4 + l) % values.size()];
+        }
+        lanes::Masks sure, reflected, able, clear;
+        const lanes::Doubles moved = lanes::move(lanes::load(pos), lanes::load(vel), sure);
+        const lanes::Doubles leaving = lanes::reflection(lanes::load(vel), kInitialVtruvan, reflected);
+        const lanes::Doubles step = lanes::step(lanes::load(pos), lanes::load(vel), able, clear);
+        for (int l = 0; l < 4; ++l) {
+            SCOPED_TRACE(testing::detail::text_of(pos[l]) + " at " + testing::detail::text_of(vel[l]));
+            std::int64_t sure1, reflected1, able1, clear1;
+            const double moved1 = lanes::move<double>(pos[l], vel[l], sure1);
+            const double leaving1 = lanes::reflection<double>(vel[l], kInitialVtruvan, reflected1);
+            const double step1 = lanes::step<double>(pos[l], vel[l], able1, clear1);
+            ASSERT_EQ(sure.v[l], sure1);
+            ASSERT_EQ(reflected.v[l], reflected1);
+            ASSERT_EQ(able.v[l], able1);
+            ASSERT_EQ(clear.v[l], clear1);
+            ASSERT_TRUE(same(moved.v[l], moved1) || (sure1 == 0 && std::isnan(moved1)));
+            ASSERT_TRUE(same(leaving.v[l], leaving1) || (reflected1 == 0 && std::isnan(leaving1)));
+            ASSERT_TRUE(same(step.v[l], step1) || (able1 == 0 && std::isnan(step1)));
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 4000);
 }
 
 // Every float of the binade [2^e, 2^(e+1)).
@@ -476,7 +705,7 @@ TEST(FastSweepShortcuts, EveryPositionOfABinadeMovesByTheStepLearntThere) {
         std::string first_wrong;
         for_every_float_of_binade(c.e, [&](float p) {
             float moved = p;
-            if (pass_detail::move_by_learnt_step(moved, entry, 0)) return;
+            if (pass_detail::move_by_learnt_step(moved, entry, 0, std::numeric_limits<float>::infinity())) return;
             ++used;
             const float plain = extended_move(p, c.vel);
             if (bit_cast<std::uint32_t>(moved) != bit_cast<std::uint32_t>(plain) && wrong++ == 0) {
@@ -559,40 +788,311 @@ TEST(FastSweepShortcuts, MovesAndReflectionsInDoubleAreThePlainStepsWhereverVouc
     }
 }
 
-// Argument 4: where the piston's range keeps to one binade, the closed form
-// gives every step's position and the end exactly as the moves made one by
-// one, in each of the ten cases (the binades from 16 to 512, both
-// directions), from near either end of the binade.
-TEST(FastSweepShortcuts, ThePistonInOneBinadeIsThePistonStepByStep) {
-    long closed = 0;
-    for (int e = 4; e <= 8; ++e) {
-        const double bottom = std::ldexp(1.0, e), top = 2 * bottom;
-        for (double Vtruvan : {kInitialVtruvan, -kInitialVtruvan}) {
-            for (double start : {bottom + 0.06, (bottom + top) / 2, top - 0.06}) {
-                if (!(start > kPistonBottom + 0.06 && start < kPistonTop - 0.06)) continue;
-                SCOPED_TRACE("from " + std::to_string(start) + " at " + std::to_string(Vtruvan));
-                Gas gas;
-                gas.Ly = start;
-                gas.Vtruvan = Vtruvan;
-                PistonState one_by_one(gas);
-                PistonPath path(gas, kParticles);
-                if (!path.in_one_binade()) continue;
-                ++closed;
-                double lowest = std::numeric_limits<double>::infinity();
-                for (int k = 0; k < kParticles; ++k) {
-                    one_by_one.step();
-                    lowest = std::fmin(lowest, one_by_one.Ly);
-                    double Ly, V;
-                    path.at(k, Ly, V);
-                    ASSERT_EQ(Ly, one_by_one.Ly) << "step " << k;
-                    ASSERT_EQ(V, one_by_one.Vtruvan) << "step " << k;
+// The exact steps' reflection in Real, by either rule, is the plain step's
+// piston_reflection, for gases of several N and piston velocities, over
+// velocities of every kind.
+TEST(FastSweepShortcuts, TheReflectionInRealIsThePlainSteps) {
+    std::vector<float> velocities = {0, -0.0f, 5, -5, 4.99999f, 1e-30f, 3e38f, -3e38f, kHalfwayIn256};
+    std::uint32_t bits = 99;
+    while (velocities.size() < 2000) {
+        bits = bits * 1664525u + 1013904223u;
+        velocities.push_back(static_cast<float>(bits % 100000) / 1000 - 50);
+        velocities.push_back(bit_cast<float>(bits));
+    }
+    for (const int particles : {1, 7, 1000, 100003}) {
+        Gas gas(particles);
+        for (const double speed : {0.0, 1.0, 5.0, 1000.0}) {
+            for (const PistonRule rule : {PistonRule::truvan, PistonRule::elastic}) {
+                gas.piston = rule;
+                for (const double Vtruvan : {-(speed / particles), speed / particles}) {
+                    gas.Vtruvan = Vtruvan;
+                    for (const float v : velocities) {
+                        const float plain = piston_reflection(gas, v);
+                        const float exact = extended_reflection(v, rule, particles, Vtruvan);
+                        ASSERT_EQ(bit_cast<std::uint32_t>(exact), bit_cast<std::uint32_t>(plain))
+                            << testing::detail::text_of(v) << " with " << particles << " particles at " << Vtruvan;
+                    }
                 }
-                EXPECT_EQ(gas.Ly, one_by_one.Ly);
-                EXPECT_LE(path.lowest(), lowest);
             }
         }
     }
-    EXPECT_GE(closed, 20) << "the closed form was hardly ever taken";
+}
+
+// Arguments 6 and 7: the double is trusted everywhere but exactly on a
+// midpoint of the float grid, and there it must not be.  The velocities
+// are odd multiples of 100 times half the float spacing of the binade the
+// particle starts in, so that v / 100 is exactly such a midpoint and q' = v
+// * 0.01 in double lands on it, while the plain step's 64-bit product lies
+// just beyond it: from these positions the double's move is a tie its
+// float breaks to the even neighbour, the plain step's is not, and the
+// step learnt in double would be that even neighbour, not the plain step's
+// (found by FastSweepMargins.DISABLED_TheMovesAndStepsOnAMidpoint, below).
+// Every axis, binades from 2^-1 to 2^7, moving up and down; whole state
+// compared after every sweep, as a one-ulp error in a position can vanish
+// at the particle's next wall.
+TEST_P(FastSweep, TheDoubleIsTrustedAnywhereButOnAMidpoint) {
+    struct OnAMidpoint {
+        float pos, vel;
+    };
+    const OnAMidpoint cases[] = {
+        {0x1.4p-1f, 0x1.0b319p-3f}, {0x1.4p+2f, 0x1.0b37dp+0f}, {0x1.4p+5f, 0x1.0b319p+3f},
+        {0x1.4p+7f, 0x1.0b319p+5f}, {0x1.4p+7f, -0x1.0b37dp+5f}, {0x1.4p+3f, -0x1.0b319p+1f},
+    };
+    SideBySide run(GetParam().pass);
+    testing::quiet_gas(*run.plain);
+    int n = 0;
+    for (float* const pos : {run.plain->x.data(), run.plain->y.data(), run.plain->z.data()}) {
+        float* const vel = pos == run.plain->x ? run.plain->Vx : pos == run.plain->y ? run.plain->Vy : run.plain->Vz;
+        for (const OnAMidpoint& c : cases) {
+            // The position and its odd neighbour, which breaks the tie the other way.
+            for (const float at : {c.pos, std::nextafter(c.pos, 1e9f)}) {
+                pos[n] = at;
+                vel[n] = c.vel;
+                ++n;
+            }
+        }
+    }
+    *run.fast = *run.plain;
+    forget_steps(*run.cache);
+    // And one beyond the wall, just far enough for the move to end on 0 in
+    // double, but just above it in the plain step: the wall must not
+    // reflect it.
+    run.plain->x[n] = -0.25f;
+    run.plain->Vx[n] = 25;
+    *run.fast = *run.plain;
+    forget_steps(*run.cache);
+    for (int s = 0; s < 20; ++s) ASSERT_EQ(run.sweep(false), "");
+}
+
+// The piston's path against its moves made one by one: every step's
+// position and velocity, the end, and a lowest position not above any.
+void expect_path_is_the_moves(double Ly, double Vtruvan, int count, bool& closed, bool& on_bound) {
+    Gas gas;
+    gas.Ly = Ly;
+    gas.Vtruvan = Vtruvan;
+    PistonState one_by_one(gas);
+    PistonPath path(gas, count);
+    closed = path.in_one_binade();
+    on_bound = path.on_bound();
+    double lowest = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < count; ++k) {
+        one_by_one.step();
+        lowest = std::fmin(lowest, one_by_one.Ly);
+        double at_Ly, at_V;
+        path.at(k, at_Ly, at_V);
+        ASSERT_EQ(bit_cast<std::uint64_t>(at_Ly), bit_cast<std::uint64_t>(one_by_one.Ly)) << "step " << k;
+        ASSERT_EQ(bit_cast<std::uint64_t>(at_V), bit_cast<std::uint64_t>(one_by_one.Vtruvan)) << "step " << k;
+    }
+    EXPECT_EQ(bit_cast<std::uint64_t>(gas.Ly), bit_cast<std::uint64_t>(one_by_one.Ly));
+    EXPECT_EQ(bit_cast<std::uint64_t>(gas.Vtruvan), bit_cast<std::uint64_t>(one_by_one.Vtruvan));
+    EXPECT_LE(path.lowest(), lowest);
+}
+
+// Argument 4: where the piston's range keeps to one binade, the closed form
+// gives every step's position and the end exactly as the moves made one by
+// one, in each of the ten cases (the binades from 16 to 512, both
+// directions), from near either end of the binade, for a sweep of N steps
+// at the piston velocity of N particles and a speed from the slowest to the
+// fastest.
+TEST(FastSweepShortcuts, ThePistonInOneBinadeIsThePistonStepByStep) {
+    struct Gases {
+        int particles;
+        double piston_speed;
+    };
+    const Gases gases[] = {{1000, 5}, {1, 1}, {7, 5}, {1000, 1000}, {10007, 300}, {100003, 5}};
+    for (const Gases& of : gases) {
+        long closed = 0;
+        const double Vtruvan = -(of.piston_speed / of.particles);
+        const double sweep_move = of.piston_speed * kTimeStep;
+        for (int e = 4; e <= 8; ++e) {
+            const double bottom = std::ldexp(1.0, e), top = 2 * bottom;
+            for (double V : {Vtruvan, -Vtruvan}) {
+                for (double start : {bottom + 5 * sweep_move, (bottom + top) / 2, top - 5 * sweep_move}) {
+                    if (!(start > kPistonBottom + sweep_move && start < kPistonTop - sweep_move)) continue;
+                    SCOPED_TRACE(std::to_string(of.particles) + " particles, from " + std::to_string(start) + " at " +
+                                 std::to_string(V));
+                    bool one_binade, at_rest;
+                    expect_path_is_the_moves(start, V, of.particles, one_binade, at_rest);
+                    closed += one_binade;
+                }
+            }
+        }
+        EXPECT_GE(closed, 8) << of.particles << " particles: the closed form was hardly ever taken";
+    }
+}
+
+// Argument 4a: a piston on or beyond a bound whose move there and back
+// lands where it was goes to and fro, turned at every step: held at speed
+// 0 (both signs of 0), at a speed so slow that no move changes Ly, or
+// moving, beyond either bound; a piston that cannot be shown to (within the
+// bounds, moving onto a bound from within) goes another way.  Over an odd
+// and an even number of steps.
+TEST(FastSweepShortcuts, APistonOnABoundGoesToAndFro) {
+    struct Case {
+        double Ly, Vtruvan;
+        bool on_bound;
+    };
+    const Case cases[] = {
+        {20, 0, true},         {20, -0.0, true},          {20, -1e-300, true},     {19.5, 1e-300, true},
+        {300.25, 0, true},     {-3, 0, true},             {19.5, -25, true},       {19.5, 25, true},
+        {19.875, 25, false},
+        {300.5, 25, true},     {-4000.25, -25, true},     {150, 0, false},         {300, 0, false},
+        {20.000001, -0.0, false}, {20.1, -25, false},
+    };
+    for (const Case& c : cases) {
+        for (const int count : {7, 1000}) {
+            SCOPED_TRACE(std::to_string(count) + " steps from " + std::to_string(c.Ly) + " at " +
+                         std::to_string(c.Vtruvan));
+            bool closed, on_bound;
+            expect_path_is_the_moves(c.Ly, c.Vtruvan, count, closed, on_bound);
+            EXPECT_EQ(on_bound, c.on_bound);
+        }
+    }
+    // At the default speed from the bound itself, whichever way its
+    // rounding goes: the moves agree.
+    for (const double Vtruvan : {kInitialVtruvan, -kInitialVtruvan, -5.0 / 7}) {
+        bool closed, on_bound;
+        expect_path_is_the_moves(kPistonBottom, Vtruvan, 999, closed, on_bound);
+    }
+}
+
+// The search behind TheDoubleIsTrustedAnywhereButOnAMidpoint, and behind the
+// guards of double_moves.h: in every binade from 2^-6 to 2^8, the velocities
+// whose v / 100 is an odd multiple of half the float spacing, and their
+// neighbours a few floats away, moved from positions on and next to the
+// float midpoints.  It prints the moves and steps that only the test for a
+// midpoint refuses, and counts the ones next to a midpoint that a wider
+// guard would have refused: wherever the double is not on a midpoint, its
+// float and its step must be the plain step's.  Run it with
+// --gtest_also_run_disabled_tests --gtest_filter='*TheMovesAndStepsOnAMidpoint'.
+TEST(FastSweepMargins, DISABLED_TheMovesAndStepsOnAMidpoint) {
+    long beside = 0, wrong = 0, shown = 0;
+    for (int E = -6; E <= 8; ++E) {
+        const double half = std::ldexp(1.0, E - 24);  // half the float spacing of [2^E, 2^(E+1))
+        for (int k = 0; k < (1 << 21); k += 97) {
+            const auto halfway = static_cast<float>(100 * (2 * k + 1) * half);
+            if (static_cast<double>(halfway) != 100 * (2 * k + 1) * half || halfway > 60) continue;
+            float vel = halfway;
+            for (int near = 0; near < 7; ++near, vel = std::nextafter(vel, 1e9f)) {
+                if (near == 0) vel = std::nextafter(std::nextafter(std::nextafter(halfway, 0.0f), 0.0f), 0.0f);
+                for (const float sign : {1.0f, -1.0f}) {
+                    const float v = sign * vel;
+                    const float from = static_cast<float>(std::ldexp(1.25, E));
+                    for (const float pos : {from, std::nextafter(from, 1e9f)}) {
+                        std::int64_t sure, able, clear;
+                        const float moved = move_in_double(pos, v, sure);
+                        const float plain = extended_move(pos, v);
+                        const float step = step_in_double(pos, v, able, clear);
+                        double truth = std::numeric_limits<double>::quiet_NaN();
+                        // The plain step's step there, from the position and its
+                        // neighbour of the other parity (argument 7's probes).
+                        const float other = bit_cast<float>(bit_cast<std::uint32_t>(pos) ^ 1u);
+                        const float a = extended_move(pos, v) - pos, b = extended_move(other, v) - other;
+                        if (a == b) truth = a;
+                        const bool move_right = moved == plain, step_right = step == truth;
+                        if (sure && clear) ++beside;
+                        if ((sure && !move_right) || (able && clear && !std::isnan(truth) && !step_right)) ++wrong;
+                        if (!sure && !move_right && able && !clear && !step_right && shown++ < 12) {
+                            std::printf("on a midpoint in [2^%d, 2^%d): x %a, Vx %a: move %a in double, %a plain; "
+                                        "step %a in double, %a plain\n",
+                                        E, E + 1, pos, v, moved, plain, step, truth);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    std::printf("%ld moves and steps trusted next to a midpoint\n", beside);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(shown, 0);
+}
+
+// The guards of double_moves.h against every float velocity, in up to eight
+// threads (some minutes):
+// - the learnt step, for every positive float velocity (negative ones are
+//   their mirror) and every binade of positive normal floats where the
+//   velocity has a step, against the plain step's own: RN_u(RN_G(q)), q the
+//   64-bit product, kept as it is where it is a halfway case (argument 2),
+//   computed exactly in 128-bit integers;
+// - moves from positions that land the double next to a float midpoint, for
+//   one float velocity in 97, both signs, in 39 binades around the step's.
+// Run it with --gtest_also_run_disabled_tests --gtest_filter='*EveryVelocity*'.
+using Wide = __int128;
+
+// x, in units, rounded to a multiple of 2^k, ties to even.
+Wide round_to(Wide x, int k) {
+    const Wide whole = x >> k, rest = x - (whole << k), half = Wide{1} << (k - 1);
+    return (whole + (rest > half || (rest == half && (whole & 1) != 0))) << k;
+}
+
+long wrong_steps(std::uint32_t first, std::uint32_t end) {
+    long wrong = 0;
+    for (std::uint32_t b = first; b < end; ++b) {
+        const float v = bit_cast<float>(b);
+        const double q1 = static_cast<double>(v) * kTimeStep;
+        const long double q = v * static_cast<long double>(kTimeStep);  // the x87's: Real's
+        if (!(q1 > 0) || !std::isfinite(q1)) continue;
+        int e1, e64;
+        std::frexp(q1, &e1);
+        const auto m64 = static_cast<std::uint64_t>(std::ldexp(std::frexp(q, &e64), 64));  // q = m64 2^(e64-64)
+        for (int E = std::max(e1, -126); E <= std::min(e1 + 25, 127); ++E) {
+            std::int64_t able, clear;
+            const double step = lanes::step<double>(std::ldexp(1.0, E), v, able, clear);
+            if (!able || !clear) continue;
+            // In units of 2^(E-90): u = 2^67, G = u / 2^40 = 2^27.
+            const Wide r = round_to(Wide{m64} << (e64 - 64 - E + 90), 27);
+            const bool halfway = (r & ((Wide{1} << 67) - 1)) == (Wide{1} << 66);
+            if (halfway || static_cast<Wide>(std::ldexp(step, 90 - E)) != round_to(r, 67)) ++wrong;
+        }
+    }
+    return wrong;
+}
+
+long wrong_moves(std::uint32_t first, std::uint32_t end) {
+    long wrong = 0;
+    for (std::uint64_t b = first; b < end; b += 97) {
+        for (const float sign : {1.0f, -1.0f}) {
+            const float v = sign * bit_cast<float>(static_cast<std::uint32_t>(b));
+            const double q1 = static_cast<double>(v) * kTimeStep;
+            if (!std::isfinite(q1) || q1 == 0) continue;
+            int eq;
+            std::frexp(q1, &eq);
+            for (int e = std::max(eq - 31, -99); e <= std::min(eq + 7, 99); ++e) {
+                for (const double at : {1.5, 1.75, 1.3, 1.9}) {
+                    const double midpoint = std::ldexp(at, e) + std::ldexp(1.0, e - 24);
+                    for (const double target : {midpoint, -midpoint}) {
+                        float pos = std::nextafter(std::nextafter(static_cast<float>(target - q1), -1e38f), -1e38f);
+                        for (int k = 0; k < 5; ++k, pos = std::nextafter(pos, 1e38f)) {
+                            std::int64_t sure;
+                            const float moved = move_in_double(pos, v, sure);
+                            const float plain = extended_move(pos, v);
+                            if (sure && !(moved <= 0 ? plain <= 0 : bit_cast<std::uint32_t>(moved) == bit_cast<std::uint32_t>(plain))) ++wrong;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return wrong;
+}
+
+TEST(FastSweepMargins, DISABLED_EveryVelocityAndMovesNextToAMidpoint) {
+    if (!kLongDoubleIsX87) GTEST_SKIP() << "the plain step's products are read off the x87's long double";
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const std::uint32_t first = 1, end = 0x7F800000u;  // every positive finite float
+    for (const auto check : {wrong_steps, wrong_moves}) {
+        std::vector<long> wrong(threads);
+        std::vector<std::thread> workers;
+        for (unsigned i = 0; i < threads; ++i) {
+            const auto from = static_cast<std::uint32_t>(first + std::uint64_t{end - first} * i / threads);
+            const auto to = static_cast<std::uint32_t>(first + std::uint64_t{end - first} * (i + 1) / threads);
+            workers.emplace_back([&wrong, i, from, to, check] { wrong[i] = check(from, to); });
+        }
+        for (std::thread& w : workers) w.join();
+        long total = 0;
+        for (long w : wrong) total += w;
+        EXPECT_EQ(total, 0);
+    }
 }
 
 }  // namespace

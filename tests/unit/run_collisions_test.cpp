@@ -59,21 +59,24 @@ Expected expected_run(const GasSettings& settings) {
 
 class RunCollisions : public testing::InScratchFolder {};
 
-// The plain step, the fast sweep forgetting every step, and a sweep that
-// forgets particle by particle (here the plain step, which learns nothing,
-// handed the lists): the same gas and counts as the order written out.
+// The plain step, the fast sweep forgetting every step, the fast sweep
+// forgetting the particles each round wrote, and a sweep that forgets
+// particle by particle (here the plain step, which learns nothing, handed
+// the lists): the same gas and counts as the order written out.
 TEST_F(RunCollisions, ARoundFollowsEverySweepAndEachMeasurementCountsItsOwn) {
     const RunSettings settings = spheres(10);
     const Expected want = expected_run(settings.gas);
     ASSERT_EQ(want.per_measurement.size(), 6u);
     ASSERT_GT(want.per_measurement.back(), 100);
 
-    auto cache = std::make_unique<SweepCache>();
+    auto cache = std::make_unique<SweepCache>(), by_particle = std::make_unique<SweepCache>();
     long lists = 0;
     bool lists_sorted = true;
     const Sweep sweeps[] = {
         plain_sweep,
         {[&cache](Gas& g) { return fast_sweep(g, *cache); }, [&cache] { forget_steps(*cache); }},
+        {[&by_particle](Gas& g) { return fast_sweep(g, *by_particle); }, [&by_particle] { forget_steps(*by_particle); },
+         [&by_particle](const std::vector<int>& changed) { forget_particles(*by_particle, changed); }},
         {plain_sweep, [] { FAIL() << "forget called beside forget_particles"; },
          [&](const std::vector<int>& changed) {
              ++lists;

@@ -3,70 +3,30 @@
 // as fast (bench/sweep_bench.cpp).  Why it may: the argument at the top of
 // fast_sweep.cpp.
 //
-// It is built for the piston every run has had (truvan) and for at most
-// kParticles (1000) particles, its cache and its per-sweep tables sized for
-// those; any piston speed, height, temperature and measurement interval.
-// Given a gas it is not built for, it makes the plain sweep instead, so it
-// is exact for every gas; fast_sweep_serves says which are fast.
+// It serves every gas: any N, both pistons, any piston speed, height,
+// temperature and measurement interval, and a piston the keys have walked
+// beyond its bounds.  What it keeps between sweeps, and the rule whatever
+// writes the particles between sweeps must keep, are in
+// 2-sim/fast/sweep_cache.h.
 #pragma once
 
-#include <cstdint>
-
+#include "2-sim/fast/sweep_cache.h"
 #include "2-sim/gas.h"
 #include "2-sim/settings.h"
 
 namespace particulas {
 
-// What the fast sweep has learnt about each particle's moves: per axis and
-// particle, the float its next move adds, learnt for the velocity and the
-// binade of the position the coordinate has, or NaN where nothing is known
-// ("unknown").  It belongs to the sweep, not to the state, and stays true
-// because only the sweep moves the particles: every coordinate that changes
-// binade or velocity leaves the vector pass for the exact step
-// (2-sim/fast/marked_steps.h), which learns its next step anew.  The pass reads
-// nothing but the positions and these steps, 24 KB a sweep, which the
-// machine's L1 cache holds.
-//
-// The rule that keeps it from giving a wrong step: whatever writes a
-// particle's position or velocity between two sweeps (a test, init_gas on a
-// gas that has been swept, another gas altogether) calls forget_steps on the
-// cache first.  The keys write none: `I` turns the piston, which the sweep
-// reads afresh every time.  A build with PARTICULAS_CHECK_STEPS (the
-// sanitizer stage) checks the rule at every sweep, and stops with a message
-// where it was broken.
-// Aligned as the gas is (2-sim/gas.h), for the same reason.
-struct alignas(64) AxisCache {
-    float delta[kParticles];  // what the next move adds; NaN: unknown
-    AxisCache();
-};
-struct SweepCache {
-    AxisCache axis[3];
-#if defined(PARTICULAS_CHECK_STEPS)
-    // The particles as the last sweep left them (x, y, z, Vx, Vy, Vz), to
-    // check the rule.
-    float left[6][kParticles];
-    bool sealed = false;  // `left` holds them
-#endif
-};
-
-// Every step unknown, as a new cache: the next sweep learns them all again.
-void forget_steps(SweepCache& cache);
-
-// True when a gas started with these settings is swept by the fast sweep
-// itself: the truvan piston and at most 1000 particles, whatever the rest.
-// Otherwise fast_sweep makes the plain sweep (about seven times slower per
-// particle step), with the same bytes.
+// True when a gas started with these settings, or standing as it does, is
+// swept by the fast sweep itself: for every gas, since the fast sweep has
+// an argument for each (fast_sweep.cpp).  Kept so that whatever reports
+// how a run is swept asks the sweep rather than assuming.
 bool fast_sweep_serves(const GasSettings& settings);
-// The same for a gas as it stands: also asks that the piston cannot reach
-// 0 within the sweep (as it can only when the keys hold it at the bound 20
-// against an odd N), where the walls through the origin and the piston
-// would meet, which no argument of the fast sweep has in view.
 bool fast_sweep_serves(const Gas& gas);
 
 // One sweep.  When one of its particle steps brings `tempo` to N x S it
 // makes the measurement right there and returns true: a record is then due.
-// A gas the fast sweep does not serve gets the plain sweep, and its steps
-// are forgotten.
+// A cache sized for another N (or none, before the first sweep) is sized
+// for the gas's, everything it knew forgotten.
 bool fast_sweep(Gas& gas, SweepCache& cache);
 
 }  // namespace particulas

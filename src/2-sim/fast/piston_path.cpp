@@ -24,12 +24,12 @@ void PistonState::step() {
 }
 
 PistonPath::PistonPath(Gas& gas, int count) : state_(gas) {
-    if (try_one_binade(gas, count)) return;
+    if (try_one_binade(gas, count) || try_on_bound(gas, count)) return;
     // Step by step: the moves are made here to find the lowest position and
     // the end, and made again, one by one, for whoever asks.  A few sweeps
     // per passage of the piston, and every sweep while the user holds it at
     // a bound.
-    stepwise_ = true;
+    mode_ = Mode::stepwise;
     PistonState end = state_;
     lowest_ = gas.Ly;
     for (int k = 0; k < count; ++k) {
@@ -41,9 +41,15 @@ PistonPath::PistonPath(Gas& gas, int count) : state_(gas) {
 }
 
 void PistonPath::at(int k, double& Ly, double& Vtruvan) {
-    if (!stepwise_) {
+    if (mode_ == Mode::one_binade) {
         Ly = start_ + (k + 1) * step_;
         Vtruvan = state_.Vtruvan;
+        return;
+    }
+    if (mode_ == Mode::on_bound) {
+        const bool even = k % 2 == 0;
+        Ly = even ? after_ : start_;
+        Vtruvan = even ? -state_.Vtruvan : state_.Vtruvan;  // negation is exact
         return;
     }
     for (; made_ <= k; ++made_) state_.step();
@@ -77,10 +83,38 @@ bool PistonPath::try_one_binade(Gas& gas, int count) {
     if (low < bottom || high >= top) return false;                // in the binade
     if (low <= kPistonBottom || high > kPistonTop) return false;  // no bound test fires
 
+    mode_ = Mode::one_binade;
     start_ = Ly;
     step_ = step;
     lowest_ = std::fmin(Ly + step, last);
     gas.Ly = last;
+    return true;
+}
+
+// Argument 4a: a piston at or beyond a bound whose move takes it to a
+// position also at or beyond that bound, and whose move back, turned, takes
+// it exactly to where it was: a, then b, both turning it, then a again, and
+// so for ever, a and b the same where the move leaves Ly as it is (speed
+// 0).  So a piston held at 20, or trapped there (started on 20 moving
+// down, or walked below it by the keys), costs no step by step.  False,
+// with the gas untouched, where that is not shown.
+bool PistonPath::try_on_bound(Gas& gas, int count) {
+    const double a = gas.Ly;
+    const double b = static_cast<double>(state_.move + a);
+    const double back = static_cast<double>(-state_.move + b);
+    if (bit_cast<std::uint64_t>(back) != bit_cast<std::uint64_t>(a)) return false;
+    const bool bottom = a <= kPistonBottom && b <= kPistonBottom;
+    const bool top = a > kPistonTop && b > kPistonTop;
+    if (!bottom && !top) return false;
+    mode_ = Mode::on_bound;
+    start_ = a;
+    after_ = b;
+    step_ = 0;
+    lowest_ = std::fmin(a, b);
+    if (count % 2 != 0) {
+        gas.Ly = b;
+        gas.Vtruvan = -gas.Vtruvan;
+    }
     return true;
 }
 

@@ -32,7 +32,10 @@ public:
 
     // True when step k's position is start() + (k + 1) * step() and its
     // velocity velocity(), for every k of the range (argument 4).
-    bool in_one_binade() const { return !stepwise_; }
+    bool in_one_binade() const { return mode_ == Mode::one_binade; }
+    // True when the piston goes to and fro on a bound, every step turning
+    // it (argument 4a).
+    bool on_bound() const { return mode_ == Mode::on_bound; }
     double start() const { return start_; }
     double step() const { return step_; }
     double velocity() const { return state_.Vtruvan; }
@@ -42,12 +45,19 @@ public:
     void at(int k, double& Ly, double& Vtruvan);
 
 private:
+    // one_binade: the closed form.  on_bound: the piston goes to and fro
+    // between two positions at or beyond a bound (or stays on one), every
+    // step turning it round: step k's position is `after_` for even k and
+    // start() for odd k, its velocity the first's turned k + 1 times.
+    // stepwise: the moves one by one.
+    enum class Mode { one_binade, on_bound, stepwise };
     bool try_one_binade(Gas& gas, int count);
+    bool try_on_bound(Gas& gas, int count);
 
     PistonState state_;
-    bool stepwise_ = false;
+    Mode mode_ = Mode::stepwise;
     int made_ = 0;
-    double start_ = 0, step_ = 0, lowest_ = 0;
+    double start_ = 0, step_ = 0, lowest_ = 0, after_ = 0;
 };
 
 // The largest float not above `value` (NaN for NaN).

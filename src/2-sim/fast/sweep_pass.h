@@ -15,39 +15,42 @@
 #include <cstdint>
 
 #include "1-num/bit_cast.h"
-#include "2-sim/fast/fast_sweep.h"
+#include "2-sim/fast/sweep_cache.h"
 #include "2-sim/gas.h"
 
 namespace particulas {
 
-inline constexpr int kWords = (kParticles + 63) / 64;
-
-// What the pass leaves to the exact step: bit n of marked[a] (axis a = 0,
-// 1, 2: x, y, z) is set when the pass left coordinate a of particle n where
-// it was, because its learnt step does not hold for its move (or is
-// unknown), or because the move would take it to or above 300 (x, z) or the
-// piston's threshold (y).  A move the pass makes lands inside a binade of
-// positive floats, so at or below 0 it cannot be: an axis it moved is done,
-// since no test of the plain step changes it.
-struct PassMarks {
-    std::uint64_t marked[3][kWords];
-};
-
 namespace pass_detail {
 
 constexpr std::uint32_t kMantissa = 0x007FFFFFu;
+constexpr std::uint32_t kSignAndExponent = 0xFF800000u;
 
 inline std::uint32_t bits(float f) { return bit_cast<std::uint32_t>(f); }
 
-// One move by its learnt step where the step holds: pos + delta keeps the
-// sign and exponent of `pos` and is not its binade's lower edge (arguments 2
-// and 3; an unknown step, NaN, never does).  True when it does not hold and
-// the move is left to the exact step.
-inline bool move_by_learnt_step(float& pos, const AxisCache& cache, int n) {
+// The bounds a move by the learnt step must stay strictly between, from
+// position `from` and below `top`: the move keeps the sign and exponent of
+// `from` and is not its binade's lower edge (arguments 2 and 3) exactly when
+// it lies above `bottom`, the lower edge 2^E, and below 2^(E+1), read off
+// the bits of `from`; the move may also not reach `top`.  For a positive
+// normal `from`, the only one a step is ever learnt for, that is the test of
+// the binade; for any other it fails or the step is unknown (NaN), and no
+// comparison with a NaN holds.  2 * bottom is exact or infinite, never a
+// NaN: `bottom` is 0, a power of two or infinite.  `ceiling` is chosen as
+// the processor's minimum chooses, the second operand unless the first is
+// less, so that a NaN `top` refuses every move in both passes.
+inline float binade_bottom(float from) { return bit_cast<float>(bits(from) & kSignAndExponent); }
+inline float ceiling(float bottom, float top) {
+    const float twice = bottom + bottom;
+    return twice < top ? twice : top;
+}
+
+// One move by its learnt step where the step holds and stays below `top`.
+// True when it does not, and the move is left to the exact step.
+inline bool move_by_learnt_step(float& pos, const AxisCache& cache, int n, float top) {
     const float from = pos;
     const float to = from + cache.delta[n];
-    const std::uint32_t binade = bits(from) >> 23;
-    const bool holds = (bits(to) >> 23) == binade && (bits(to) & kMantissa) != 0;
+    const float bottom = binade_bottom(from);
+    const bool holds = to > bottom && to < ceiling(bottom, top);
     if (holds) pos = to;
     return !holds;
 }
@@ -58,18 +61,33 @@ inline void pass_particle(Gas& gas, const SweepCache& cache, int n, float thresh
     float* const pos[3] = {gas.x, gas.y, gas.z};
     const float top[3] = {kBoxExtent, threshold, kBoxExtent};
     for (int a = 0; a < 3; ++a) {
-        float to = pos[a][n];
-        const bool marked = move_by_learnt_step(to, cache.axis[a], n) || !(to < top[a]);
-        if (!marked) pos[a][n] = to;
-        marks.marked[a][n / 64] |= std::uint64_t{marked} << (n % 64);
+        const bool marked = move_by_learnt_step(pos[a][n], cache.axis[a], n, top[a]);
+        marks.moved[a][n / 64] &= ~(std::uint64_t{marked} << (n % 64));
     }
+}
+
+// The arrays the vector passes read and write in groups of eight, a group
+// one byte of the marks, their addresses held: the bytes of the marks may
+// alias the gas, whose arrays would otherwise be looked up again for every
+// group.
+struct PassArrays {
+    float* pos[3];
+    const float* delta[3];
+    std::uint8_t* moved[3];
+};
+inline PassArrays pass_arrays(Gas& gas, const SweepCache& cache, PassMarks& marks) {
+    const auto bytes = [&marks](int a) { return reinterpret_cast<std::uint8_t*>(marks.moved[a].data()); };
+    return {{gas.x, gas.y, gas.z},
+            {cache.axis[0].delta, cache.axis[1].delta, cache.axis[2].delta},
+            {bytes(0), bytes(1), bytes(2)}};
 }
 
 }  // namespace pass_detail
 
 // Moves the particles [begin, end) by their learnt steps where those hold
-// and marks each of them as above.  The marks must be all 0 in the range;
-// nothing outside it is read or written.  `threshold` is a float not above
+// and marks each of them (PassMarks, 2-sim/fast/sweep_cache.h).  The cache
+// and the marks are sized for the gas's N; the marks must be all ones in
+// the range; nothing outside it is read or written.  `threshold` is a float not above
 // any position the piston takes in the range.
 using SweepPass = void (*)(Gas& gas, const SweepCache& cache, int begin, int end, float threshold,
                            PassMarks& marks);

@@ -9,6 +9,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <bit>
 
 namespace particulas {
@@ -19,21 +20,31 @@ namespace {
 
 #define PARTICULAS_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
-// One coordinate of lanes [n, n + 8), as pass_detail::pass_particle: moved
-// where the learnt step holds and the move stays below `top`.  The lanes it
-// leaves as they were, as one byte.
-PARTICULAS_AVX2 std::uint8_t move_axis(float* pos, const AxisCache& cache, int n, __m256 top) {
-    const __m256i mantissa = _mm256_set1_epi32(static_cast<int>(pass_detail::kMantissa));
-    const __m256 from = _mm256_loadu_ps(pos + n);
-    const __m256 to = _mm256_add_ps(from, _mm256_loadu_ps(cache.delta + n));
-    const __m256i same_binade = _mm256_cmpeq_epi32(_mm256_srli_epi32(_mm256_castps_si256(from), 23),
-                                                   _mm256_srli_epi32(_mm256_castps_si256(to), 23));
-    const __m256i edge =
-        _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(to), mantissa), _mm256_setzero_si256());
-    const __m256 holds = _mm256_castsi256_ps(_mm256_andnot_si256(edge, same_binade));
-    const __m256 keeps = _mm256_and_ps(holds, _mm256_cmp_ps(to, top, _CMP_LT_OQ));
-    _mm256_storeu_ps(pos + n, _mm256_blendv_ps(from, to, keeps));
-    return static_cast<std::uint8_t>(~_mm256_movemask_ps(keeps));
+// One coordinate of eight lanes, as pass_detail::move_by_learnt_step:
+// moved where the move lies strictly between the binade's lower edge and
+// the lesser of its upper edge and `top`.  The lanes it moved, as one byte.
+// Nine vector operations: the load, the add, the edges (an and, an add, a
+// minimum), two compares, their and, and the blend.
+PARTICULAS_AVX2 std::uint8_t move_axis(float* pos, const float* delta, __m256 top) {
+    const __m256 sign_and_exponent =
+        _mm256_castsi256_ps(_mm256_set1_epi32(static_cast<int>(pass_detail::kSignAndExponent)));
+    const __m256 from = _mm256_loadu_ps(pos);
+    const __m256 to = _mm256_add_ps(from, _mm256_loadu_ps(delta));
+    const __m256 bottom = _mm256_and_ps(from, sign_and_exponent);
+    // The processor's minimum: the second operand unless the first is less.
+    const __m256 ceiling = _mm256_min_ps(_mm256_add_ps(bottom, bottom), top);
+    const __m256 keeps =
+        _mm256_and_ps(_mm256_cmp_ps(to, bottom, _CMP_GT_OQ), _mm256_cmp_ps(to, ceiling, _CMP_LT_OQ));
+    _mm256_storeu_ps(pos, _mm256_blendv_ps(from, to, keeps));
+    return static_cast<std::uint8_t>(_mm256_movemask_ps(keeps));
+}
+
+// Group g's three coordinates.
+PARTICULAS_AVX2 void move_group(const pass_detail::PassArrays& arrays, std::size_t g, __m256 far, __m256 piston) {
+    const std::size_t n = 8 * g;
+    arrays.moved[0][g] = move_axis(arrays.pos[0] + n, arrays.delta[0] + n, far);
+    arrays.moved[1][g] = move_axis(arrays.pos[1] + n, arrays.delta[1] + n, piston);
+    arrays.moved[2][g] = move_axis(arrays.pos[2] + n, arrays.delta[2] + n, far);
 }
 
 }  // namespace
@@ -42,23 +53,19 @@ __attribute__((target("avx2"))) void sweep_pass_avx2(Gas& gas, const SweepCache&
                                                      float threshold, PassMarks& marks) {
     const __m256 far = _mm256_set1_ps(kBoxExtent);
     const __m256 piston = _mm256_set1_ps(threshold);
-    // A group of eight is one byte of the sets.
-    std::uint8_t* marked[3];
-    for (int a = 0; a < 3; ++a) marked[a] = reinterpret_cast<std::uint8_t*>(marks.marked[a]);
     int n = begin;
     for (; n < end && n % 8 != 0; ++n) pass_detail::pass_particle(gas, cache, n, threshold, marks);
-    // The arrays' addresses held here: the bytes of the marks may alias the
-    // gas, whose arrays would otherwise be looked up again for every group.
-    float* const x = gas.x;
-    float* const y = gas.y;
-    float* const z = gas.z;
-    // Counted in groups: n is a multiple of 8 here, and not negative.
-    const auto groups_end = static_cast<unsigned>(end) / 8;
-    for (auto g = static_cast<unsigned>(n) / 8; g < groups_end; ++g, n += 8) {
-        marked[0][g] = move_axis(x, cache.axis[0], n, far);
-        marked[1][g] = move_axis(y, cache.axis[1], n, piston);
-        marked[2][g] = move_axis(z, cache.axis[2], n, far);
+    const pass_detail::PassArrays held = pass_detail::pass_arrays(gas, cache, marks);
+    // Counted in groups: n is a multiple of 8 here, and not negative.  Two
+    // groups an iteration, which halves the loop's own instructions.
+    const std::size_t groups_end = static_cast<unsigned>(end) / 8;
+    std::size_t g = static_cast<unsigned>(n) / 8;
+    for (; g + 2 <= groups_end; g += 2) {
+        move_group(held, g, far, piston);
+        move_group(held, g + 1, far, piston);
     }
+    if (g < groups_end) move_group(held, g++, far, piston);
+    n = std::max(n, static_cast<int>(8 * g));
     for (; n < end; ++n) pass_detail::pass_particle(gas, cache, n, threshold, marks);
 }
 

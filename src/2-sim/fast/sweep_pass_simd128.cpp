@@ -13,6 +13,7 @@
 
 #include <wasm_simd128.h>
 
+#include <algorithm>
 #include <bit>
 
 namespace particulas {
@@ -21,24 +22,36 @@ static_assert(std::endian::native == std::endian::little, "a group of eight part
 
 namespace {
 
-// One coordinate of lanes [n, n + 4), as pass_detail::pass_particle: moved
-// where the learnt step holds and the move stays below `top`.  The lanes it
-// moved, as the low four bits.
-inline unsigned move_four(float* pos, const float* delta, int n, v128_t top) {
-    const v128_t mantissa = wasm_i32x4_splat(static_cast<int>(pass_detail::kMantissa));
-    const v128_t from = wasm_v128_load(pos + n);
-    const v128_t to = wasm_f32x4_add(from, wasm_v128_load(delta + n));
-    const v128_t same_binade = wasm_i32x4_eq(wasm_u32x4_shr(from, 23), wasm_u32x4_shr(to, 23));
-    const v128_t edge = wasm_i32x4_eq(wasm_v128_and(to, mantissa), wasm_i32x4_splat(0));
-    const v128_t keeps = wasm_v128_and(wasm_v128_andnot(same_binade, edge), wasm_f32x4_lt(to, top));
-    wasm_v128_store(pos + n, wasm_v128_bitselect(to, from, keeps));
+// One coordinate of lanes [0, 4), as pass_detail::move_by_learnt_step:
+// moved where the move lies strictly between the binade's lower edge and
+// the lesser of its upper edge and `top`.  The lanes it moved, as the low
+// four bits.  Nine operations, as the AVX2 pass's: the load, the add, the
+// edges (an and, an add, a minimum), two compares, their and, and the
+// select.
+inline unsigned move_four(float* pos, const float* delta, v128_t top) {
+    const v128_t sign_and_exponent = wasm_i32x4_splat(static_cast<int>(pass_detail::kSignAndExponent));
+    const v128_t from = wasm_v128_load(pos);
+    const v128_t to = wasm_f32x4_add(from, wasm_v128_load(delta));
+    const v128_t bottom = wasm_v128_and(from, sign_and_exponent);
+    // The pseudo-minimum, pmin(a, b) = b < a ? b : a: with a = top, the
+    // lesser edge unless top is a NaN, as pass_detail::ceiling chooses.
+    const v128_t ceiling = wasm_f32x4_pmin(top, wasm_f32x4_add(bottom, bottom));
+    const v128_t keeps = wasm_v128_and(wasm_f32x4_gt(to, bottom), wasm_f32x4_lt(to, ceiling));
+    wasm_v128_store(pos, wasm_v128_bitselect(to, from, keeps));
     return wasm_i32x4_bitmask(keeps);
 }
 
-// Lanes [n, n + 8): the lanes it leaves as they were, as one byte.
-inline std::uint8_t move_axis(float* pos, const AxisCache& cache, int n, v128_t top) {
-    const unsigned moved = move_four(pos, cache.delta, n, top) | move_four(pos, cache.delta, n + 4, top) << 4;
-    return static_cast<std::uint8_t>(~moved);
+// One coordinate of eight lanes: the lanes it moved, as one byte.
+inline std::uint8_t move_axis(float* pos, const float* delta, v128_t top) {
+    return static_cast<std::uint8_t>(move_four(pos, delta, top) | move_four(pos + 4, delta + 4, top) << 4);
+}
+
+// Group g's three coordinates.
+inline void move_group(const pass_detail::PassArrays& arrays, std::size_t g, v128_t far, v128_t piston) {
+    const std::size_t n = 8 * g;
+    arrays.moved[0][g] = move_axis(arrays.pos[0] + n, arrays.delta[0] + n, far);
+    arrays.moved[1][g] = move_axis(arrays.pos[1] + n, arrays.delta[1] + n, piston);
+    arrays.moved[2][g] = move_axis(arrays.pos[2] + n, arrays.delta[2] + n, far);
 }
 
 }  // namespace
@@ -47,24 +60,14 @@ void sweep_pass_simd128(Gas& gas, const SweepCache& cache, int begin, int end, f
                         PassMarks& marks) {
     const v128_t far = wasm_f32x4_splat(kBoxExtent);
     const v128_t piston = wasm_f32x4_splat(threshold);
-    // A group of eight is one byte of the sets.
-    std::uint8_t* marked[3];
-    for (int a = 0; a < 3; ++a) marked[a] = reinterpret_cast<std::uint8_t*>(marks.marked[a]);
     int n = begin;
     for (; n < end && n % 8 != 0; ++n) pass_detail::pass_particle(gas, cache, n, threshold, marks);
-    // The arrays' addresses held here, as the AVX2 pass holds them: the bytes
-    // of the marks may alias the gas, whose arrays would otherwise be looked
-    // up again for every group.
-    float* const x = gas.x;
-    float* const y = gas.y;
-    float* const z = gas.z;
+    const pass_detail::PassArrays held = pass_detail::pass_arrays(gas, cache, marks);
     // Counted in groups: n is a multiple of 8 here, and not negative.
-    const auto groups_end = static_cast<unsigned>(end) / 8;
-    for (auto g = static_cast<unsigned>(n) / 8; g < groups_end; ++g, n += 8) {
-        marked[0][g] = move_axis(x, cache.axis[0], n, far);
-        marked[1][g] = move_axis(y, cache.axis[1], n, piston);
-        marked[2][g] = move_axis(z, cache.axis[2], n, far);
-    }
+    const std::size_t groups_end = static_cast<unsigned>(end) / 8;
+    std::size_t g = static_cast<unsigned>(n) / 8;
+    for (; g < groups_end; ++g) move_group(held, g, far, piston);
+    n = std::max(n, static_cast<int>(8 * g));
     for (; n < end; ++n) pass_detail::pass_particle(gas, cache, n, threshold, marks);
 }
 

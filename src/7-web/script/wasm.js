@@ -1,14 +1,31 @@
 // The WebAssembly module that holds the run (7-web/page_api.h), and the
 // little its C API needs from JavaScript: strings in its memory, and the
 // module's own CRC-32 for the page's archives.
+import { inflate } from './inflate.js';
 
 let M = null;
 let captured = null;  // where the module's lines on stderr go, while captureErrors runs
 
-// Loads the module (its code is inside the page, as base64: the module's
-// script defines createParticulas); resolves to it.
+// The module's code, from the page's data block #module-code.
+function moduleCode() {
+  const block = document.getElementById('module-code');
+  const text = atob(block.textContent);
+  const packed = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) packed[i] = text.charCodeAt(i);
+  return inflate(packed, Number(block.dataset.size));
+}
+
+// Loads the module (its script, inside the page, defines
+// createParticulas; its code is inside too, packed); resolves to it.
 export function loadModule() {
+  let code;
+  try {
+    code = moduleCode();
+  } catch (error) {
+    return Promise.reject(error);
+  }
   return createParticulas({
+    wasmBinary: code,
     print: (text) => console.log(text),
     printErr: (text) => (captured ? captured.push(text) : console.error(text)),
   }).then((module) => {
