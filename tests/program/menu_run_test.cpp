@@ -8,10 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "tests/support/name_pattern.h"
 #include "tests/support/program_fixture.h"
 
 namespace particulas {
@@ -74,7 +75,6 @@ TEST_F(MenuRun, WritesIntoANewDatedFolderInTheDocumentsFolder) {
         {"~/Documents", [](const std::string& h) { fs::create_directory(h + "/Documents"); }, "", "home/Documents"},
         {"the home alone", [](const std::string&) {}, "", "home"},
     };
-    const std::regex dated("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}-[0-9]{2}-[0-9]{2} seed 42");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(home);
@@ -87,7 +87,7 @@ TEST_F(MenuRun, WritesIntoANewDatedFolderInTheDocumentsFolder) {
         const fs::path parent = folder_ / c.documents / "particulas";
         const std::vector<std::string> made = folders_in(parent);
         ASSERT_EQ(made.size(), 1u) << parent;
-        EXPECT_TRUE(std::regex_match(made[0], dated)) << made[0];
+        EXPECT_TRUE(particulas::test::has_shape(made[0], "####-##-## ##-##-## seed 42")) << made[0];
         const fs::path own = parent / made[0];
         EXPECT_EQ(crlf_lines(read_file(own / "pressao.dat")), 2);
         EXPECT_EQ(crlf_lines(read_file(own / "pvt.dat")), 2);
@@ -111,7 +111,9 @@ TEST_F(MenuRun, EachRunHasItsOwnFolderAndItsNameHasTheSeed) {
     std::vector<fs::path> sevens;
     std::string clocked;
     for (const std::string& name : made) {
-        if (std::regex_search(name, std::regex(" seed 7( \\([0-9]+\\))?$"))) {
+        const std::size_t at = name.rfind(" seed 7");
+        const std::string_view rest = at == std::string::npos ? "-" : std::string_view(name).substr(at + 7);
+        if (rest.empty() || (rest.starts_with(" (") && rest.ends_with(")"))) {
             sevens.push_back(parent / name);
         } else {
             clocked = name;
@@ -121,13 +123,10 @@ TEST_F(MenuRun, EachRunHasItsOwnFolderAndItsNameHasTheSeed) {
     EXPECT_NE(fs::exists(sevens[0] / "VEL_0.DAT"), fs::exists(sevens[1] / "VEL_0.DAT"))
         << "each run's histogram in its own folder";
 
-    const std::smatch seed = [&] {
-        std::smatch m;
-        std::regex_search(clocked, m, std::regex(" seed ([0-9]+)$"));
-        return m;
-    }();
-    ASSERT_EQ(seed.size(), 2u) << clocked;
-    ASSERT_EQ(run("--headless --sweeps 400 --output again --seed " + seed[1].str()).status, 0);
+    const std::size_t at = clocked.rfind(" seed ");
+    const std::string seed = at == std::string::npos ? "" : clocked.substr(at + 6);
+    ASSERT_TRUE(!seed.empty() && seed.find_first_not_of("0123456789") == std::string::npos) << clocked;
+    ASSERT_EQ(run("--headless --sweeps 400 --output again --seed " + seed).status, 0);
     EXPECT_EQ(read_file("again/pvt.dat"), read_file(parent / clocked / "pvt.dat"));
 }
 

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <optional>
-#include <regex>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "5-os/documents_folder.h"
 #include "5-os/folder.h"
+#include "tests/support/name_pattern.h"
 #include "tests/support/scratch_folder.h"
 
 namespace particulas {
@@ -104,7 +104,7 @@ TEST(DocumentsFolder, UserDirsNamesItUnderTheHomeOrWhole) {
 
 TEST(DocumentsFolder, ARunsFolderIsNamedByItsDateTimeAndSeed) {
     const std::string name = run_folder_name(1798833303, 42);
-    EXPECT_TRUE(std::regex_match(name, std::regex("20[0-9]{2}-[01][0-9]-[0-3][0-9] [0-2][0-9]-[0-5][0-9]-[0-6][0-9] seed 42")))
+    EXPECT_TRUE(particulas::test::has_shape(name, "20##-##-## ##-##-## seed 42"))
         << name;
     EXPECT_EQ(name.find(':'), std::string::npos);
 }
