@@ -26,6 +26,7 @@ using testing::Estimate;
 using testing::expect_the_same_within;
 using testing::mean_of;
 using testing::over_runs;
+using testing::relative_spread_of;
 
 // What a measurement wrote, with the wall-by-wall values beside it.
 struct Measured {
@@ -157,10 +158,8 @@ TEST(GasLaws, TheSpreadOfThePressureFallsAsOneOverRootN) {
             settings.particles = N;
             settings.measure_every = 20;
             const auto measured = run(settings, seed, 20 * 120);
-            const double mean = mean_of(measured, [](const Measured& m) { return m.P; });
-            const double variance = mean_of(measured, [mean](const Measured& m) { return (m.P - mean) * (m.P - mean); });
             x.push_back(std::log(N));
-            y.push_back(std::log(std::sqrt(variance) / mean));
+            y.push_back(std::log(relative_spread_of(measured, [](const Measured& m) { return m.P; })));
         }
         slopes.push_back(testing::slope_of(x, y));
     }

@@ -53,6 +53,15 @@ double mean_of(const Run& run, F&& value) {
     return sum / static_cast<double>(run.size());
 }
 
+// The spread of a value between the measurements of a run (its standard
+// deviation over them), as a fraction of its mean.
+template <typename Run, typename F>
+double relative_spread_of(const Run& run, F&& value) {
+    const double mean = mean_of(run, value);
+    const double variance = mean_of(run, [&](const auto& m) { return (value(m) - mean) * (value(m) - mean); });
+    return std::sqrt(variance) / mean;
+}
+
 // The least-squares slope of y against x.
 inline double slope_of(const std::vector<double>& x, const std::vector<double>& y) {
     double sx = 0, sy = 0, sxx = 0, sxy = 0;

@@ -23,6 +23,7 @@ using testing::Estimate;
 using testing::expect_the_same_within;
 using testing::mean_of;
 using testing::over_runs;
+using testing::relative_spread_of;
 
 // A row of the table, by the header's names.
 struct Row {
@@ -109,10 +110,8 @@ TEST_F(ProgramGasLaws, TheSpreadOfThePressureFallsAsOneOverRootN) {
         for (int N : {100, 300, 1000, 3000, 10000}) {
             const auto rows = table_of(kHeld + " --measure-every 20 --particles " + std::to_string(N), seed, 2400);
             EXPECT_EQ(rows.size(), 120u);
-            const double mean = mean_of(rows, [](const Row& r) { return r.P; });
-            const double variance = mean_of(rows, [mean](const Row& r) { return (r.P - mean) * (r.P - mean); });
             x.push_back(std::log(N));
-            y.push_back(std::log(std::sqrt(variance) / mean));
+            y.push_back(std::log(relative_spread_of(rows, [](const Row& r) { return r.P; })));
         }
         slopes.push_back(testing::slope_of(x, y));
     }

@@ -87,7 +87,7 @@ TEST_F(MenuRun, WritesIntoANewDatedFolderInTheDocumentsFolder) {
         const fs::path parent = folder_ / c.documents / "particulas";
         const std::vector<std::string> made = folders_in(parent);
         ASSERT_EQ(made.size(), 1u) << parent;
-        EXPECT_TRUE(particulas::test::has_shape(made[0], "####-##-## ##-##-## seed 42")) << made[0];
+        EXPECT_TRUE(testing::has_shape(made[0], "####-##-## ##-##-## seed 42")) << made[0];
         const fs::path own = parent / made[0];
         EXPECT_EQ(crlf_lines(read_file(own / "pressao.dat")), 2);
         EXPECT_EQ(crlf_lines(read_file(own / "pvt.dat")), 2);

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <string_view>
 
-namespace particulas::test {
+namespace particulas::testing {
 
 inline bool has_shape(std::string_view name, std::string_view shape) {
     if (name.size() != shape.size()) return false;
@@ -18,4 +18,4 @@ inline bool has_shape(std::string_view name, std::string_view shape) {
     return true;
 }
 
-}  // namespace particulas::test
+}  // namespace particulas::testing

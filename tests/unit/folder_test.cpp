@@ -104,7 +104,7 @@ TEST(DocumentsFolder, UserDirsNamesItUnderTheHomeOrWhole) {
 
 TEST(DocumentsFolder, ARunsFolderIsNamedByItsDateTimeAndSeed) {
     const std::string name = run_folder_name(1798833303, 42);
-    EXPECT_TRUE(particulas::test::has_shape(name, "20##-##-## ##-##-## seed 42"))
+    EXPECT_TRUE(testing::has_shape(name, "20##-##-## ##-##-## seed 42"))
         << name;
     EXPECT_EQ(name.find(':'), std::string::npos);
 }
