@@ -19,6 +19,7 @@
 # Set PARTICULAS_BATCH_OPTIONS=--xargs to measure it through xargs where
 # GNU parallel is installed.
 set -eu
+. "$(dirname "$0")/rounds.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 per_core=${2:-100}
@@ -36,7 +37,6 @@ batch=$root/tools/particulas-batch
 work=$(mktemp -d "${TMPDIR:-/tmp}/particulas-batch-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # "wall cpu" seconds of a command, every process of it that was waited for
 # counted.
 timed() {
@@ -75,10 +75,10 @@ for j in $sets; do
         batched "$j" "$runs" >>"$work/b"
         round=$((round + 1))
     done
-    d=$(cut -d' ' -f1 "$work/d" | median)
-    b=$(cut -d' ' -f1 "$work/b" | median)
-    dc=$(cut -d' ' -f2 "$work/d" | median)
-    bc=$(cut -d' ' -f2 "$work/b" | median)
+    d=$(median $(cut -d' ' -f1 "$work/d"))
+    b=$(median $(cut -d' ' -f1 "$work/b"))
+    dc=$(median $(cut -d' ' -f2 "$work/d"))
+    bc=$(median $(cut -d' ' -f2 "$work/b"))
     [ -n "$one_b" ] || one_b=$b
     [ -n "$one_d" ] || one_d=$d
     awk -v j="$j" -v n="$runs" -v d="$d" -v b="$b" -v dc="$dc" -v bc="$bc" -v ob="$one_b" -v od="$one_d" 'BEGIN {

@@ -17,6 +17,7 @@
 #
 #   taskset -c 8-11 bench/files_bench.sh [BUILD_DIR] [SWEEPS] [ROUNDS]
 set -eu
+. "$(dirname "$0")/rounds.sh"
 build=$(cd "${1:-build}" && pwd)
 sweeps=${2:-200000}
 rounds=${3:-7}
@@ -69,8 +70,6 @@ for round in $(seq "$rounds"); do
     for name in "${names[@]}"; do times[$name]="${times[$name]:-} $(seconds "$name")"; done
 done
 
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-fastest() { printf '%s\n' "$@" | sort -g | head -n 1; }
 # ratio A B: A's time over B's, the median of the rounds' ratios and the
 # ratio of the fastest runs.
 ratio() {

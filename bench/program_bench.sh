@@ -17,6 +17,7 @@
 #
 #   bench/program_bench.sh [BUILD_DIR] [SWEEPS] [ROUNDS]
 set -eu
+. "$(dirname "$0")/rounds.sh"
 build=$(cd "${1:-build}" && pwd)
 sweeps=${2:-100000}
 rounds=${3:-5}
@@ -89,10 +90,6 @@ for round in $(seq "$rounds"); do
     done
 done
 
-# median NUMBER...
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# fastest NUMBER...
-fastest() { printf '%s\n' "$@" | sort -g | head -n 1; }
 # ratio EXPRESSION: its median over the rounds, then, in brackets, its value
 # from the fastest run of each variant; $name[i] stands for the time of
 # variant name in round i.  A busy host only ever slows a run, and slows a

@@ -11,6 +11,7 @@
 #
 # With no base build, BUILD_DIR alone is measured.  Needs perf (linux-perf).
 set -eu
+. "$(dirname "$0")/rounds.sh"
 build=$(cd "$1" && pwd)
 base=""
 [ -z "${2:-}" ] || base=$(cd "$2" && pwd)
@@ -57,8 +58,6 @@ for round in $(seq "$rounds"); do
     done
 done
 
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-minimum() { printf '%s\n' "$@" | sort -g | head -n 1; }
 
 # The libraries the loader mapped for a run, as LD_DEBUG=files names them.
 libraries() {
@@ -70,7 +69,7 @@ echo "$rounds paired rounds (perf stat: ${repeats[version]} runs a round for a s
 for name in "${names[@]}"; do
     for b in "${builds[@]}"; do
         printf '  %-8s %-5s median %9.3f ms  minimum %9.3f ms  libraries mapped %s\n' "$name" "$b" \
-            "$(median ${times[$b.$name]})" "$(minimum ${times[$b.$name]})" "$(libraries "$b" "$name")"
+            "$(median ${times[$b.$name]})" "$(fastest ${times[$b.$name]})" "$(libraries "$b" "$name")"
     done
     if [ -n "$base" ]; then
         ratios=()
